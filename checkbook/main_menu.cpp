@@ -1,0 +1,209 @@
+#include "checkbook/main_menu.h"
+
+#include "checkbook/balance.h"
+#include "checkbook/error_report.h"
+#include "checkbook/keyboard.h"
+#include "checkbook/records.h"
+#include "conlib/bsf.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "conlib/files.h"
+
+namespace checkbook {
+
+using namespace conlib;
+
+namespace {
+
+constexpr const char* numberWords[28] = {
+    "",        "ONE",     "TWO",       "THREE",    "FOUR",     "FIVE",    "SIX",
+    "SEVEN",   "EIGHT",   "NINE",      "TEN",      "ELEVEN",   "TWELVE",  "THIRTEEN",
+    "FOURTEEN", "FIFTEEN", "SIXTEEN",  "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY",
+    "THIRTY",  "FORTY",   "FIFTY",     "SIXTY",    "SEVENTY",  "EIGHTY",  "NINETY",
+};
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+void blankChoiceRows() {
+    for (int row = 15; row <= 19; ++row) show(row, 1, std::string(79, ' '));
+}
+
+// The box, the title and the menu lines (steps that the F3 entry draws over the screen).
+void drawMenu() {
+    setColor(7, 0);
+    show(1, 5, "┌"_cp);
+    printText(repeatChar(73, 196) + std::string("┐"_cp), Sep::RunOn);
+    for (int row = 2; row <= 5; ++row) {
+        show(row, 5, "│"_cp);
+        show(row, 79, "│"_cp);
+    }
+    show(6, 5, "└"_cp);
+    printText(repeatChar(73, 196) + std::string("┘"_cp), Sep::RunOn);
+    drawTitle();
+    setColor(15, 0);
+    show(7, 1, centerText("<<< MAIN MENU >>>", 80));
+    setColor(7, 0);
+    show(9, 6, "F1) Update Checkbook Data Menu");
+    show(9, 46, "F6) List Outstanding Checks");
+    show(10, 6, "F2) Payee/Payer/Ledger Update Menu  ");
+    show(10, 46, "F7) List All Checks");
+    show(11, 6, "F3) New Checkbook File");
+    show(12, 46, "F8) Summary by All Accounts");
+    show(13, 6, "F4) Compute Checkbook Balance");
+    show(13, 46, "F9) Select Individual Account");
+    show(14, 6, "F5) Reconcile Checkbook Balance");
+}
+
+void drawOptionLines(const CheckbookState& st) {
+    setColor(7, 0);
+    show(22, 2, "{P} ══> Check writing option is "_cp);
+    printText(st.checkWritingOn ? "on " : "off", Sep::RunOn);
+    setColor(15, 0);
+    show(23, 2, "{Esc} ══> END                     "_cp);
+    setColor(7, 0);
+}
+
+// Remembers the drive as record 2 of DRIVE.DAT, its other bytes as they were.
+void storeDataDrive(int driveNumber) {
+    openSettingsFile();
+    getRecord(checkbookChannel, 2);
+    setFieldBytes(settingsFields().driveNumber, encodeSingle(static_cast<float>(driveNumber)));
+    putRecord(checkbookChannel, 2);
+}
+
+// Asks for a checkbook name or a new data drive until a valid name is accepted.
+void chooseCheckbook(CheckbookState& st, bool listDrive) {
+    for (;;) {
+        setColor(15, 0);
+        show(22, 2, "Active disk drive is " + st.dataDrive + std::string(14, ' '));
+        if (listDrive) {
+            placeCursor(18, 1, 0);
+            st.listingDrive = true;
+            listFiles(st.dataDrive + ":*. ");
+            st.listingDrive = false;
+        }
+        listDrive = true;
+        for (;;) {
+            setColor(15, 0);
+            show(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
+            printText(" `:' ", Sep::RunOn);
+            setColor(7, 0);
+            std::string answer;
+            promptLine("", NoQuestionMark, answer);
+            if (answer.size() >= 2 && answer[1] == ':') {
+                int drive = answer[0] >= 'A' && answer[0] <= 'D' ? answer[0] - 'A' + 1 : 1;
+                st.dataDrive = std::string(1, static_cast<char>('A' + drive - 1));
+                storeDataDrive(drive);
+                blankChoiceRows();
+                break;
+            }
+            const char* message = nullptr;
+            if (answer.find(' ') != std::string::npos)
+                message = "Invalid file name.  Do not use spaces  ";
+            else if (answer.size() > 8)
+                message = "File name to long.  Limit 8 characters.";
+            else if (answer.empty())
+                message = "Please enter a file name.              ";
+            if (message) {
+                show(25, 1, message);
+                continue;
+            }
+            st.chosenName = answer;
+            st.fileChosen = true;
+            blankChoiceRows();
+            return;
+        }
+    }
+}
+
+// Steps 4 and 5 of the menu: the handler, then the checkbook choice or the file and options.
+void drawLowerHalf(CheckbookState& st, bool listDrive) {
+    armErrorReport(st);
+    placeCursor(22, 2, 0);
+    if (!st.fileChosen) chooseCheckbook(st, listDrive);
+    st.checkbookFileName = st.dataDrive + ":" + st.chosenName;
+    setColor(7, 0);
+    show(24, 50, "File: " + st.checkbookFileName + "      ");
+    drawOptionLines(st);
+}
+
+void drawFullMenu(CheckbookState& st, bool listDrive) {
+    setColor(7, 0);
+    clearScreen();
+    st.individualAccountMode = false;
+    st.printAllOffered = false;
+    st.printAll = false;
+    drawMenu();
+    drawLowerHalf(st, listDrive);
+}
+
+}  // namespace
+
+void startUp(CheckbookState& st) {
+    clearScreen();
+    setTextMode();
+    placeCursor(1, 1, 0);
+    setSoftKeyLine(false);
+    setScreenWidth(80);
+    openSettingsFile();
+    getRecord(checkbookChannel, 2);
+    // Only 1..4 name a drive; anything else in the file (or a new, empty file) leaves none,
+    // and is never turned into a whole number that could overflow.
+    float stored = decodeSingle(fieldText(settingsFields().driveNumber));
+    int driveNumber = stored >= 1 && stored < 5 ? static_cast<int>(stored) : 0;
+    st.fileChosen = false;
+    st.checkWritingOn = false;
+    for (int k = 1; k <= 27; ++k) st.numberWords[k] = numberWords[k];
+    loadTables(st);
+    clearScreen();
+    menuSoftKeys();
+    forceCapsLock();
+    st.dataDrive = driveNumber ? std::string(1, static_cast<char>('A' + driveNumber - 1)) : "";
+}
+
+void mainMenu(CheckbookState& st, Place entry) {
+    if (entry == FullMainMenu) drawFullMenu(st, true);
+    if (entry == ChooseWithoutListing) drawFullMenu(st, false);
+    for (;;) {
+        keyPrompt(st);
+        st.lineCount = 0;
+        const std::string& key = st.lastKey;
+        if (key == "\x1b") exitToSystem();
+        if (key == "P") {
+            st.checkWritingOn = !st.checkWritingOn;
+            drawOptionLines(st);
+            continue;
+        }
+        switch (st.menuChoice) {
+        case 3:
+            st.fileChosen = false;
+            drawMenu();
+            drawLowerHalf(st, true);
+            break;
+        case 4:
+            computeBalance(st);
+            break;
+        default:
+            break;  // commands not offered yet, and every other key: wait for the next key
+        }
+    }
+}
+
+void run() {
+    CheckbookState st;
+    startUp(st);
+    Place place = FullMainMenu;
+    for (;;) {
+        try {
+            mainMenu(st, place);
+        } catch (const ResumeAt& r) {
+            place = static_cast<Place>(r.place);
+        }
+    }
+}
+
+}  // namespace checkbook

@@ -1,0 +1,147 @@
+#include "checkbook/records.h"
+
+#include <algorithm>
+
+#include "conlib/bsf.h"
+#include "conlib/console.h"
+
+namespace checkbook {
+
+using namespace conlib;
+
+namespace {
+
+SettingsFields settingsLayout;
+TransactionFields transactionLayout;
+PayeeFields payeeLayout;
+LedgerFields ledgerLayout;
+
+}  // namespace
+
+const SettingsFields& settingsFields() { return settingsLayout; }
+const TransactionFields& transactionFields() { return transactionLayout; }
+const PayeeFields& payeeFields() { return payeeLayout; }
+const LedgerFields& ledgerFields() { return ledgerLayout; }
+
+void openSettingsFile() {
+    closeAllFiles();
+    openRecordFile(checkbookChannel, "DRIVE.DAT", 16);
+    auto f = defineFields(checkbookChannel, {4, 12});
+    settingsLayout = {f[0], f[1]};
+}
+
+void openCheckbookFile(const CheckbookState& st) {
+    closeFile(checkbookChannel);
+    openRecordFile(checkbookChannel, st.checkbookFileName, 128);
+    auto f = defineFields(checkbookChannel, {5, 45, 25, 6, 6, 1, 2, 10, 1, 27});
+    transactionLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+}
+
+void openLedgerFile() {
+    closeFile(ledgerChannel);
+    openRecordFile(ledgerChannel, "LEDGER.DAT", 64);
+    auto f = defineFields(ledgerChannel, {30, 34});
+    ledgerLayout = {f[0], f[1]};
+}
+
+void openPayeeFile() {
+    closeFile(payeeChannel);
+    openRecordFile(payeeChannel, "PAYEE.DAT", 128);
+    auto f = defineFields(payeeChannel, {30, 25, 25, 15, 2, 10, 3, 18});
+    payeeLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+}
+
+bool allBytes(std::string_view text, unsigned char value) {
+    return std::all_of(text.begin(), text.end(),
+                       [value](char c) { return static_cast<unsigned char>(c) == value; });
+}
+
+bool isEmptyPayee(std::string_view payee) { return allBytes(payee, 0) || allBytes(payee, 15); }
+bool isEmptyNumber(std::string_view number) { return allBytes(number, 0) || allBytes(number, 15); }
+
+float readMoney(const Field& field) { return decodeSingle(fieldText(field).substr(0, 4)); }
+
+void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeSingle(amount) + "  "); }
+
+void clearTransaction(CheckbookState& st) { st.transaction = Transaction{}; }
+
+void writeTransaction(const CheckbookState& st) {
+    const Transaction& t = st.transaction;
+    const TransactionFields& f = transactionLayout;
+    setField(f.payee, t.payee);
+    setField(f.number, t.number);
+    setField(f.purpose, t.purpose);
+    setField(f.ledgerCode, t.ledgerCode);
+    writeMoney(f.checkAmount, t.checkAmount);
+    writeMoney(f.depositAmount, t.depositAmount);
+    setField(f.outCode, t.outCode.empty() ? " " : t.outCode);
+    setField(f.reserved, t.reserved.empty() ? " " : t.reserved);
+    setField(f.date, systemDate());
+}
+
+void fillDeletedTransaction() {
+    const TransactionFields& f = transactionLayout;
+    auto fifteens = [](int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); };
+    setField(f.number, "00000");
+    setField(f.payee, "DELETED");
+    setFieldBytes(f.purpose, fifteens(25));
+    writeMoney(f.checkAmount, 0);
+    writeMoney(f.depositAmount, 0);
+    setField(f.outCode, "9");
+    setFieldBytes(f.reserved, fifteens(1));
+    setFieldBytes(f.ledgerCode, fifteens(2));
+    setFieldBytes(f.date, fifteens(10));
+    setFieldBytes(f.filler, fifteens(6) + std::string(21, ' '));
+}
+
+void fillDeletedPayee() {
+    const PayeeFields& f = payeeLayout;
+    auto fifteens = [](int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); };
+    setFieldBytes(f.name, fifteens(30));
+    setFieldBytes(f.street, fifteens(25));
+    setFieldBytes(f.street2, fifteens(25));
+    setFieldBytes(f.city, fifteens(15));
+    setFieldBytes(f.state, fifteens(2));
+    setFieldBytes(f.zip, fifteens(5) + "     ");
+    setFieldBytes(f.ledgerCode, fifteens(1) + "  ");
+}
+
+void fillDeletedLedger() { setFieldBytes(ledgerLayout.name, std::string(30, '\x0F')); }
+
+void loadTables(CheckbookState& st) {
+    st.ledgers = LedgerTable{};
+    st.payees = PayeeTable{};
+    openLedgerFile();
+    openPayeeFile();
+    // Codes above the table's 500 are never loaded; stopping there also keeps a huge or
+    // damaged file from being read to its end.
+    for (int k = 1; k <= ledgerCapacity; ++k) {
+        getRecord(ledgerChannel);
+        std::string name = fieldText(ledgerLayout.name);
+        if (allBytes(name, 15)) continue;
+        if (allBytes(name, 0)) break;
+        st.ledgers.entries[k] = {name, k};
+        st.ledgers.highest = k;
+    }
+    for (int k = 1; k <= payeeCapacity; ++k) {
+        getRecord(payeeChannel);
+        const PayeeFields& f = payeeLayout;
+        std::string name = fieldText(f.name);
+        if (allBytes(name, 15)) continue;
+        if (allBytes(name, 0)) break;
+        st.payees.entries[k] = {name,          fieldText(f.street), fieldText(f.street2),
+                                fieldText(f.city), fieldText(f.state), fieldText(f.zip),
+                                fieldText(f.ledgerCode), fieldText(f.accountNumber), k};
+        st.payees.highest = k;
+    }
+}
+
+int findFirstFreeSlot(const CheckbookState& st) {
+    openCheckbookFile(st);
+    for (;;) {
+        getRecord(checkbookChannel);
+        if (isEmptyPayee(fieldText(transactionLayout.payee))) return lastRecordNumber(checkbookChannel);
+    }
+}
+
+}  // namespace checkbook

@@ -1,0 +1,75 @@
+// The checkbook manager's files: byte layouts, the empty and deleted forms, the channels they
+// are opened on, and the payee and ledger tables built from them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "checkbook/state.h"
+#include "conlib/files.h"
+
+namespace checkbook {
+
+// Channels: the checkbook file (and DRIVE.DAT at start-up), LEDGER.DAT, PAYEE.DAT (or a report).
+inline constexpr int checkbookChannel = 1;
+inline constexpr int ledgerChannel = 2;
+inline constexpr int payeeChannel = 3;
+
+// DRIVE.DAT, 16-byte records; record 2 holds the data drive.
+struct SettingsFields {
+    conlib::Field driveNumber, filler;
+};
+// A checkbook file, 128-byte records, one per check or deposit.
+struct TransactionFields {
+    conlib::Field number, payee, purpose, checkAmount, depositAmount, outCode, ledgerCode, date,
+        reserved, filler;
+};
+// PAYEE.DAT, 128-byte records.
+struct PayeeFields {
+    conlib::Field name, street, street2, city, state, zip, ledgerCode, accountNumber;
+};
+// LEDGER.DAT, 64-byte records; the record number is the account's code.
+struct LedgerFields {
+    conlib::Field name, filler;
+};
+
+const SettingsFields& settingsFields();
+const TransactionFields& transactionFields();
+const PayeeFields& payeeFields();
+const LedgerFields& ledgerFields();
+
+// Closes every file and opens DRIVE.DAT (in the start directory) on channel 1.
+void openSettingsFile();
+// (Re)opens the chosen checkbook file on channel 1; the next sequential read is record 1.
+void openCheckbookFile(const CheckbookState& st);
+// (Re)opens LEDGER.DAT on channel 2 and PAYEE.DAT on channel 3.
+void openLedgerFile();
+void openPayeeFile();
+
+// Whether every byte of text is the byte value.
+bool allBytes(std::string_view text, unsigned char value);
+// A payee field of 45 zero bytes or 45 bytes of value 15: no transaction in this slot.
+bool isEmptyPayee(std::string_view payee);
+// The same rule for the 5-byte number field (used where a record is chosen by number).
+bool isEmptyNumber(std::string_view number);
+
+// Reads the money of a 6-byte field (its first 4 bytes).
+float readMoney(const conlib::Field& field);
+// Writes money as the 4-byte single followed by two blanks.
+void writeMoney(const conlib::Field& field, float amount);
+
+// Empties the transaction being entered.
+void clearTransaction(CheckbookState& st);
+// Fills the checkbook record buffer from the transaction; the date is the system date now.
+void writeTransaction(const CheckbookState& st);
+// Fills the buffers with the deleted forms of a transaction, a payee and a ledger account.
+void fillDeletedTransaction();
+void fillDeletedPayee();
+void fillDeletedLedger();
+
+// Rebuilds the ledger and payee tables from LEDGER.DAT and PAYEE.DAT.
+void loadTables(CheckbookState& st);
+// Reads the checkbook from record 1 and returns the number of its first empty slot.
+int findFirstFreeSlot(const CheckbookState& st);
+
+}  // namespace checkbook

@@ -1,0 +1,80 @@
+// The checkbook manager's one program-wide state, shared by all its screens.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace checkbook {
+
+// Places the program continues at after an error report or a jump back to a menu.
+enum Place : int {
+    FullMainMenu = 1,      // clear and redraw everything
+    MainMenuKeyWait,       // wait for a menu key, screen as it is
+    ChooseWithoutListing,  // full main menu, but ask for a checkbook without listing the drive
+};
+
+// The payee, purpose, amounts and codes of the transaction being entered, changed or printed.
+struct Transaction {
+    std::string number;
+    std::string payee;
+    std::string purpose;
+    std::string ledgerCode;
+    float checkAmount = 0;
+    float depositAmount = 0;
+    std::string outCode;
+    std::string reserved;
+    std::string date;
+    // Address of the payee picked by number; used only to print the check.
+    std::string street, street2, city, state, zip, accountNumber;
+};
+
+inline constexpr int ledgerCapacity = 500;
+inline constexpr int payeeCapacity = 100;
+
+struct LedgerEntry {
+    std::string name;     // 30 characters as stored; empty for a deleted or missing record
+    int recordNumber = 0;
+};
+
+struct PayeeEntry {
+    std::string name, street, street2, city, state, zip, ledgerCode, accountNumber;
+    int recordNumber = 0;
+};
+
+// Indexed by record number (index 0 unused).
+struct LedgerTable {
+    std::array<LedgerEntry, ledgerCapacity + 1> entries{};
+    int highest = 0;  // highest record number of a live account
+};
+
+struct PayeeTable {
+    std::array<PayeeEntry, payeeCapacity + 1> entries{};
+    int highest = 0;
+};
+
+struct CheckbookState {
+    // Start-up and main menu.
+    std::string dataDrive;          // "A".."D", or empty
+    std::string chosenName;         // the accepted checkbook name as typed
+    std::string checkbookFileName;  // dataDrive + ":" + chosenName
+    bool fileChosen = false;
+    bool checkWritingOn = false;
+    std::string lastKey;
+    std::int16_t menuChoice = 0;
+    bool printAllOffered = false;
+    bool printAll = false;
+    bool individualAccountMode = false;
+    float lineCount = 0;
+    bool listingDrive = false;      // the drive's file list is being shown (its errors differ)
+
+    // Data.
+    Transaction transaction;
+    LedgerTable ledgers;
+    PayeeTable payees;
+    float balance = 0;
+    float recordNumber = 0;
+    std::array<std::string, 28> numberWords{};  // 1..27
+};
+
+}  // namespace checkbook

@@ -1,0 +1,94 @@
+// The console: every operation the programs use on the text screen and the keyboard.
+// Rows and columns count from 1; only tabTo counts print positions from 0.
+// Arguments out of range fail with error 5 through the error trap.
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "conlib/screen.h"
+#include "conlib/values.h"
+
+namespace conlib {
+
+using Loc = std::source_location;
+
+// Prompted-input flags.
+enum InputFlags : int { NoFlags = 0, NoQuestionMark = 1, StayOnLine = 2 };
+
+// 80x25 text on page 0.
+void setTextMode();
+// Screen width 40 or 80 (the programs use 80); anything else is error 5.
+void setScreenWidth(int width, Loc loc = Loc::current());
+// Shows or hides the soft-key labels on row 25 (hiding blanks the row).
+void setSoftKeyLine(bool shown);
+// Fills every row with blanks in the current background; cursor to row 1, column 1.
+void clearScreen();
+// Colours for what is printed next: foreground 0..31 (16 = blink), background 0..7 (kept if absent).
+void setColor(int fg, Loc loc = Loc::current());
+void setColor(int fg, int bg, Loc loc = Loc::current());
+// Cursor to row 1..25, column 1..80; visible 0 or 1. An absent argument keeps its value.
+void placeCursor(std::optional<int> row, std::optional<int> col, std::optional<int> visible,
+                 Loc loc = Loc::current());
+inline void placeCursor(int row, int col, int visible, Loc loc = Loc::current()) {
+    placeCursor(std::optional<int>(row), std::optional<int>(col), std::optional<int>(visible), loc);
+}
+
+// Prints text (CP437) at the cursor after the room check, then applies the separator.
+void printText(std::string_view text, Sep sep = Sep::EndLine, Loc loc = Loc::current());
+// Prints numberText(value) and a blank, as printText.
+void printNumber(float value, Sep sep = Sep::EndLine, Loc loc = Loc::current());
+// Blanks until n characters stand before the cursor on its row (n counts from 0).
+void tabTo(int n, Loc loc = Loc::current());
+
+// A number as printed: " " or "-", up to 7 significant digits, exponent form when needed.
+std::string numberText(float value);
+// count copies of the character code (count 0..255 and code 0..255, else error 5).
+std::string repeatChar(int count, int code, Loc loc = Loc::current());
+// A short tone.
+void beep();
+
+// The next key value: "" when none waits, one character, or a zero byte and a scan code.
+// Soft-key texts are delivered one character per call. Never waits.
+std::string pollKey();
+// Polls until a key arrives and returns it.
+std::string waitKey();
+// What F1..F10 deliver: n 1..10 (else error 5), at most 15 characters kept.
+void setSoftKey(int n, std::string_view text, Loc loc = Loc::current());
+// The soft-key text of F n.
+std::string softKey(int n);
+
+// Prompted input: prints the prompt (and "? " unless NoQuestionMark), reads a line with the
+// line editor and assigns its comma-separated items to the targets; bad lines re-ask with
+// "?Redo from start". An empty line assigns nothing.
+void promptInput(std::string_view prompt, int flags, const Targets& targets, Loc loc = Loc::current());
+inline void promptInput(std::string_view prompt, int flags, std::string& target, Loc loc = Loc::current()) {
+    promptInput(prompt, flags, Targets{&target}, loc);
+}
+inline void promptInput(std::string_view prompt, int flags, float& target, Loc loc = Loc::current()) {
+    promptInput(prompt, flags, Targets{&target}, loc);
+}
+// Prompted input of a whole line, commas and blanks kept; an empty line leaves target.
+void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc = Loc::current());
+
+// Caps Lock forced on: letters typed arrive as capitals.
+void setCapsLock(bool on);
+bool capsLock();
+
+// The programs' clock as "mm-dd-yyyy".
+std::string systemDate();
+// Sets the programs' clock from "m-d-yy", "mm/dd/yyyy" and the like; error 5 when invalid.
+void setSystemDate(std::string_view text, Loc loc = Loc::current());
+
+// Closes every file and ends the program; the screen stays as it is.
+[[noreturn]] void exitToSystem();
+
+// The screen model (for back ends and tests).
+const Screen& screen();
+Screen& mutableScreen();
+// Hands the screen to the back end now (done before every key read).
+void presentScreen();
+
+}  // namespace conlib

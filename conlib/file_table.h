@@ -1,0 +1,39 @@
+// The table of file numbers 1..127 shared by record files, text files and device channels.
+// Library-internal: programs use files.h and channel.h.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace conlib::detail {
+
+enum class FileKind { Free, Record, TextInput, TextOutput, Screen, Printer };
+
+struct OpenFile {
+    FileKind kind = FileKind::Free;
+    std::string name;        // the name as opened, for messages and the second-open check
+    std::string path;        // host path of the file (record and text files)
+    int fd = -1;             // record files: open descriptor
+    bool writable = false;   // record files: opened for writing
+    int writeError = 0;      // record files: error a write will give when not writable
+    int recordLength = 0;    // record files
+    std::string buffer;      // record files: the record buffer; text output: lines not yet saved
+    int lastRecord = 0;      // record files: last record read or written
+    std::string content;     // text input: the whole file
+    std::size_t readPos = 0; // text input: next byte to read
+    std::string tempPath;    // text output: where the new file grows until it is closed
+    bool endMarked = false;  // text output: the closing byte 26 is queued or written
+    std::string fileKey;     // record and text files: drive directory and DOS name, to spot
+                             // a second opening of one file
+};
+
+inline constexpr int maxFileNumber = 127;
+
+// Entry for number (1..127); callers check the range first.
+OpenFile& fileEntry(int number);
+// 52 unless number is 1..127.
+int checkFileNumber(int number);
+// 0 when number is 1..127 and open, else 52.
+int checkOpen(int number);
+
+}  // namespace conlib::detail

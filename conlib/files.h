@@ -1,0 +1,65 @@
+// Record files (fixed-length records with fields laid over a buffer), text files of
+// comma-separated items, and directory listings, on drives A..D mapped to directories.
+// Names are "B:LEDGER.DAT": an optional drive, up to 8 + 3 characters, matched
+// case-insensitively, created in capitals; nothing typed reaches outside a drive's directory.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conlib/values.h"
+
+namespace conlib {
+
+using FileLoc = std::source_location;
+
+// A field: a view of width bytes at offset in the record buffer of file number `file`.
+struct Field {
+    int file = 0;
+    int offset = 0;
+    int width = 0;
+};
+
+// Opens (creating when missing) a record file on number 1..127; record length 0 means 128.
+void openRecordFile(int number, std::string_view name, int recordLength,
+                    FileLoc loc = FileLoc::current());
+// As openRecordFile, but the error number (0 when open) is returned instead of raised: for a
+// handler that must try an open without a second error ending the program.
+int openRecordFileRaw(int number, std::string_view name, int recordLength);
+// Lays fields of the given widths over the buffer from its first byte (5, 50).
+std::vector<Field> defineFields(int number, const std::vector<int>& widths,
+                                FileLoc loc = FileLoc::current());
+// Left-justifies text into the field, padding with blanks, cutting what is longer.
+void setField(const Field& field, std::string_view text);
+// Stores bytes into the field unchanged (exactly the field's width is taken; shorter pads blanks).
+void setFieldBytes(const Field& field, std::string_view bytes);
+// The field's bytes, exactly its width.
+std::string fieldText(const Field& field);
+// Reads record n (from 1) into the buffer; bytes past the end read as zero.
+void getRecord(int number, float recordNumber, FileLoc loc = FileLoc::current());
+// Reads the record after the one last read or written.
+void getRecord(int number, FileLoc loc = FileLoc::current());
+// Writes the buffer as record n; it is in the file when this returns.
+void putRecord(int number, float recordNumber, FileLoc loc = FileLoc::current());
+// Number of the record last read or written, 0 after opening.
+int lastRecordNumber(int number, FileLoc loc = FileLoc::current());
+
+// Closes file (or report channel) number; pending output is written.
+void closeFile(int number, FileLoc loc = FileLoc::current());
+// Closes every open file.
+void closeAllFiles();
+
+// Text files: input fails with 53 when missing; output replaces the old file when closed.
+void openTextInput(int number, std::string_view name, FileLoc loc = FileLoc::current());
+void openTextOutput(int number, std::string_view name, FileLoc loc = FileLoc::current());
+// One line of items: texts in double quotes, numbers as numberText without the leading blank.
+void writeItems(int number, const Values& values, FileLoc loc = FileLoc::current());
+// Reads items into the targets (62 past the last item).
+void readItems(int number, const Targets& targets, FileLoc loc = FileLoc::current());
+
+// Prints the names matching pattern ("B:*.") at the cursor, 12 characters each (53 if none).
+void listFiles(std::string_view pattern, FileLoc loc = FileLoc::current());
+
+}  // namespace conlib

@@ -1,0 +1,35 @@
+// The LPT1 byte stream: where it goes (a file, a command, a device, nowhere) and its status.
+// Library-internal: programs print with channel.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace conlib {
+struct Settings;
+}
+
+namespace conlib::detail {
+
+// Printer line state: the width and the characters since the last carriage return.
+struct PrinterLine {
+    int width = 80;
+    int pos = 0;
+};
+PrinterLine& printerLine();
+
+// Sets up the destination from the settings (width 80, position 0). No bytes are sent.
+void startPrinter(const Settings& settings);
+// Closes the destination (a pipe is waited for).
+void stopPrinter();
+// Whether a printer port is installed (the destination is not "none").
+bool printerInstalled();
+// 0 when the printer can take bytes, else 68 (no port), 24, 25 or 27 from the status file.
+int printerStatus();
+// Hands one statement's bytes to the destination in one write: 0 or the error number.
+int printerSend(std::string_view bytes);
+
+// Tests: capture the stream in memory instead of the destination (nullptr to stop).
+void capturePrinter(std::string* sink);
+
+}  // namespace conlib::detail

@@ -1,0 +1,47 @@
+// The run of one program: its settings, its back end, and how it ends.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "conlib/backend.h"
+
+namespace conlib {
+
+// Platform settings, read from the CONLIB_* environment variables.
+struct Settings {
+    std::string driveDirs[4];  // directories standing for drives A..D ("" = start directory)
+    std::string startDir;      // the current drive: where the program was started
+    std::string printer;       // "" = LPT1.PRN in the start directory; "|cmd"; "none"; a path
+    std::string printerStatus; // file whose first word is the printer's status ("" = ready)
+    std::string date;          // mm-dd-yyyy the clock starts at ("" = today)
+};
+
+// The settings of this process's environment and working directory.
+Settings settingsFromEnvironment();
+
+// Why a program ended.
+enum class EndReason { Exit, Break, Fatal, ScriptEnd, Signal };
+
+// Thrown to end the program; caught only by the runner around the program.
+struct ProgramEnd {
+    EndReason reason;
+    std::string message;  // the last words ("*Break*", "Device Timeout in line 12"), or ""
+};
+
+// Starts a fresh library state on a back end: screen cleared, no files, no handler, printer
+// width 80 at position 0, the clock from settings.date.
+void startRuntime(Backend backend, const Settings& settings);
+// Closes every file and the printer destination.
+void stopRuntime();
+
+// The settings the run was started with.
+const Settings& settings();
+// The back end in use.
+Backend& backend();
+
+// Runs program on a real terminal with the environment's settings and returns the exit status.
+// The terminal is restored on every way out; last words go to standard error afterwards.
+int runOnTerminal(const std::function<void()>& program);
+
+}  // namespace conlib

@@ -1,0 +1,78 @@
+#include "tests/support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "conlib/keys.h"
+#include "conlib/scripted.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() /
+           ("suite-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path, ec);
+}
+
+conlib::Settings settingsIn(const TempDir& dir) {
+    conlib::Settings s;
+    for (auto& d : s.driveDirs) d = dir.path.string();
+    s.startDir = dir.path.string();
+    s.printer = dir.file("LPT1.PRN");
+    s.date = "03-15-1991";
+    return s;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+namespace {
+struct KeyQueue {
+    std::vector<std::string> keys;
+    std::size_t next = 0;
+    int beeps = 0;
+};
+KeyQueue queue;
+}  // namespace
+
+void LibraryTest::SetUp() {
+    settings = settingsIn(dir);
+    queue = KeyQueue{};
+    conlib::Backend b;
+    b.present = [](const conlib::Screen&) {};
+    b.readKey = [](int waitMs) -> std::string {
+        if (queue.next < queue.keys.size()) return queue.keys[queue.next++];
+        if (waitMs != 0) throw conlib::ProgramEnd{conlib::EndReason::ScriptEnd, ""};
+        return "";
+    };
+    b.beep = [] { ++queue.beeps; };
+    conlib::startRuntime(b, settings);
+}
+
+void LibraryTest::TearDown() { conlib::stopRuntime(); }
+
+void LibraryTest::typeKeys(const std::string& script) {
+    for (auto& k : conlib::parseKeyScript(script)) queue.keys.push_back(k);
+}
+
+int LibraryTest::beeps() const { return queue.beeps; }
+
+}  // namespace testing_support

@@ -1,0 +1,47 @@
+// Shared fixtures: a fresh temporary directory standing for every drive, settings pointing into
+// it, and a library state started on the scripted back end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "conlib/runtime.h"
+
+namespace testing_support {
+
+// A temporary directory removed at the end of the test.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Path of a file in it.
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+// Settings with every drive in dir, the printer in dir/LPT1.PRN, the clock at 03-15-1991.
+conlib::Settings settingsIn(const TempDir& dir);
+
+// Whole content of a file ("" when missing).
+std::string readFile(const std::string& path);
+// Replaces a file's content.
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A test with the library started on a scripted back end with no keys, in a temporary dir.
+// Errors with no handler end the program by throwing conlib::ProgramEnd.
+class LibraryTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    conlib::Settings settings;
+    void SetUp() override;
+    void TearDown() override;
+    // Keys the console will read next (a key script, see conlib::parseKeyScript).
+    void typeKeys(const std::string& script);
+    // Number of beeps so far.
+    int beeps() const;
+};
+
+}  // namespace testing_support
