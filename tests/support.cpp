@@ -1,5 +1,6 @@
 #include "tests/support.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -75,4 +76,18 @@ void LibraryTest::typeKeys(const std::string& script) {
 
 int LibraryTest::beeps() const { return queue.beeps; }
 
+}  // namespace testing_support
+
+namespace testing_support {
+void expectGolden(const std::string& name, const std::string& text) {
+    std::string path = std::string(SUITE_SOURCE_DIR) + "/tests/golden/" + name + ".txt";
+    const char* generate = std::getenv("GENERATE");
+    if (generate && std::string(generate) == "1") {
+        writeFile(path, text + "\n");
+        return;
+    }
+    std::string expected = readFile(path);
+    ASSERT_FALSE(expected.empty()) << "no golden file " << path << " (run with GENERATE=1)";
+    EXPECT_EQ(text + "\n", expected) << "screen differs from " << path;
+}
 }  // namespace testing_support

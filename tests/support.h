@@ -45,3 +45,9 @@ protected:
 };
 
 }  // namespace testing_support
+
+namespace testing_support {
+// Compares text with the golden file tests/golden/<name>.txt; with GENERATE=1 in the
+// environment the file is written instead (review the diff before committing it).
+void expectGolden(const std::string& name, const std::string& text);
+}  // namespace testing_support
