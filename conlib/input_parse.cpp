@@ -1,0 +1,195 @@
+#include "conlib/input_parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace conlib::detail {
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexDigit(char c) {
+    if (isDigit(c)) return c - '0';
+    c = upper(c);
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A single holds the value (rounded to the nearest), or the item is too large. Tiny values
+// simply become zero.
+NumberRead finish(double value, bool negative, float& out) {
+    // Halfway between the largest single and the next power of two: from here on a value
+    // rounds to infinity.
+    constexpr double limit = 0x1p128 - 0x1p103;
+    if (!std::isfinite(value) || value >= limit) return NumberRead::Overflow;
+    float f = static_cast<float>(value);
+    if (f == 0.0f) {
+        out = 0.0f;  // no negative zero: it would print as "-0"
+        return NumberRead::Ok;
+    }
+    out = negative ? -f : f;
+    return NumberRead::Ok;
+}
+
+// &H / &O / & digits after the ampersand.
+NumberRead readRadix(std::string_view s, bool negative, float& out) {
+    int radix = 8;
+    if (!s.empty() && upper(s[0]) == 'H') {
+        radix = 16;
+        s.remove_prefix(1);
+    } else if (!s.empty() && upper(s[0]) == 'O') {
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return NumberRead::Bad;
+    double value = 0;
+    for (char c : s) {
+        int d = hexDigit(c);
+        if (d < 0 || d >= radix) return NumberRead::Bad;
+        value = value * radix + d;
+    }
+    return finish(value, negative, out);
+}
+
+}  // namespace
+
+NumberRead readNumber(std::string_view item, float& out) {
+    std::string s;
+    s.reserve(item.size());
+    for (char c : item)
+        if (c != ' ') s += c;
+
+    std::string_view v(s);
+    bool negative = false;
+    if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+        negative = v[0] == '-';
+        v.remove_prefix(1);
+    }
+    if (!v.empty() && v[0] == '&') return readRadix(v.substr(1), negative, out);
+
+    // Mantissa: digits with at most one point, at least one digit.
+    std::string mantissa;
+    std::size_t i = 0;
+    bool point = false;
+    int digits = 0;
+    for (; i < v.size(); ++i) {
+        char c = v[i];
+        if (isDigit(c)) {
+            ++digits;
+            mantissa += c;
+        } else if (c == '.' && !point) {
+            point = true;
+            mantissa += c;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return NumberRead::Bad;
+
+    // Exponent: E or D, optional sign, digits (kept from running away on absurd lengths).
+    long exponent = 0;
+    if (i < v.size()) {
+        char e = upper(v[i]);
+        if (e != 'E' && e != 'D') return NumberRead::Bad;
+        ++i;
+        bool expNegative = false;
+        if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
+            expNegative = v[i] == '-';
+            ++i;
+        }
+        if (i >= v.size()) return NumberRead::Bad;
+        for (; i < v.size(); ++i) {
+            if (!isDigit(v[i])) return NumberRead::Bad;
+            if (exponent < 100000) exponent = exponent * 10 + (v[i] - '0');
+        }
+        if (expNegative) exponent = -exponent;
+    }
+
+    // Decimal place of the first significant digit, to tell overflow from underflow before the
+    // conversion (which reports both the same way).
+    std::size_t firstSig = mantissa.find_first_not_of("0.");
+    if (firstSig == std::string::npos) return finish(0.0, negative, out);
+    std::size_t pointAt = mantissa.find('.');
+    if (pointAt == std::string::npos) pointAt = mantissa.size();
+    long magnitude = firstSig < pointAt ? static_cast<long>(pointAt - firstSig) - 1
+                                        : -static_cast<long>(firstSig - pointAt);
+    magnitude += exponent;
+    if (magnitude > 39) return NumberRead::Overflow;
+    if (magnitude < -60) return finish(0.0, negative, out);
+
+    // Locale-independent conversion of the normalised text.
+    std::string text = mantissa + "e" + std::to_string(exponent);
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return NumberRead::Bad;
+    return finish(value, negative, out);
+}
+
+LineRead assignAnswer(std::string_view line, const Targets& targets) {
+    std::vector<Value> values;
+    values.reserve(targets.size());
+    std::size_t pos = 0;
+    auto skipBlanks = [&] {
+        while (pos < line.size() && line[pos] == ' ') ++pos;
+    };
+
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        if (t > 0) {
+            // The previous item stopped at a comma or at the end of the line.
+            if (pos >= line.size()) return LineRead::Redo;  // fewer items than targets
+            ++pos;                                          // the comma
+        }
+        if (std::holds_alternative<std::string*>(targets[t])) {
+            skipBlanks();
+            if (pos < line.size() && line[pos] == '"') {
+                std::size_t close = line.find('"', pos + 1);
+                if (close == std::string_view::npos) {
+                    // An unclosed quote runs to the end of the line.
+                    values.emplace_back(std::string(line.substr(pos + 1)));
+                    pos = line.size();
+                } else {
+                    values.emplace_back(std::string(line.substr(pos + 1, close - pos - 1)));
+                    pos = close + 1;
+                    skipBlanks();
+                    if (pos < line.size() && line[pos] != ',') return LineRead::Redo;
+                }
+            } else {
+                std::size_t comma = line.find(',', pos);
+                if (comma == std::string_view::npos) comma = line.size();
+                std::string_view item = line.substr(pos, comma - pos);
+                std::size_t last = item.find_last_not_of(' ');
+                item = last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1);
+                values.emplace_back(std::string(item));
+                pos = comma;
+            }
+        } else {
+            std::size_t comma = line.find(',', pos);
+            if (comma == std::string_view::npos) comma = line.size();
+            float number = 0;
+            switch (readNumber(line.substr(pos, comma - pos), number)) {
+            case NumberRead::Ok:
+                break;
+            case NumberRead::Bad:
+                return LineRead::Redo;
+            case NumberRead::Overflow:
+                return LineRead::Overflow;
+            }
+            values.emplace_back(number);
+            pos = comma;
+        }
+    }
+    if (pos < line.size()) return LineRead::Redo;  // extra items or characters
+
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        if (auto* text = std::get_if<std::string*>(&targets[t]))
+            **text = std::get<std::string>(values[t]);
+        else
+            *std::get<float*>(targets[t]) = std::get<float>(values[t]);
+    }
+    return LineRead::Ok;
+}
+
+}  // namespace conlib::detail

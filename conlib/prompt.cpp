@@ -1,0 +1,49 @@
+// Prompted input: the prompt, the line editor, and the reading of the answer's items.
+#include "conlib/console.h"
+#include "conlib/input_parse.h"
+#include "conlib/line_editor.h"
+
+namespace conlib {
+
+namespace {
+
+// The prompt (and "? "), then the answer; the line end unless the caller stays on the line.
+std::string askOnce(std::string_view prompt, int flags, const Loc& loc) {
+    printText(prompt, Sep::RunOn, loc);
+    if ((flags & NoQuestionMark) == 0) printText("? ", Sep::RunOn, loc);
+    std::string line = detail::editLine();
+    if ((flags & StayOnLine) == 0) printText("", Sep::EndLine, loc);
+    return line;
+}
+
+// A message on a row of its own.
+void printOwnLine(std::string_view text, const Loc& loc) {
+    if (screen().col != 1) printText("", Sep::EndLine, loc);
+    printText(text, Sep::EndLine, loc);
+}
+
+}  // namespace
+
+void promptInput(std::string_view prompt, int flags, const Targets& targets, Loc loc) {
+    for (;;) {
+        std::string line = askOnce(prompt, flags, loc);
+        if (line.empty()) return;  // every target keeps its value
+        switch (detail::assignAnswer(line, targets)) {
+        case detail::LineRead::Ok:
+            return;
+        case detail::LineRead::Overflow:
+            printOwnLine("Overflow", loc);
+            break;
+        case detail::LineRead::Redo:
+            break;
+        }
+        printOwnLine("?Redo from start", loc);
+    }
+}
+
+void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc) {
+    std::string line = askOnce(prompt, flags, loc);
+    if (!line.empty()) target = line;
+}
+
+}  // namespace conlib
