@@ -1,0 +1,240 @@
+#include "conlib/channel.h"
+
+#include <array>
+#include <string>
+
+#include "conlib/console.h"
+#include "conlib/error_trap.h"
+#include "conlib/file_table.h"
+#include "conlib/printer.h"
+
+namespace conlib {
+
+namespace {
+
+constexpr int zoneWidth = 14;
+constexpr int screenWidth = 80;
+// A printer width of 255 means the line never breaks by itself.
+constexpr int endlessWidth = 255;
+
+// Width each "LPT1:" channel was opened with; later width changes leave it alone.
+std::array<int, detail::maxFileNumber + 1> channelWidth{};
+
+// One line of output: where the next character goes and how wide the line is. The print
+// statements below are written once against this, for the screen and for the printer alike.
+class Line {
+public:
+    virtual ~Line() = default;
+    // Characters before the next one on this line (0 at the left edge).
+    virtual int pos() const = 0;
+    // Characters on a line; 0 when lines never break by themselves.
+    virtual int width() const = 0;
+    virtual void put(unsigned char byte) = 0;
+    virtual void lineEnd() = 0;
+};
+
+class ScreenLine final : public Line {
+public:
+    int pos() const override { return screen().col - 1; }
+    int width() const override { return screenWidth; }
+    void put(unsigned char byte) override {
+        if (mutableScreen().writeChar(byte)) beep();
+    }
+    void lineEnd() override { mutableScreen().lineEnd(); }
+};
+
+// Collects one statement's printer bytes against a copy of the line state, so nothing is
+// counted until the bytes have actually been handed over.
+class PrinterBytes final : public Line {
+public:
+    PrinterBytes(int startPos, int lineWidth) : pos_(startPos), width_(lineWidth) {}
+    int pos() const override { return pos_; }
+    int width() const override { return width_ >= endlessWidth ? 0 : width_; }
+    void put(unsigned char byte) override {
+        bytes_ += static_cast<char>(byte);
+        if (byte == 13) {
+            bytes_ += '\n';
+            pos_ = 0;
+        } else if (byte >= 32) {
+            ++pos_;
+            if (width() > 0 && pos_ >= width_) put(13);
+        }
+    }
+    void lineEnd() override { put(13); }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    int pos_;
+    int width_;
+    std::string bytes_;
+};
+
+// Before an item: an item that does not fit in the rest of a line already begun starts a new one.
+void roomCheck(Line& line, std::size_t length) {
+    int w = line.width();
+    if (w == 0 || line.pos() == 0) return;
+    if (length > static_cast<std::size_t>(w - line.pos())) line.lineEnd();
+}
+
+void writeBytes(Line& line, std::string_view text) {
+    for (char c : text) line.put(static_cast<unsigned char>(c));
+}
+
+void separator(Line& line, Sep sep) {
+    switch (sep) {
+    case Sep::EndLine:
+        line.lineEnd();
+        break;
+    case Sep::RunOn:
+        break;
+    case Sep::NextZone: {
+        int next = (line.pos() / zoneWidth + 1) * zoneWidth;
+        // A zone too short to hold a whole zone's worth of text is not started.
+        if (line.width() > 0 && next + zoneWidth > line.width()) {
+            line.lineEnd();
+        } else {
+            while (line.pos() < next) line.put(' ');
+        }
+        break;
+    }
+    }
+}
+
+void padTo(Line& line, int n) {
+    if (line.width() > 0) n %= line.width();
+    while (line.pos() < n) line.put(' ');
+}
+
+// Where a channel's output goes, or the error for printing to it.
+struct Route {
+    bool printer = false;
+    int width = screenWidth;
+};
+
+int route(Channel ch, Route& out) {
+    if (ch == screenChannel) {
+        out = Route{false, screenWidth};
+        return 0;
+    }
+    if (ch == printerChannel) {
+        out = Route{true, detail::printerLine().width};
+        return 0;
+    }
+    if (int e = detail::checkOpen(ch.id)) return e;
+    const detail::OpenFile& f = detail::fileEntry(ch.id);
+    switch (f.kind) {
+    case detail::FileKind::Screen:
+        out = Route{false, screenWidth};
+        return 0;
+    case detail::FileKind::Printer:
+        out = Route{true, channelWidth[static_cast<std::size_t>(ch.id)]};
+        return 0;
+    case detail::FileKind::Free:
+        return 52;
+    default:
+        return 54;
+    }
+}
+
+// Runs one print statement on a channel. On the printer the statement's bytes go out in one
+// write after the status check; an error leaves the line state as it was, so a retry prints
+// the whole statement again and a resume leaves nothing half-counted.
+template <class Body>
+void runStatement(Channel ch, std::source_location loc, Body&& body) {
+    trapped(loc, [&]() -> int {
+        Route r;
+        if (int e = route(ch, r)) return e;
+        if (!r.printer) {
+            ScreenLine line;
+            body(line);
+            return 0;
+        }
+        PrinterBytes line(detail::printerLine().pos, r.width);
+        body(line);
+        if (int e = detail::printerStatus()) return e;
+        if (int e = detail::printerSend(line.bytes())) return e;
+        detail::printerLine().pos = line.pos();
+        return 0;
+    });
+}
+
+bool sameDevice(std::string_view name, std::string_view device) {
+    if (name.size() != device.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != device[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void printText(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
+    runStatement(ch, loc, [&](Line& line) {
+        roomCheck(line, text.size());
+        writeBytes(line, text);
+        separator(line, sep);
+    });
+}
+
+void printNumber(Channel ch, float value, Sep sep, std::source_location loc) {
+    printText(ch, numberText(value) + " ", sep, loc);
+}
+
+void tabTo(Channel ch, int n, std::source_location loc) {
+    if (n < 0 || n >= endlessWidth) {
+        trapped(loc, [] { return 5; });
+        return;
+    }
+    runStatement(ch, loc, [&](Line& line) { padTo(line, n); });
+}
+
+void printRaw(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
+    runStatement(ch, loc, [&](Line& line) {
+        writeBytes(line, text);
+        separator(line, sep);
+    });
+}
+
+void openDeviceChannel(int number, std::string_view device, std::source_location loc) {
+    trapped(loc, [&]() -> int {
+        if (int e = detail::checkFileNumber(number)) return e;
+        detail::OpenFile& f = detail::fileEntry(number);
+        if (f.kind != detail::FileKind::Free) return 55;
+        detail::FileKind kind;
+        if (sameDevice(device, "SCRN:")) {
+            kind = detail::FileKind::Screen;
+        } else if (sameDevice(device, "LPT1:")) {
+            if (!detail::printerInstalled()) return 68;
+            kind = detail::FileKind::Printer;
+        } else {
+            return 64;
+        }
+        f = detail::OpenFile{};
+        f.kind = kind;
+        f.name = kind == detail::FileKind::Screen ? "SCRN:" : "LPT1:";
+        channelWidth[static_cast<std::size_t>(number)] = detail::printerLine().width;
+        return 0;
+    });
+}
+
+void setDeviceWidth(std::string_view device, int width, std::source_location loc) {
+    if (sameDevice(device, "SCRN:")) {
+        setScreenWidth(width, loc);
+        return;
+    }
+    trapped(loc, [&]() -> int {
+        if (!sameDevice(device, "LPT1:")) return 64;
+        if (width < 1 || width > endlessWidth) return 5;
+        detail::printerLine().width = width;
+        return 0;
+    });
+}
+
+// The screen's print statements.
+void printText(std::string_view text, Sep sep, Loc loc) { printText(screenChannel, text, sep, loc); }
+void printNumber(float value, Sep sep, Loc loc) { printNumber(screenChannel, value, sep, loc); }
+void tabTo(int n, Loc loc) { tabTo(screenChannel, n, loc); }
+
+}  // namespace conlib
