@@ -13,7 +13,7 @@ struct OpenFile {
     FileKind kind = FileKind::Free;
     std::string name;        // the name as opened, for messages and the second-open check
     std::string path;        // host path of the file (record and text files)
-    int fd = -1;             // record files: open descriptor
+    int fd = -1;             // record files and text output: open descriptor
     bool writable = false;   // record files: opened for writing
     int writeError = 0;      // record files: error a write will give when not writable
     int recordLength = 0;    // record files

@@ -1,0 +1,659 @@
+#include "conlib/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "conlib/bsf.h"
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/drives.h"
+#include "conlib/error_trap.h"
+#include "conlib/file_table.h"
+#include "conlib/input_parse.h"
+
+namespace conlib {
+
+namespace detail {
+
+namespace {
+std::array<OpenFile, maxFileNumber + 1>& table() {
+    static std::array<OpenFile, maxFileNumber + 1> files;
+    return files;
+}
+}  // namespace
+
+OpenFile& fileEntry(int number) {
+    if (number < 1 || number > maxFileNumber) {
+        // Callers check the range first; a stray number gets a scratch entry, never another's.
+        static OpenFile scratch;
+        scratch = OpenFile{};
+        return scratch;
+    }
+    return table()[number];
+}
+
+int checkFileNumber(int number) { return number >= 1 && number <= maxFileNumber ? 0 : 52; }
+
+int checkOpen(int number) {
+    if (checkFileNumber(number) != 0) return 52;
+    return fileEntry(number).kind == FileKind::Free ? 52 : 0;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::FileKind;
+using detail::OpenFile;
+
+constexpr long long maxRecordPosition = 8LL * 1024 * 1024;  // the old system's file size limit
+constexpr char endOfText = 26;
+
+// Error of a file that could not be created: a full disk here means no room for another
+// directory entry, which the old system reported as too many files.
+int createError(int err) {
+    if (err == ENOSPC || err == EDQUOT) return 67;
+    return detail::errorFromErrno(err);
+}
+
+// Same file whichever drive letter or spelling reached it.
+std::string fileKeyOf(const detail::DosName& name) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(name.dir, ec);
+    if (ec) dir = name.dir;
+    return dir.string() + "/" + detail::dosFileName(name);
+}
+
+// Whether the file is open under some number in a way that forbids another opening: a file
+// open for output is open once only, and a file open at all cannot also be opened for output.
+bool conflictingOpen(const std::string& key, bool forOutput) {
+    for (int n = 1; n <= detail::maxFileNumber; ++n) {
+        const OpenFile& f = detail::fileEntry(n);
+        if (f.kind == FileKind::Free || f.fileKey != key) continue;
+        if (forOutput || f.kind == FileKind::TextOutput) return true;
+    }
+    return false;
+}
+
+// 0 when the entry is a record file, else 52 (not open) or 54 (another kind).
+int checkRecordFile(int number) {
+    if (int err = detail::checkOpen(number)) return err;
+    return detail::fileEntry(number).kind == FileKind::Record ? 0 : 54;
+}
+
+int checkKind(int number, FileKind kind) {
+    if (int err = detail::checkOpen(number)) return err;
+    return detail::fileEntry(number).kind == kind ? 0 : 54;
+}
+
+// Byte position of record n (from 1) of f, or the error for a number it cannot have.
+int recordPosition(const OpenFile& f, int n, long long& pos) {
+    if (n == 0) return 63;
+    if (n < 0) return 5;
+    if (n > 32767) return 6;
+    pos = static_cast<long long>(n - 1) * f.recordLength;
+    return pos >= maxRecordPosition ? 5 : 0;
+}
+
+int readRecord(OpenFile& f, int n) {
+    long long pos = 0;
+    if (int err = recordPosition(f, n, pos)) return err;
+    // Read into a copy so that a failure leaves the buffer as it was; bytes past the end of
+    // the file stay zero.
+    std::string record(f.buffer.size(), '\0');
+    std::size_t got = 0;
+    while (got < record.size()) {
+        const ssize_t r = ::pread(f.fd, record.data() + got, record.size() - got,
+                                  static_cast<off_t>(pos + static_cast<long long>(got)));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return detail::errorFromErrno(errno);
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    f.buffer = std::move(record);
+    f.lastRecord = n;
+    return 0;
+}
+
+int writeRecord(OpenFile& f, int n) {
+    long long pos = 0;
+    if (int err = recordPosition(f, n, pos)) return err;
+    if (!f.writable) return f.writeError;
+    // Straight to the file: the record is there when putRecord returns.
+    std::size_t done = 0;
+    while (done < f.buffer.size()) {
+        const ssize_t w = ::pwrite(f.fd, f.buffer.data() + done, f.buffer.size() - done,
+                                   static_cast<off_t>(pos + static_cast<long long>(done)));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return detail::errorFromErrno(errno);
+        }
+        if (w == 0) return 57;
+        done += static_cast<std::size_t>(w);
+    }
+    f.lastRecord = n;
+    return 0;
+}
+
+// Writes the pending bytes of a text output file; what could not be written stays pending.
+int flushPending(OpenFile& f) {
+    while (!f.buffer.empty()) {
+        const ssize_t w = ::write(f.fd, f.buffer.data(), f.buffer.size());
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return detail::errorFromErrno(errno);
+        }
+        if (w == 0) return 57;
+        f.buffer.erase(0, static_cast<std::size_t>(w));
+    }
+    return 0;
+}
+
+// Finishes a text output file: the byte 26, everything on the disk, then the new file takes
+// the old one's place. Each step is done once, so a retry after a failure goes on from there.
+int commitTextOutput(OpenFile& f) {
+    if (!f.endMarked) {
+        f.buffer += endOfText;
+        f.endMarked = true;
+    }
+    if (f.fd >= 0) {
+        if (int err = flushPending(f)) return err;
+        if (::fsync(f.fd) != 0 && errno != EINVAL) return detail::errorFromErrno(errno);
+        ::close(f.fd);
+        f.fd = -1;
+    }
+    if (::rename(f.tempPath.c_str(), f.path.c_str()) != 0) return detail::errorFromErrno(errno);
+    // Make the new directory entry itself durable; a failure here loses nothing written.
+    const std::string dir = std::filesystem::path(f.path).parent_path().string();
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return 0;
+}
+
+// Drops an unfinished text output file: the old file of that name stays as it was.
+void abandonTextOutput(OpenFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
+}
+
+// A program that ends without closing its output files must not leave half-written files.
+void removeUnfinishedOutput() {
+    for (int n = 1; n <= detail::maxFileNumber; ++n) {
+        OpenFile& f = detail::fileEntry(n);
+        if (f.kind == FileKind::TextOutput) abandonTextOutput(f);
+    }
+}
+
+void releaseEntry(OpenFile& f) {
+    if (f.kind == FileKind::Record && f.fd >= 0) ::close(f.fd);
+    f = OpenFile{};
+}
+
+int readWholeFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? 53 : detail::errorFromErrno(errno);
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t r = ::read(fd, chunk, sizeof chunk);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return detail::errorFromErrno(err);
+        }
+        if (r == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(r));
+    }
+    ::close(fd);
+    out = std::move(bytes);
+    return 0;
+}
+
+// The items of a text input file, read from a position without changing the file's state.
+class ItemReader {
+public:
+    ItemReader(const std::string& bytes, std::size_t pos) : s_(bytes), pos_(pos) {}
+    std::size_t pos() const { return pos_; }
+
+    int readText(std::string& out) {
+        if (!startItem()) return 62;
+        if (s_[pos_] == '"') {
+            ++pos_;
+            const std::size_t close = s_.find('"', pos_);
+            const std::size_t end = close == std::string::npos ? s_.size() : close;
+            out = s_.substr(pos_, end - pos_);
+            pos_ = close == std::string::npos ? end : end + 1;
+            // Anything between the closing quote and the separator is not part of the item.
+            while (pos_ < s_.size() && !isLineEnd(s_[pos_]) && s_[pos_] != ',') ++pos_;
+        } else {
+            const std::size_t end = std::min(s_.find_first_of(",\r\n", pos_), s_.size());
+            out = s_.substr(pos_, end - pos_);
+            out.erase(out.find_last_not_of(' ') + 1);
+            pos_ = end;
+        }
+        endItem();
+        return 0;
+    }
+
+    int readNumber(float& out) {
+        if (!startItem()) return 62;
+        const std::size_t end = std::min(s_.find_first_of(", \r\n", pos_), s_.size());
+        const std::string item = s_.substr(pos_, end - pos_);
+        pos_ = end;
+        endItem();
+        if (item.empty()) {  // an empty item between separators counts as 0
+            out = 0.0f;
+            return 0;
+        }
+        switch (detail::readNumber(item, out)) {
+        case detail::NumberRead::Ok: return 0;
+        case detail::NumberRead::Overflow: return 6;
+        case detail::NumberRead::Bad: break;
+        }
+        return 13;
+    }
+
+private:
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+    // Skips blanks and line ends before an item; false at the end of the file.
+    bool startItem() {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || isLineEnd(s_[pos_]))) ++pos_;
+        return pos_ < s_.size();
+    }
+
+    // Passes the blanks after an item and the comma or line end that ends it.
+    void endItem() {
+        while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
+        if (pos_ >= s_.size()) return;
+        if (s_[pos_] == ',') {
+            ++pos_;
+        } else if (s_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
+        } else if (s_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
+    const std::string& s_;
+    std::size_t pos_;
+};
+
+// A name as listFiles shows it: name part in 8, "." or a blank, extension in 3.
+std::string listingForm(const std::string& base, const std::string& ext) {
+    std::string out = base;
+    out.resize(8, ' ');
+    out += ext.empty() ? ' ' : '.';
+    out += ext;
+    out.resize(12, ' ');
+    return out;
+}
+
+// A pattern part in its fixed width: "*" turns the rest into "?", short parts pad with blanks.
+std::string expandPattern(const std::string& part, std::size_t width) {
+    std::string out;
+    for (char c : part) {
+        if (c == '*') {
+            out.resize(width, '?');
+            break;
+        }
+        out += c;
+    }
+    out.resize(width, ' ');
+    return out;
+}
+
+bool matchesPattern(const std::string& pattern, const std::string& text) {
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != text[i]) return false;
+    return true;
+}
+
+int listMatches(std::string_view pattern, std::vector<std::string>& names) {
+    names.clear();
+    detail::DosName pat;
+    if (int err = detail::parseDosPattern(pattern, pat)) return err;
+    const std::string wantBase = expandPattern(pat.base, 8);
+    const std::string wantExt = expandPattern(pat.ext, 3);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(pat.dir.c_str()), ::closedir);
+    if (!dir) return detail::errorFromErrno(errno);
+    const std::string prefix = pat.dir.ends_with('/') ? pat.dir : pat.dir + "/";
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string base, ext;
+        if (!detail::dosNameOfEntry(entry->d_name, base, ext)) continue;
+        std::string padBase = base, padExt = ext;
+        padBase.resize(8, ' ');
+        padExt.resize(3, ' ');
+        if (!matchesPattern(wantBase, padBase) || !matchesPattern(wantExt, padExt)) continue;
+        struct stat st {};
+        if (::stat((prefix + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        names.push_back(listingForm(base, ext));
+    }
+    // The directory's own order is arbitrary on this system; sorted names are stable.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names.empty() ? 53 : 0;
+}
+
+}  // namespace
+
+int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+    if (int err = detail::checkFileNumber(number)) return err;
+    if (detail::fileEntry(number).kind != FileKind::Free) return 55;
+    if (recordLength < 0 || recordLength > 32767) return 5;
+    detail::DosName dos;
+    if (int err = detail::parseDosName(name, dos)) return err;
+    bool exists = false;
+    const std::string path = detail::hostPath(dos, exists);
+    const std::string key = fileKeyOf(dos);
+    if (conflictingOpen(key, false)) return 55;
+
+    bool writable = true;
+    int writeError = 0;
+    int fd = -1;
+    if (!exists) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return createError(errno);
+    }
+    if (fd < 0) {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // A read-only file can still be read; its writes fail when they are tried.
+            writeError = detail::errorFromErrno(errno);
+            writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) return detail::errorFromErrno(errno);
+    }
+
+    OpenFile& f = detail::fileEntry(number);
+    f = OpenFile{};
+    f.kind = FileKind::Record;
+    f.name = std::string(name);
+    f.path = path;
+    f.fileKey = key;
+    f.fd = fd;
+    f.writable = writable;
+    f.writeError = writeError;
+    f.recordLength = recordLength == 0 ? 128 : recordLength;
+    f.buffer.assign(static_cast<std::size_t>(f.recordLength), '\0');
+    return 0;
+}
+
+void openRecordFile(int number, std::string_view name, int recordLength, FileLoc loc) {
+    trapped(loc, [&] { return openRecordFileRaw(number, name, recordLength); });
+}
+
+std::vector<Field> defineFields(int number, const std::vector<int>& widths, FileLoc loc) {
+    std::vector<Field> fields;
+    trapped(loc, [&]() -> int {
+        if (int err = checkRecordFile(number)) return err;
+        const OpenFile& f = detail::fileEntry(number);
+        fields.clear();
+        long long offset = 0;
+        for (int w : widths) {
+            if (w < 0) return 5;
+            if (offset + w > f.recordLength) return 50;
+            fields.push_back(Field{number, static_cast<int>(offset), w});
+            offset += w;
+        }
+        return 0;
+    });
+    return fields;
+}
+
+namespace {
+// The part of a field that lies inside its file's buffer (a field of a closed file is empty).
+std::pair<std::size_t, std::size_t> fieldSpan(const Field& field) {
+    if (detail::checkFileNumber(field.file) != 0 || field.offset < 0 || field.width <= 0) return {0, 0};
+    const OpenFile& f = detail::fileEntry(field.file);
+    if (f.kind != FileKind::Record) return {0, 0};
+    const auto start = static_cast<std::size_t>(field.offset);
+    if (start >= f.buffer.size()) return {0, 0};
+    return {start, std::min(static_cast<std::size_t>(field.width), f.buffer.size() - start)};
+}
+}  // namespace
+
+void setField(const Field& field, std::string_view text) {
+    const auto [start, count] = fieldSpan(field);
+    if (count == 0) return;
+    std::string& buf = detail::fileEntry(field.file).buffer;
+    const std::size_t copied = std::min(count, text.size());
+    buf.replace(start, copied, text.substr(0, copied));
+    buf.replace(start + copied, count - copied, count - copied, ' ');
+}
+
+void setFieldBytes(const Field& field, std::string_view bytes) { setField(field, bytes); }
+
+std::string fieldText(const Field& field) {
+    std::string out(static_cast<std::size_t>(std::max(field.width, 0)), '\0');
+    const auto [start, count] = fieldSpan(field);
+    if (count > 0) out.replace(0, count, detail::fileEntry(field.file).buffer, start, count);
+    return out;
+}
+
+void getRecord(int number, float recordNumber, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = checkRecordFile(number)) return err;
+        int n = 0;
+        if (!wholeNumberRaw(recordNumber, n)) return 6;
+        return readRecord(detail::fileEntry(number), n);
+    });
+}
+
+void getRecord(int number, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = checkRecordFile(number)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        return readRecord(f, f.lastRecord + 1);
+    });
+}
+
+void putRecord(int number, float recordNumber, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = checkRecordFile(number)) return err;
+        int n = 0;
+        if (!wholeNumberRaw(recordNumber, n)) return 6;
+        return writeRecord(detail::fileEntry(number), n);
+    });
+}
+
+int lastRecordNumber(int number, FileLoc loc) {
+    trapped(loc, [&] { return checkRecordFile(number); });
+    return detail::fileEntry(number).lastRecord;
+}
+
+void closeFile(int number, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkFileNumber(number)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        // Closing a number that holds nothing is harmless, as it always was.
+        if (f.kind == FileKind::TextOutput) {
+            if (int err = commitTextOutput(f)) return err;
+        }
+        releaseEntry(f);
+        return 0;
+    });
+}
+
+void closeAllFiles() {
+    for (int n = 1; n <= detail::maxFileNumber; ++n) {
+        OpenFile& f = detail::fileEntry(n);
+        if (f.kind == FileKind::TextOutput && commitTextOutput(f) != 0) {
+            // Nowhere to report at this point: keep the old file rather than a partial one.
+            abandonTextOutput(f);
+        }
+        releaseEntry(f);
+    }
+}
+
+void openTextInput(int number, std::string_view name, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkFileNumber(number)) return err;
+        if (detail::fileEntry(number).kind != FileKind::Free) return 55;
+        detail::DosName dos;
+        if (int err = detail::parseDosName(name, dos)) return err;
+        bool exists = false;
+        const std::string path = detail::hostPath(dos, exists);
+        // A file being written counts as there even before its first close.
+        const std::string key = fileKeyOf(dos);
+        if (conflictingOpen(key, false)) return 55;
+        if (!exists) return 53;
+        std::string content;
+        if (int err = readWholeFile(path, content)) return err;
+        // The text ends at the first end-of-text byte.
+        const auto end = content.find(endOfText);
+        if (end != std::string::npos) content.erase(end);
+
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        f.kind = FileKind::TextInput;
+        f.name = std::string(name);
+        f.path = path;
+        f.fileKey = key;
+        f.content = std::move(content);
+        f.readPos = 0;
+        return 0;
+    });
+}
+
+void openTextOutput(int number, std::string_view name, FileLoc loc) {
+    static const bool cleanupRegistered = [] { return std::atexit(removeUnfinishedOutput) == 0; }();
+    (void)cleanupRegistered;
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkFileNumber(number)) return err;
+        if (detail::fileEntry(number).kind != FileKind::Free) return 55;
+        detail::DosName dos;
+        if (int err = detail::parseDosName(name, dos)) return err;
+        bool exists = false;
+        const std::string path = detail::hostPath(dos, exists);
+        const std::string key = fileKeyOf(dos);
+        if (conflictingOpen(key, true)) return 55;
+
+        // A file that may not be written may not be replaced either.
+        struct stat old {};
+        if (exists) {
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+                return detail::errorFromErrno(errno);
+            if (::stat(path.c_str(), &old) != 0) return detail::errorFromErrno(errno);
+        }
+        // The new file grows under a hidden name in the same directory (never listed, never
+        // matched) and replaces the old one only when it is complete.
+        const std::string prefix = dos.dir.ends_with('/') ? dos.dir : dos.dir + "/";
+        static unsigned serial = 0;
+        std::string temp;
+        int fd = -1;
+        for (int tries = 0; fd < 0; ++tries) {
+            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." +
+                   std::to_string(::getpid()) + "." + std::to_string(++serial);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || tries > 100)) return createError(errno);
+        }
+        if (exists) ::fchmod(fd, old.st_mode & 07777);
+
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        f.kind = FileKind::TextOutput;
+        f.name = std::string(name);
+        f.path = path;
+        f.fileKey = key;
+        f.fd = fd;
+        f.writable = true;
+        f.tempPath = temp;
+        return 0;
+    });
+}
+
+void writeItems(int number, const Values& values, FileLoc loc) {
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) line += ',';
+        if (const auto* text = std::get_if<std::string>(&values[i])) {
+            line += '"';
+            line += *text;
+            line += '"';
+        } else {
+            std::string num = numberText(std::get<float>(values[i]));
+            if (!num.empty() && num.front() == ' ') num.erase(0, 1);
+            line += num;
+        }
+    }
+    line += "\r\n";
+    bool queued = false;
+    trapped(loc, [&]() -> int {
+        if (int err = checkKind(number, FileKind::TextOutput)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        // Queued once: a retry writes what is still pending, never the line twice.
+        if (!queued) {
+            f.buffer += line;
+            queued = true;
+        }
+        return flushPending(f);
+    });
+}
+
+void readItems(int number, const Targets& targets, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = checkKind(number, FileKind::TextInput)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        // Every item is read before any target is assigned, so a failure changes nothing.
+        ItemReader reader(f.content, f.readPos);
+        std::vector<Value> items;
+        for (const Target& t : targets) {
+            if (std::holds_alternative<std::string*>(t)) {
+                std::string text;
+                if (int err = reader.readText(text)) return err;
+                items.emplace_back(std::move(text));
+            } else {
+                float value = 0.0f;
+                if (int err = reader.readNumber(value)) return err;
+                items.emplace_back(value);
+            }
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (auto* const* text = std::get_if<std::string*>(&targets[i])) {
+                if (*text) **text = std::get<std::string>(items[i]);
+            } else if (float* num = std::get<float*>(targets[i])) {
+                *num = std::get<float>(items[i]);
+            }
+        }
+        f.readPos = reader.pos();
+        return 0;
+    });
+}
+
+void listFiles(std::string_view pattern, FileLoc loc) {
+    std::vector<std::string> names;
+    trapped(loc, [&] { return listMatches(pattern, names); });
+    for (const std::string& name : names) {
+        printText(name, Sep::RunOn, loc);
+        const int col = screen().col;
+        if (col == 1) continue;  // the name ended the row by itself
+        // One blank before the next name, or a new row when another blank and name won't fit.
+        if (col + 12 > screenCols)
+            printText("", Sep::EndLine, loc);
+        else
+            printText(" ", Sep::RunOn, loc);
+    }
+    if (screen().col != 1) printText("", Sep::EndLine, loc);
+}
+
+}  // namespace conlib

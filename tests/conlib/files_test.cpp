@@ -1,0 +1,894 @@
+// Record files, text files, listings, and drive names mapped onto directories.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conlib/bsf.h"
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/drives.h"
+#include "conlib/error_trap.h"
+#include "conlib/file_table.h"
+#include "conlib/files.h"
+#include "tests/support.h"
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+
+// Names in a directory, sorted.
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name != "LPT1.PRN") out.push_back(name);  // the printer's file, if it was made
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The rest of a test runs without the privilege to ignore file permissions (tests may run as
+// root, who could write a read-only file). Not being root already is just as good.
+class Unprivileged {
+public:
+    explicit Unprivileged(const fs::path& dir) {
+        if (::geteuid() != 0) return;
+        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
+        if (::setegid(65534) != 0) {
+            failed_ = true;
+            return;
+        }
+        if (::seteuid(65534) != 0) {
+            (void)::setegid(0);
+            failed_ = true;
+            return;
+        }
+        active_ = true;
+    }
+    ~Unprivileged() {
+        if (!active_) return;
+        (void)::seteuid(0);
+        (void)::setegid(0);
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+    bool failed() const { return failed_; }
+
+private:
+    bool active_ = false;
+    bool failed_ = false;
+};
+
+class Files : public testing_support::LibraryTest {
+protected:
+    // The error the operation raised (0 when none); the handler resumes elsewhere.
+    int errorOf(const std::function<void()>& op) {
+        int seen = 0;
+        conlib::setErrorHandler([&] {
+            seen = conlib::errorNumber();
+            conlib::resumeAt(0);
+        });
+        try {
+            op();
+        } catch (const conlib::ResumeAt&) {
+        }
+        conlib::setErrorHandler(nullptr);
+        return seen;
+    }
+
+    // Starts the library again with changed settings (drive directories).
+    void restartWith(const conlib::Settings& s) {
+        conlib::stopRuntime();
+        conlib::Backend b;
+        b.present = [](const conlib::Screen&) {};
+        b.readKey = [](int waitMs) -> std::string {
+            if (waitMs != 0) throw conlib::ProgramEnd{conlib::EndReason::ScriptEnd, ""};
+            return "";
+        };
+        b.beep = [] {};
+        conlib::startRuntime(b, s);
+    }
+
+    std::string path(const std::string& name) const { return dir.file(name); }
+
+    // Opens a record file and lays out the given fields.
+    std::vector<conlib::Field> openWithFields(int n, const std::string& name, int len,
+                                              const std::vector<int>& widths) {
+        conlib::openRecordFile(n, name, len);
+        return conlib::defineFields(n, widths);
+    }
+};
+
+// ---- names and drives ----
+
+class Drives : public Files {
+protected:
+    void SetUp() override {
+        Files::SetUp();
+        conlib::Settings s = settings;
+        for (int d = 0; d < 4; ++d) {
+            const fs::path p = dir.path / std::string(1, static_cast<char>('a' + d));
+            fs::create_directory(p);
+            s.driveDirs[d] = p.string();
+        }
+        s.driveDirs[2] = "";  // drive C stands for the start directory
+        restartWith(s);
+    }
+};
+
+TEST_F(Drives, GoodNames) {
+    struct Case {
+        std::string name;
+        std::string dir;  // "" = start directory
+        std::string base;
+        std::string ext;
+    };
+    const Case cases[] = {
+        {"B:LEDGER.DAT", "b", "LEDGER", "DAT"},
+        {"b:ledger.dat", "b", "LEDGER", "DAT"},
+        {"A:CKBOOK.", "a", "CKBOOK", ""},
+        {"A:CKBOOK. ", "a", "CKBOOK", ""},
+        {"D:X   ", "d", "X", ""},
+        {"C:PAYEE.DAT", "", "PAYEE", "DAT"},
+        {":PAYEE.DAT", "", "PAYEE", "DAT"},
+        {"payee.dat", "", "PAYEE", "DAT"},
+        {"A:LONGFILENAME.TEXT", "a", "LONGFILE", "TEX"},
+        {"A:12345678.123", "a", "12345678", "123"},
+        {"A:$MONEY#.~1", "a", "$MONEY#", "~1"},
+        {"A:\x82t\x81.dat", "a", "\x90T\x9A", "DAT"},
+    };
+    for (const Case& c : cases) {
+        conlib::detail::DosName out;
+        ASSERT_EQ(conlib::detail::parseDosName(c.name, out), 0) << c.name;
+        const std::string want = c.dir.empty() ? dir.path.string() : (dir.path / c.dir).string();
+        EXPECT_EQ(out.dir, want) << c.name;
+        EXPECT_EQ(out.base, c.base) << c.name;
+        EXPECT_EQ(out.ext, c.ext) << c.name;
+    }
+}
+
+TEST_F(Drives, BadNamesAreError64) {
+    const std::string bad[] = {
+        "", "   ", "A:", ":", ".DAT", "A:.", "A:.DAT", "SUB/FILE", "A:/etc/passwd", "..\\X",
+        "..", "A:..", "A.B.C", "A:B:C", "E:FILE", "Z:FILE", "1:FILE", "AB:FILE", "FILE*",
+        "*.DAT", "FI?E", "MY FILE", " FILE", "FILE .DAT", std::string("FI\x01LE"), "FILE\t",
+        std::string("A:X\x1b"), std::string("NUL\0X", 5),
+    };
+    for (const std::string& name : bad) {
+        conlib::detail::DosName out;
+        EXPECT_EQ(conlib::detail::parseDosName(name, out), 64) << name;
+        EXPECT_EQ(errorOf([&] { conlib::openRecordFile(1, name, 128); }), 64) << name;
+        EXPECT_EQ(errorOf([&] { conlib::openTextOutput(1, name); }), 64) << name;
+        EXPECT_EQ(errorOf([&] { conlib::openTextInput(1, name); }), 64) << name;
+    }
+    // Nothing was created anywhere, not even one level up.
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"a", "b", "c", "d"}));
+    for (const char* d : {"a", "b", "c", "d"}) EXPECT_TRUE(entries(dir.path / d).empty()) << d;
+}
+
+TEST_F(Drives, FilesGoToTheirDrivesDirectory) {
+    conlib::openRecordFile(1, "B:LEDGER.DAT", 64);
+    conlib::openRecordFile(2, ":PAYEE.DAT", 128);
+    conlib::openRecordFile(3, "D:x", 128);
+    conlib::closeAllFiles();
+    EXPECT_EQ(entries(dir.path / "b"), (std::vector<std::string>{"LEDGER.DAT"}));
+    EXPECT_EQ(entries(dir.path / "d"), (std::vector<std::string>{"X"}));
+    EXPECT_TRUE(fs::exists(path("PAYEE.DAT")));
+}
+
+TEST_F(Files, EntryNamesThatAreDosNames) {
+    struct Case {
+        std::string host;
+        bool ok;
+        std::string base;
+        std::string ext;
+    };
+    const Case cases[] = {
+        {"LEDGER.DAT", true, "LEDGER", "DAT"},
+        {"ledger.dat", true, "LEDGER", "DAT"},
+        {"CKBOOK", true, "CKBOOK", ""},
+        {"CKBOOK.", true, "CKBOOK", ""},
+        {"12345678.123", true, "12345678", "123"},
+        {"\xC3\xA9t\xC3\xA9.dat", true, "\x90T\x90", "DAT"},  // UTF-8 e acute
+        {"123456789", false, "", ""},
+        {"A.DATA", false, "", ""},
+        {".hidden", false, "", ""},
+        {".~BUSI.DAT.1.1", false, "", ""},
+        {"a b", false, "", ""},
+        {"a.b.c", false, "", ""},
+        {".", false, "", ""},
+        {"..", false, "", ""},
+        {"\xE6\x97\xA5.DAT", false, "", ""},  // not in code page 437
+        {"\xFF.DAT", false, "", ""},          // not UTF-8
+        {"A?.DAT", false, "", ""},
+        {"A*", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string base = "?", ext = "?";
+        EXPECT_EQ(conlib::detail::dosNameOfEntry(c.host, base, ext), c.ok) << c.host;
+        if (c.ok) {
+            EXPECT_EQ(base, c.base) << c.host;
+            EXPECT_EQ(ext, c.ext) << c.host;
+        }
+    }
+}
+
+TEST(FileErrors, OsErrorsMapToNumberedErrors) {
+    const std::pair<int, int> cases[] = {
+        {EACCES, 57}, {EPERM, 57}, {ENOSPC, 57}, {EDQUOT, 57}, {EFBIG, 57},
+        {EROFS, 70},  {ENOENT, 71}, {ENOTDIR, 71}, {ENOMEDIUM, 71},
+        {EMFILE, 67}, {ENFILE, 67}, {EIO, 72},     {EISDIR, 72}, {EBADF, 72},
+    };
+    for (auto [err, code] : cases) EXPECT_EQ(conlib::detail::errorFromErrno(err), code) << err;
+}
+
+TEST_F(Files, MissingDriveDirectoryIsDiskNotReady) {
+    conlib::Settings s = settings;
+    s.driveDirs[1] = (dir.path / "missing").string();
+    restartWith(s);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:LEDGER.DAT", 64); }), 71);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(1, "B:BUSI.DAT"); }), 71);
+    EXPECT_EQ(errorOf([] { conlib::openTextInput(1, "B:BUSI.DAT"); }), 71);
+    EXPECT_EQ(errorOf([] { conlib::listFiles("B:*.*"); }), 71);
+    // A bad name is reported before the missing drive.
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:A B", 64); }), 64);
+    // Nothing was opened; the other drives still work.
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "A:LEDGER.DAT", 64); }), 0);
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
+TEST_F(Files, RetryAfterTheDiskIsInsertedOpensTheFile) {
+    conlib::Settings s = settings;
+    const fs::path missing = dir.path / "floppy";
+    s.driveDirs[1] = missing.string();
+    restartWith(s);
+    int calls = 0;
+    conlib::setErrorHandler([&] {
+        ++calls;
+        EXPECT_EQ(conlib::errorNumber(), 71);
+        fs::create_directory(missing);
+        conlib::retryFailed();
+    });
+    conlib::openRecordFile(1, "B:LEDGER.DAT", 64);
+    conlib::setErrorHandler(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(entries(missing), (std::vector<std::string>{"LEDGER.DAT"}));
+}
+
+TEST_F(Files, NamesMatchExistingFilesWhateverTheirCase) {
+    writeFile(path("payee.dat"), "ABCD");
+    auto f = openWithFields(1, "PAYEE.DAT", 4, {4});
+    conlib::getRecord(1, 1);
+    EXPECT_EQ(conlib::fieldText(f[0]), "ABCD");
+    conlib::setField(f[0], "WXYZ");
+    conlib::putRecord(1, 1);
+    conlib::closeFile(1);
+    // The existing file was used, not a second one in capitals.
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"payee.dat"}));
+    EXPECT_FALSE(fs::exists(path("PAYEE.DAT")));
+    EXPECT_EQ(readFile(path("payee.dat")), "WXYZ");
+}
+
+TEST_F(Files, NewFilesAreCreatedInCapitalsCodePageNamesAsUtf8) {
+    conlib::openRecordFile(1, "ledger.dat", 64);
+    conlib::openRecordFile(2, "\x82t\x82.dat", 64);  // CP437 e acute
+    conlib::closeAllFiles();
+    EXPECT_TRUE(fs::exists(path("LEDGER.DAT")));
+    EXPECT_TRUE(fs::exists(path("\xC3\x89T\xC3\x89.DAT")));  // UTF-8 capital E acute
+    // And a UTF-8 name on disk is found again from its CP437 spelling.
+    writeFile(path("\xC3\xA9t\xC3\xA9.dat"), "");
+    fs::remove(path("\xC3\x89T\xC3\x89.DAT"));
+    conlib::openRecordFile(2, "\x90T\x90.DAT", 64);
+    conlib::closeFile(2);
+    EXPECT_FALSE(fs::exists(path("\xC3\x89T\xC3\x89.DAT")));
+}
+
+// ---- record files ----
+
+TEST_F(Files, NewRecordFileIsEmptyAndReadsAsZeroBytes) {
+    auto f = openWithFields(1, "A:CKBOOK.", 128, {128});
+    EXPECT_TRUE(fs::exists(path("CKBOOK")));
+    EXPECT_EQ(readFile(path("CKBOOK")), "");
+    EXPECT_EQ(conlib::lastRecordNumber(1), 0);
+    conlib::getRecord(1, 1);
+    EXPECT_EQ(conlib::fieldText(f[0]), zeros(128));
+    EXPECT_EQ(conlib::lastRecordNumber(1), 1);
+    EXPECT_EQ(readFile(path("CKBOOK")), "");  // reading never grows the file
+}
+
+TEST_F(Files, RecordLengthZeroMeans128) {
+    conlib::openRecordFile(1, "X.DAT", 0);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {128}); }), 0);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {129}); }), 50);
+    conlib::putRecord(1, 2);
+    EXPECT_EQ(readFile(path("X.DAT")), zeros(256));
+}
+
+TEST_F(Files, FieldLayoutAndItsErrors) {
+    conlib::openRecordFile(1, "X.DAT", 128);
+    auto f = conlib::defineFields(1, {4, 10, 0, 20});
+    ASSERT_EQ(f.size(), 4u);
+    const int offsets[] = {0, 4, 14, 14};
+    const int widths[] = {4, 10, 0, 20};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f[i].file, 1);
+        EXPECT_EQ(f[i].offset, offsets[i]);
+        EXPECT_EQ(f[i].width, widths[i]);
+    }
+    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {100, 30}); }), 50);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {10, -1}); }), 5);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {100, 28}); }), 0);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(2, {10}); }), 52);
+}
+
+TEST_F(Files, SetFieldPadsCutsAndLeavesOtherBytes) {
+    auto f = openWithFields(1, "X.DAT", 24, {10, 4, 10});
+    conlib::setFieldBytes(f[1], "\x01\x02\x03\x04");
+    struct Case {
+        std::string text;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"SMITH", "SMITH     "},
+        {"SMITHERSON12", "SMITHERSON"},
+        {"", "          "},
+        {"0123456789", "0123456789"},
+        {std::string("A\0B", 3), std::string("A\0B       ", 10)},
+    };
+    for (const Case& c : cases) {
+        conlib::setField(f[0], c.text);
+        conlib::setField(f[2], "Z");
+        EXPECT_EQ(conlib::fieldText(f[0]), c.stored) << c.text;
+        EXPECT_EQ(conlib::fieldText(f[1]), "\x01\x02\x03\x04") << c.text;
+        EXPECT_EQ(conlib::fieldText(f[2]), "Z         ") << c.text;
+        conlib::putRecord(1, 1);
+        EXPECT_EQ(readFile(path("X.DAT")), c.stored + "\x01\x02\x03\x04" + "Z         ");
+    }
+}
+
+TEST_F(Files, FieldsAreViewsOfTheBuffer) {
+    conlib::openRecordFile(1, "X.DAT", 16);
+    auto whole = conlib::defineFields(1, {16});
+    auto parts = conlib::defineFields(1, {4, 12});  // a second layout over the same bytes
+    conlib::setFieldBytes(parts[0], conlib::encodeSingle(1234.56f));
+    conlib::setField(parts[1], "NAME");
+    EXPECT_EQ(conlib::fieldText(whole[0]), "\xEC\x51\x1A\x8BNAME        ");
+    EXPECT_EQ(conlib::decodeSingle(conlib::fieldText(parts[0])), 1234.56f);
+    conlib::putRecord(1, 1);
+    EXPECT_EQ(readFile(path("X.DAT")), "\xEC\x51\x1A\x8BNAME        ");
+}
+
+TEST_F(Files, RecordsLieAtTheirPositionsAndTheFileGrows) {
+    auto f = openWithFields(1, "X.DAT", 8, {8});
+    conlib::setField(f[0], "THIRD");
+    conlib::putRecord(1, 3);
+    // In the file as soon as putRecord returns; skipped records read as zero bytes.
+    EXPECT_EQ(readFile(path("X.DAT")), zeros(16) + "THIRD   ");
+    EXPECT_EQ(conlib::fieldText(f[0]), "THIRD   ");  // the buffer is unchanged
+    EXPECT_EQ(conlib::lastRecordNumber(1), 3);
+    conlib::setField(f[0], "FIRST");
+    conlib::putRecord(1, 1);
+    conlib::setField(f[0], "FOURTH");
+    conlib::putRecord(1, 4);
+    EXPECT_EQ(readFile(path("X.DAT")), "FIRST   " + zeros(8) + "THIRD   FOURTH  ");
+    conlib::getRecord(1, 2);
+    EXPECT_EQ(conlib::fieldText(f[0]), zeros(8));
+    conlib::getRecord(1, 3);
+    EXPECT_EQ(conlib::fieldText(f[0]), "THIRD   ");
+}
+
+TEST_F(Files, ARecordPartlyPastTheEndReadsZerosBeyondIt) {
+    writeFile(path("X.DAT"), "ABCDEFGHIJ");
+    auto f = openWithFields(1, "X.DAT", 8, {8});
+    conlib::getRecord(1, 2);
+    EXPECT_EQ(conlib::fieldText(f[0]), std::string("IJ") + zeros(6));
+    conlib::getRecord(1, 5);
+    EXPECT_EQ(conlib::fieldText(f[0]), zeros(8));
+    EXPECT_EQ(readFile(path("X.DAT")), "ABCDEFGHIJ");
+}
+
+TEST_F(Files, SequentialReadsFollowTheLastRecord) {
+    std::string content;
+    for (char c = 'A'; c <= 'J'; ++c) content += std::string(4, c);
+    writeFile(path("X.DAT"), content);
+    auto f = openWithFields(1, "X.DAT", 4, {4});
+    conlib::getRecord(1);  // after opening: record 1
+    EXPECT_EQ(conlib::fieldText(f[0]), "AAAA");
+    EXPECT_EQ(conlib::lastRecordNumber(1), 1);
+    conlib::getRecord(1, 7);
+    EXPECT_EQ(conlib::lastRecordNumber(1), 7);
+    conlib::getRecord(1);
+    EXPECT_EQ(conlib::fieldText(f[0]), "HHHH");
+    EXPECT_EQ(conlib::lastRecordNumber(1), 8);
+    conlib::putRecord(1, 2);  // a write moves the position too
+    conlib::getRecord(1);
+    EXPECT_EQ(conlib::fieldText(f[0]), "CCCC");
+    EXPECT_EQ(conlib::lastRecordNumber(1), 3);
+}
+
+TEST_F(Files, RecordNumbersAndTheirErrors) {
+    std::string content;
+    for (char c = 'A'; c <= 'E'; ++c) content += std::string(512, c);
+    writeFile(path("X.DAT"), content);
+    auto f = openWithFields(1, "X.DAT", 512, {1});
+    struct Case {
+        float number;
+        int error;
+        char first;  // first byte read when no error
+    };
+    const Case cases[] = {
+        {3.9f, 0, 'C'},     {1.0f, 0, 'A'},      {5.0f, 0, 'E'},     {6.0f, 0, '\0'},
+        {0.0f, 63, 0},      {0.5f, 63, 0},       {-0.5f, 5, 0},      {-1.0f, 5, 0},
+        {-32768.0f, 5, 0},  {-40000.0f, 6, 0},   {32768.0f, 6, 0},   {1e9f, 6, 0},
+        {16384.0f, 0, '\0'},  // starts 512 bytes before 8 MiB
+        {16385.0f, 5, 0},     // starts at 8 MiB
+        {32767.0f, 5, 0},
+    };
+    for (const Case& c : cases) {
+        conlib::setField(f[0], "*");
+        const int before = conlib::lastRecordNumber(1);
+        EXPECT_EQ(errorOf([&] { conlib::getRecord(1, c.number); }), c.error) << c.number;
+        if (c.error == 0) {
+            EXPECT_EQ(conlib::fieldText(f[0]), std::string(1, c.first)) << c.number;
+        } else {
+            // The file stays open and its buffer keeps its content.
+            EXPECT_EQ(conlib::fieldText(f[0]), "*") << c.number;
+            EXPECT_EQ(conlib::lastRecordNumber(1), before) << c.number;
+            EXPECT_EQ(errorOf([&] { conlib::putRecord(1, c.number); }), c.error) << c.number;
+        }
+    }
+    EXPECT_EQ(readFile(path("X.DAT")), content);
+}
+
+TEST_F(Files, FileNumbersAndModes) {
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(0, "X.DAT", 128); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(128, "X.DAT", 128); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(-1, "X.DAT", 128); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(127, "X.DAT", 128); }), 0);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(127, "Y.DAT", 128); }), 55);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(127, "Y.DAT"); }), 55);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "Y.DAT", -1); }), 5);
+    // Not open: 52; open in another mode: 54.
+    EXPECT_EQ(errorOf([] { conlib::getRecord(2, 1); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::getRecord(2); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::putRecord(2, 1); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::lastRecordNumber(2); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::readItems(2, {}); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::writeItems(2, {}); }), 52);
+    writeFile(path("IN.TXT"), "1\r\n");
+    conlib::openTextInput(2, "IN.TXT");
+    conlib::openTextOutput(3, "OUT.TXT");
+    EXPECT_EQ(errorOf([] { conlib::getRecord(2, 1); }), 54);
+    EXPECT_EQ(errorOf([] { conlib::putRecord(3, 1); }), 54);
+    EXPECT_EQ(errorOf([] { conlib::defineFields(2, {1}); }), 54);
+    EXPECT_EQ(errorOf([] { conlib::writeItems(2, {1.0f}); }), 54);
+    EXPECT_EQ(errorOf([] { conlib::writeItems(127, {1.0f}); }), 54);
+    float v = 0;
+    EXPECT_EQ(errorOf([&] { conlib::readItems(3, {&v}); }), 54);
+    EXPECT_EQ(errorOf([&] { conlib::readItems(127, {&v}); }), 54);
+}
+
+TEST_F(Files, AFileOpenForOutputIsOpenOnce) {
+    conlib::openTextOutput(1, "BUSI.DAT");
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "A:busi.dat", 128); }), 55);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "BUSI.DAT"); }), 55);
+    EXPECT_EQ(errorOf([] { conlib::openTextInput(2, "busi.dat"); }), 55);
+    // Another drive letter for the same directory is the same file.
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "C:BUSI.DAT"); }), 55);
+    conlib::closeFile(1);
+    // And a file open as a record file cannot be replaced while it is open.
+    conlib::openRecordFile(1, "RECIP.DAT", 149);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "RECIP.DAT"); }), 55);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "RECIP.DAT", 149); }), 0);
+}
+
+TEST_F(Files, ReadOnlyRecordFileReadsButRefusesWrites) {
+    writeFile(path("LEDGER.DAT"), "ABCDEFGH");
+    fs::permissions(path("LEDGER.DAT"), fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+    Unprivileged guard(dir.path);
+    if (guard.failed()) GTEST_SKIP() << "cannot drop privileges";
+    auto f = openWithFields(1, "LEDGER.DAT", 4, {4});
+    conlib::getRecord(1, 2);
+    EXPECT_EQ(conlib::fieldText(f[0]), "EFGH");
+    conlib::setField(f[0], "WXYZ");
+    EXPECT_EQ(errorOf([] { conlib::putRecord(1, 1); }), 57);
+    // Still open, buffer kept, file untouched.
+    EXPECT_EQ(conlib::fieldText(f[0]), "WXYZ");
+    EXPECT_EQ(conlib::lastRecordNumber(1), 2);
+    conlib::getRecord(1, 1);
+    EXPECT_EQ(conlib::fieldText(f[0]), "ABCD");
+    EXPECT_EQ(readFile(path("LEDGER.DAT")), "ABCDEFGH");
+    // A read-only file is not replaced by text output either.
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 55);
+    conlib::closeFile(1);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 57);
+    EXPECT_EQ(readFile(path("LEDGER.DAT")), "ABCDEFGH");
+}
+
+TEST_F(Files, DirectoryThatRefusesNewFiles) {
+    writeFile(path("OLD.DAT"), "OLD");
+    Unprivileged guard(dir.path);
+    if (guard.failed()) GTEST_SKIP() << "cannot drop privileges";
+    const fs::path locked = dir.path / "locked";
+    fs::create_directory(locked);
+    conlib::Settings s = settings;
+    s.driveDirs[1] = locked.string();
+    restartWith(s);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:NEW.DAT", 128); }), 57);
+    EXPECT_EQ(errorOf([] { conlib::openTextOutput(1, "B:NEW.DAT"); }), 57);
+    EXPECT_EQ(errorOf([] { conlib::listFiles("B:*.*"); }), 53);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_TRUE(entries(locked).empty());
+}
+
+TEST_F(Files, DiskFullWriteIsDeviceIoError) {
+    std::error_code ec;
+    fs::create_symlink("/dev/full", path("FULL.DAT"), ec);
+    if (ec) GTEST_SKIP() << "no /dev/full";
+    auto f = openWithFields(1, "FULL.DAT", 4, {4});
+    conlib::setField(f[0], "DATA");
+    EXPECT_EQ(errorOf([] { conlib::putRecord(1, 1); }), 57);
+    EXPECT_EQ(conlib::fieldText(f[0]), "DATA");
+}
+
+TEST_F(Files, ClosingNumbers) {
+    EXPECT_EQ(errorOf([] { conlib::closeFile(5); }), 0);  // nothing open there: harmless
+    EXPECT_EQ(errorOf([] { conlib::closeFile(0); }), 52);
+    EXPECT_EQ(errorOf([] { conlib::closeFile(128); }), 52);
+    conlib::openRecordFile(1, "A.DAT", 128);
+    writeFile(path("B.TXT"), "");
+    conlib::openTextInput(2, "B.TXT");
+    conlib::openTextOutput(4, "C.TXT");
+    conlib::openDeviceChannel(3, "SCRN:");
+    conlib::closeFile(3);
+    EXPECT_EQ(conlib::detail::fileEntry(3).kind, conlib::detail::FileKind::Free);
+    conlib::closeFile(1);
+    EXPECT_EQ(errorOf([] { conlib::getRecord(1, 1); }), 52);
+    conlib::closeAllFiles();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(conlib::detail::fileEntry(n).kind, conlib::detail::FileKind::Free) << n;
+    EXPECT_EQ(readFile(path("C.TXT")), "\x1a");
+    // Free numbers open again.
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "A.DAT", 128); }), 0);
+    EXPECT_EQ(errorOf([] { conlib::openRecordFile(3, "A.DAT", 128); }), 0);
+}
+
+// ---- text files ----
+
+TEST_F(Files, WrittenLinesAreExact) {
+    struct Case {
+        conlib::Values values;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{std::string("A,B"), 2.0f}, "\"A,B\",2"},
+        {{std::string("ACME CO"), std::string("12 MAIN ST"), 1500.0f}, "\"ACME CO\",\"12 MAIN ST\",1500"},
+        {{5.0f, -2.5f, 0.25f, 0.0f, -0.25f}, "5,-2.5,.25,0,-.25"},
+        {{std::string("")}, "\"\""},
+        {{std::string("SAY \"HI\"")}, "\"SAY \"HI\"\""},
+        {{12345678.0f}, "1.234568E+07"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        conlib::openTextOutput(1, "BUSI.DAT");
+        conlib::writeItems(1, c.values);
+        conlib::closeFile(1);
+        EXPECT_EQ(readFile(path("BUSI.DAT")), c.line + "\r\n\x1a");
+    }
+}
+
+TEST_F(Files, BusinessDataLineOfEmptyItems) {
+    conlib::Values values;
+    for (int i = 0; i < 11; ++i) values.emplace_back(std::string());
+    for (int i = 0; i < 9; ++i) values.emplace_back(0.0f);
+    conlib::openTextOutput(1, "BUSI.DAT");
+    conlib::writeItems(1, values);
+    conlib::writeItems(1, {std::string("2ND")});
+    conlib::closeFile(1);
+    EXPECT_EQ(readFile(path("BUSI.DAT")),
+              "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",0,0,0,0,0,0,0,0,0\r\n"
+              "\"2ND\"\r\n\x1a");
+    // And back.
+    std::vector<std::string> texts(11, "x");
+    std::vector<float> nums(9, 7.0f);
+    conlib::Targets targets;
+    for (auto& t : texts) targets.emplace_back(&t);
+    for (auto& n : nums) targets.emplace_back(&n);
+    conlib::openTextInput(1, "BUSI.DAT");
+    conlib::readItems(1, targets);
+    for (auto& t : texts) EXPECT_EQ(t, "");
+    for (float n : nums) EXPECT_EQ(n, 0.0f);
+    std::string second;
+    conlib::readItems(1, {&second});
+    EXPECT_EQ(second, "2ND");
+    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&second}); }), 62);
+    EXPECT_EQ(second, "2ND");
+}
+
+TEST_F(Files, OldFileIsReplacedOnlyWhenTheNewOneIsClosed) {
+    writeFile(path("BUSI.DAT"), "OLD");
+    conlib::openTextOutput(1, "busi.dat");
+    conlib::writeItems(1, {std::string("NEW")});
+    EXPECT_EQ(readFile(path("BUSI.DAT")), "OLD");
+    conlib::closeFile(1);
+    EXPECT_EQ(readFile(path("BUSI.DAT")), "\"NEW\"\r\n\x1a");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
+}
+
+TEST_F(Files, EndingTheRunClosesOutputFiles) {
+    conlib::openTextOutput(1, "BUSI.DAT");
+    conlib::writeItems(1, {1.0f});
+    conlib::stopRuntime();
+    EXPECT_EQ(readFile(path("BUSI.DAT")), "1\r\n\x1a");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
+    SetUp();  // TearDown stops the runtime again
+}
+
+TEST_F(Files, ExitWithoutClosingKeepsTheOldFile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    writeFile(path("BUSI.DAT"), "OLD");
+    EXPECT_EXIT(
+        {
+            conlib::openTextOutput(1, "BUSI.DAT");
+            conlib::writeItems(1, {std::string("HALF")});
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    EXPECT_EQ(readFile(path("BUSI.DAT")), "OLD");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
+}
+
+TEST_F(Files, MissingTextInputIsFileNotFound) {
+    EXPECT_EQ(errorOf([] { conlib::openTextInput(1, "BUSI.DAT"); }), 53);
+    EXPECT_FALSE(fs::exists(path("BUSI.DAT")));
+    EXPECT_EQ(conlib::detail::fileEntry(1).kind, conlib::detail::FileKind::Free);
+}
+
+TEST_F(Files, ReadingItems) {
+    using T = std::vector<char>;  // 's' text target, 'n' number target
+    struct Case {
+        std::string content;
+        T kinds;
+        std::vector<std::string> texts;
+        std::vector<float> numbers;
+        int error;
+    };
+    const Case cases[] = {
+        {"\"A,B\",2\r\n\x1a", {'s', 'n'}, {"A,B"}, {2.0f}, 0},
+        {"  ACME CO  ,  12  \r\n", {'s', 'n'}, {"ACME CO"}, {12.0f}, 0},
+        {"X\r\nY\r\n", {'s', 's'}, {"X", "Y"}, {}, 0},
+        {"X\nY", {'s', 's'}, {"X", "Y"}, {}, 0},
+        {"\"\",5", {'s', 'n'}, {""}, {5.0f}, 0},
+        {"12 34", {'n', 'n'}, {}, {12.0f, 34.0f}, 0},
+        {"-2.5,.25,1E3,&H10", {'n', 'n', 'n', 'n'}, {}, {-2.5f, 0.25f, 1000.0f, 16.0f}, 0},
+        {"1,,3", {'n', 'n', 'n'}, {}, {1.0f, 0.0f, 3.0f}, 0},
+        {"\"Q\"  junk,R", {'s', 's'}, {"Q", "R"}, {}, 0},
+        {"\"OPEN", {'s'}, {"OPEN"}, {}, 0},
+        {"A B C,D", {'s', 's'}, {"A B C", "D"}, {}, 0},
+        {std::string("\xB0\x00\xFF", 3), {'s'}, {std::string("\xB0\x00\xFF", 3)}, {}, 0},
+        {"1,2\x1a" "3", {'n', 'n', 'n'}, {}, {}, 62},
+        {"A", {'s', 's'}, {}, {}, 62},
+        {"", {'s'}, {}, {}, 62},
+        {"\r\n  \r\n", {'n'}, {}, {}, 62},
+        {"\x1a" "A", {'s'}, {}, {}, 62},
+        {"ABC", {'n'}, {}, {}, 13},
+        {"1E40", {'n'}, {}, {}, 6},
+    };
+    for (const Case& c : cases) {
+        writeFile(path("IN.TXT"), c.content);
+        conlib::openTextInput(1, "IN.TXT");
+        std::vector<std::string> texts(c.kinds.size(), "old");
+        std::vector<float> numbers(c.kinds.size(), -99.0f);
+        conlib::Targets targets;
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            if (c.kinds[i] == 's')
+                targets.emplace_back(&texts[i]);
+            else
+                targets.emplace_back(&numbers[i]);
+        }
+        EXPECT_EQ(errorOf([&] { conlib::readItems(1, targets); }), c.error) << c.content;
+        std::vector<std::string> gotTexts;
+        std::vector<float> gotNumbers;
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            if (c.kinds[i] == 's')
+                gotTexts.push_back(texts[i]);
+            else
+                gotNumbers.push_back(numbers[i]);
+        }
+        if (c.error == 0) {
+            EXPECT_EQ(gotTexts, c.texts) << c.content;
+            EXPECT_EQ(gotNumbers, c.numbers) << c.content;
+        } else {
+            // A failed read assigns nothing.
+            for (const auto& t : gotTexts) EXPECT_EQ(t, "old") << c.content;
+            for (float n : gotNumbers) EXPECT_EQ(n, -99.0f) << c.content;
+        }
+        conlib::closeFile(1);
+    }
+}
+
+TEST_F(Files, ReadsContinueWhereTheLastStopped) {
+    writeFile(path("IN.TXT"), "\"ONE\",1\r\n\"TWO\",2\r\n\x1a");
+    conlib::openTextInput(1, "IN.TXT");
+    std::string t;
+    float n = 0;
+    conlib::readItems(1, {&t});
+    EXPECT_EQ(t, "ONE");
+    conlib::readItems(1, {&n, &t});
+    EXPECT_EQ(n, 1.0f);
+    EXPECT_EQ(t, "TWO");
+    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&n, &t}); }), 62);
+    conlib::readItems(1, {&n});  // the failed read took nothing
+    EXPECT_EQ(n, 2.0f);
+    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&n}); }), 62);
+}
+
+TEST_F(Files, TextRoundTrip) {
+    conlib::openTextOutput(2, "B:BUSI.DAT");
+    conlib::writeItems(2, {std::string("A,B"), 2.0f, std::string("  LEAD"), -0.5f});
+    conlib::closeFile(2);
+    conlib::openTextInput(2, "B:BUSI.DAT");
+    std::string a, b;
+    float x = 0, y = 0;
+    conlib::readItems(2, {&a, &x, &b, &y});
+    EXPECT_EQ(a, "A,B");
+    EXPECT_EQ(x, 2.0f);
+    EXPECT_EQ(b, "  LEAD");  // quoted: blanks kept
+    EXPECT_EQ(y, -0.5f);
+}
+
+// ---- listings ----
+
+class Listing : public Files {
+protected:
+    void files(std::initializer_list<const char*> names) {
+        for (const char* n : names) writeFile(path(n), "x");
+    }
+    std::string row(int r) { return conlib::screen().rowBytes(r); }
+    // The 12-character forms laid out from column 1, separated by one blank.
+    static std::string line(std::initializer_list<const char*> cells) {
+        std::string out;
+        for (const char* c : cells) {
+            if (!out.empty()) out += ' ';
+            out += c;
+        }
+        out.resize(80, ' ');
+        return out;
+    }
+};
+
+TEST_F(Listing, OnlyFilesWithoutExtension) {
+    files({"CKBOOK", "PAYEE.DAT"});
+    conlib::listFiles("A:*.");
+    EXPECT_EQ(conlib::screen().rowText(1), "CKBOOK");
+    EXPECT_EQ(row(1), line({"CKBOOK      "}));
+    EXPECT_EQ(row(2), line({}));
+    EXPECT_EQ(conlib::screen().row, 2);
+    EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, SixNamesARowSortedInCapitals) {
+    files({"b.dat", "A.DAT", "LEDGER.DAT", "PAYEE.DAT", "x", "CHECKS", "ZZ.Z", "MONEY.ABC", "C1"});
+    conlib::listFiles("*.*");
+    EXPECT_EQ(row(1), line({"A       .DAT", "B       .DAT", "C1          ", "CHECKS      ",
+                            "LEDGER  .DAT", "MONEY   .ABC"}));
+    EXPECT_EQ(row(2), line({"PAYEE   .DAT", "X           ", "ZZ      .Z  "}));
+    EXPECT_EQ(row(3), line({}));
+    EXPECT_EQ(conlib::screen().row, 3);
+    EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, ExactlySixNamesEndTheRowOnce) {
+    files({"A1", "A2", "A3", "A4", "A5"});
+    conlib::listFiles("A?");
+    EXPECT_EQ(row(1), line({"A1          ", "A2          ", "A3          ", "A4          ",
+                            "A5          "}));
+    files({"A6"});
+    conlib::listFiles("A*");
+    EXPECT_EQ(row(2), line({"A1          ", "A2          ", "A3          ", "A4          ",
+                            "A5          ", "A6          "}));
+    EXPECT_EQ(row(3), line({}));  // no empty row after a full one
+    EXPECT_EQ(conlib::screen().row, 3);
+    EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, Patterns) {
+    files({"CKBOOK", "CKBOOK.BAK", "PAYEE.DAT", "LEDGER.DAT", "LEDGER2.DAT", "P.DAT", "PA.DAT"});
+    struct Case {
+        std::string pattern;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"A:*. ", {"CKBOOK      "}},
+        {":*.", {"CKBOOK      "}},
+        {"*", {"CKBOOK      "}},
+        {"*.DAT", {"LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT", "PA      .DAT", "PAYEE   .DAT"}},
+        {"ledger?.dat", {"LEDGER  .DAT", "LEDGER2 .DAT"}},
+        {"P?.DAT", {"P       .DAT", "PA      .DAT"}},
+        {"CKBOOK.*", {"CKBOOK      ", "CKBOOK  .BAK"}},
+        {"C*.B*", {"CKBOOK  .BAK"}},
+        {"*.???", {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT",
+                   "PA      .DAT", "PAYEE   .DAT"}},
+        {"", {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT",
+              "PA      .DAT", "PAYEE   .DAT"}},
+        {"PAYEE.DAT", {"PAYEE   .DAT"}},
+    };
+    int r = 1;
+    for (const Case& c : cases) {
+        conlib::clearScreen();
+        conlib::listFiles(c.pattern);
+        std::vector<std::string> shown;
+        for (r = 1; r <= 3; ++r) {
+            const std::string bytes = row(r);
+            for (int col = 0; col + 12 <= 80; col += 13) {
+                const std::string cell = bytes.substr(static_cast<std::size_t>(col), 12);
+                if (cell != std::string(12, ' ')) shown.push_back(cell);
+            }
+        }
+        EXPECT_EQ(shown, c.names) << c.pattern;
+    }
+}
+
+TEST_F(Listing, OnlyRegularFilesWithDosNames) {
+    files({"GOOD.DAT", "toolongname.dat", "A.DATA", ".hidden", "two.dots.x", "with blank"});
+    fs::create_directory(path("SUBDIR"));
+    conlib::listFiles("*.*");
+    EXPECT_EQ(row(1), line({"GOOD    .DAT"}));
+    EXPECT_EQ(row(2), line({}));
+}
+
+TEST_F(Listing, NothingMatchingIsFileNotFound) {
+    files({"PAYEE.DAT"});
+    EXPECT_EQ(errorOf([] { conlib::listFiles("A:*."); }), 53);
+    EXPECT_EQ(errorOf([] { conlib::listFiles("Q*.*"); }), 53);
+    EXPECT_EQ(row(1), line({}));
+    EXPECT_EQ(errorOf([] { conlib::listFiles("A:SUB/*.*"); }), 64);
+    EXPECT_EQ(errorOf([] { conlib::listFiles("E:*.*"); }), 64);
+}
+
+TEST_F(Listing, StartsAtTheCursor) {
+    files({"ONE", "TWO"});
+    conlib::placeCursor(18, 1, 0);
+    conlib::printText("AB", conlib::Sep::RunOn);
+    conlib::listFiles("*.");
+    EXPECT_EQ(row(18), line({"ABONE         ", "TWO"}));  // "AB", a name, one blank, a name
+    EXPECT_EQ(conlib::screen().row, 19);
+    EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, ANameThatFillsTheRowToItsEnd) {
+    files({"ONE", "TWO"});
+    conlib::placeCursor(5, 69, 0);
+    conlib::listFiles("*.");
+    EXPECT_EQ(row(5).substr(68), "ONE         ");
+    EXPECT_EQ(row(6), line({"TWO         "}));  // no blank before it
+    EXPECT_EQ(conlib::screen().row, 7);
+    EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, ANameThatDoesNotFitStartsANewRow) {
+    files({"ONE"});
+    conlib::placeCursor(5, 72, 0);
+    conlib::listFiles("*.");
+    EXPECT_EQ(row(5), line({}));
+    EXPECT_EQ(row(6), line({"ONE         "}));
+    EXPECT_EQ(conlib::screen().row, 7);
+}
+
+}  // namespace
