@@ -12,5 +12,7 @@ Backend openTerminal();
 void closeTerminal();
 // Whether SIGTERM or SIGHUP asked the program to end (checked by readKey).
 bool terminalSignalled();
+// The number of the signal that asked the program to end (SIGTERM, SIGHUP, SIGINT), or 0.
+int terminalSignal();
 
 }  // namespace conlib

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "conlib/runtime.h"
@@ -29,6 +31,39 @@ conlib::Settings settingsIn(const TempDir& dir);
 std::string readFile(const std::string& path);
 // Replaces a file's content.
 void writeFile(const std::string& path, const std::string& bytes);
+
+// The rest of a test runs without the privilege to ignore file permissions (tests may run as
+// root, who could write a read-only file). Not being root already is just as good.
+class Unprivileged {
+public:
+    explicit Unprivileged(const std::filesystem::path& dir) {
+        if (::geteuid() != 0) return;
+        std::filesystem::permissions(dir, std::filesystem::perms::all,
+                                     std::filesystem::perm_options::add);
+        if (::setegid(65534) != 0) {
+            failed_ = true;
+            return;
+        }
+        if (::seteuid(65534) != 0) {
+            (void)::setegid(0);
+            failed_ = true;
+            return;
+        }
+        active_ = true;
+    }
+    ~Unprivileged() {
+        if (!active_) return;
+        (void)::seteuid(0);
+        (void)::setegid(0);
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+    bool failed() const { return failed_; }
+
+private:
+    bool active_ = false;
+    bool failed_ = false;
+};
 
 // A test with the library started on a scripted back end with no keys, in a temporary dir.
 // Errors with no handler end the program by throwing conlib::ProgramEnd.

@@ -23,6 +23,7 @@
 #include "tests/support.h"
 
 namespace fs = std::filesystem;
+using testing_support::Unprivileged;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -41,37 +42,6 @@ std::vector<std::string> entries(const fs::path& dir) {
     return out;
 }
 
-// The rest of a test runs without the privilege to ignore file permissions (tests may run as
-// root, who could write a read-only file). Not being root already is just as good.
-class Unprivileged {
-public:
-    explicit Unprivileged(const fs::path& dir) {
-        if (::geteuid() != 0) return;
-        fs::permissions(dir, fs::perms::all, fs::perm_options::add);
-        if (::setegid(65534) != 0) {
-            failed_ = true;
-            return;
-        }
-        if (::seteuid(65534) != 0) {
-            (void)::setegid(0);
-            failed_ = true;
-            return;
-        }
-        active_ = true;
-    }
-    ~Unprivileged() {
-        if (!active_) return;
-        (void)::seteuid(0);
-        (void)::setegid(0);
-    }
-    Unprivileged(const Unprivileged&) = delete;
-    Unprivileged& operator=(const Unprivileged&) = delete;
-    bool failed() const { return failed_; }
-
-private:
-    bool active_ = false;
-    bool failed_ = false;
-};
 
 class Files : public testing_support::LibraryTest {
 protected:

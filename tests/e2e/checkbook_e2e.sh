@@ -3,7 +3,8 @@
 # the menu appears, a drive change is remembered byte for byte, P toggles, Esc ends and gives
 # the terminal back.
 set -u
-bin=$1
+bin=$(realpath "$1")
+export LANG=${LANG:-C.UTF-8}
 fail=0
 check() { # description, command...
     local what=$1; shift
@@ -28,16 +29,16 @@ for term in xterm-256color screen tmux-256color; do
     check "$term: main menu and file list" wait_for cb "<<< MAIN MENU >>>" 10
     check "$term: default checkbook listed" wait_for cb "CKBOOK" 5
     check "$term: banner" wait_for cb "╜ ╜ ╙─┘ └─╜  ╨  ╜╙  ╙─┘ ╙─┘   2.3" 2
-    tmux send-keys -t cb 'b:' Enter
+    tmux send-keys -t cb -l 'b:'; tmux send-keys -t cb Enter
     check "$term: drive B active" wait_for cb "Active disk drive is B" 5
     check "$term: DRIVE.DAT bytes" bash -c "od -An -tx1 '$work/DRIVE.DAT' | tr -s ' \n' ' ' | grep -q '00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 82 00 00 00 00 00 00 00 00 00 00 00 00'"
-    tmux send-keys -t cb 'MY BOOK' Enter
+    tmux send-keys -t cb -l 'MY BOOK'; tmux send-keys -t cb Enter
     check "$term: blank refused" wait_for cb "Invalid file name.  Do not use spaces" 5
-    tmux send-keys -t cb 'home' Enter
+    tmux send-keys -t cb -l 'home'; tmux send-keys -t cb Enter
     check "$term: name accepted" wait_for cb "File: B:HOME" 5
-    tmux send-keys -t cb 'p'
+    tmux send-keys -t cb -l 'p'
     check "$term: P toggles on" wait_for cb "Check writing option is on" 5
-    tmux send-keys -t cb 'P'
+    tmux send-keys -t cb -l 'P'
     check "$term: P toggles off" wait_for cb "Check writing option is off" 5
     tmux send-keys -t cb F4
     check "$term: F4 balance" wait_for cb "Checkbook Balance" 5

@@ -1,0 +1,231 @@
+// The checkbook manager driven by key scripts: start-up, the checkbook choice, the main menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "checkbook/main_menu.h"
+#include "conlib/bsf.h"
+#include "conlib/scripted.h"
+#include "tests/support.h"
+
+using namespace conlib;
+using testing_support::expectGolden;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+namespace {
+
+struct Checkbook {
+    TempDir dir;
+    Settings settings = testing_support::settingsIn(dir);
+    ScriptRun run(const std::string& keys) { return runScripted(keys, settings, checkbook::run); }
+};
+
+std::string row(const ScriptRun& r, int n) { return r.screen.rowText(n); }
+
+std::string bsf(float v) {
+    char b[4];
+    encodeSingleRaw(v, b);
+    return std::string(b, 4);
+}
+
+// DRIVE.DAT holding drive number n in record 2, the way the program writes it.
+std::string driveFile(float n) { return std::string(16, '\0') + bsf(n) + std::string(12, '\0'); }
+
+}  // namespace
+
+TEST(CheckbookMenu, FirstStartOnAnEmptyDriveCreatesCkbookAndListsIt) {
+    Checkbook cb;
+    auto r = cb.run("");
+    EXPECT_EQ(r.reason, EndReason::ScriptEnd);
+    EXPECT_TRUE(std::filesystem::exists(cb.dir.file("CKBOOK")));
+    EXPECT_EQ(readFile(cb.dir.file("CKBOOK")), "");
+    EXPECT_TRUE(std::filesystem::exists(cb.dir.file("PAYEE.DAT")));
+    EXPECT_TRUE(std::filesystem::exists(cb.dir.file("LEDGER.DAT")));
+    expectGolden("checkbook_first_start", screenText(r.screen));
+    // Box in normal white, banner and heading bright, menu lines normal.
+    EXPECT_EQ(rowColours(r.screen, 2), "7/0*10 15/0*25 7/0*45");
+    EXPECT_EQ(rowColours(r.screen, 7), "15/0*48 7/0*32");
+    EXPECT_EQ(rowColours(r.screen, 16), "15/0*71 7/0*9");
+    EXPECT_EQ(rowColours(r.screen, 22), "7/0*1 15/0*35 7/0*44");
+}
+
+TEST(CheckbookMenu, AcceptedNameShowsTheFileAndTheOptionLines) {
+    Checkbook cb;
+    auto r = cb.run("HOME{Enter}");
+    EXPECT_EQ(row(r, 16), "");
+    EXPECT_EQ(row(r, 18), "");
+    EXPECT_EQ(row(r, 22), " {P} ══> Check writing option is off");
+    EXPECT_EQ(row(r, 23), " {Esc} ══> END");
+    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: :HOME");
+    EXPECT_EQ(row(r, 25), " Press a key:");
+    EXPECT_EQ(rowColours(r.screen, 23), "7/0*1 15/0*34 7/0*45");
+    EXPECT_EQ(rowColours(r.screen, 25), "15/0*14 7/0*66");
+    expectGolden("checkbook_main_menu", screenText(r.screen));
+}
+
+TEST(CheckbookMenu, BadNamesGetTheirMessagesAndTheNameIsAskedAgain) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"MY BOOK", "Invalid file name.  Do not use spaces"},
+        {" LEAD", "Invalid file name.  Do not use spaces"},
+        {"NINECHARS", "File name to long.  Limit 8 characters."},
+        {"", "Please enter a file name."},
+    };
+    for (const auto& c : cases) {
+        Checkbook cb;
+        auto r = cb.run(std::string(c.typed) + "{Enter}");
+        EXPECT_EQ(row(r, 25), c.message) << c.typed;
+        EXPECT_EQ(row(r, 22), " Active disk drive is") << c.typed;  // still choosing
+    }
+    Checkbook cb;
+    auto r = cb.run("EIGHTCHR{Enter}");
+    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: :EIGHTCHR");
+}
+
+TEST(CheckbookMenu, ChangingTheDriveIsRememberedInDriveDat) {
+    Checkbook cb;
+    TempDir driveB;
+    cb.settings.driveDirs[1] = driveB.path.string();
+    writeFile(driveB.file("OLDBOOK"), "");
+    writeFile(driveB.file("NOTES.TXT"), "x");
+    auto r = cb.run("B:IGNORED{Enter}");
+    EXPECT_EQ(readFile(cb.dir.file("DRIVE.DAT")), driveFile(2));
+    EXPECT_EQ(row(r, 22), " Active disk drive is B");
+    EXPECT_EQ(row(r, 18), "OLDBOOK");
+    EXPECT_EQ(row(r, 25), "");  // the name after the colon is ignored, the name asked again
+
+    auto again = cb.run("SAVINGS{Enter}");
+    EXPECT_EQ(row(again, 24), std::string(49, ' ') + "File: B:SAVINGS");
+}
+
+TEST(CheckbookMenu, DriveLettersOtherThanAToDSelectDriveA) {
+    Checkbook cb;
+    auto r = cb.run("X:{Enter}");
+    EXPECT_EQ(readFile(cb.dir.file("DRIVE.DAT")), driveFile(1));
+    EXPECT_EQ(row(r, 22), " Active disk drive is A");
+}
+
+TEST(CheckbookMenu, DriveChangeKeepsTheOtherBytesOfTheSettingsRecord) {
+    Checkbook cb;
+    std::string old = std::string(16, 'x') + bsf(1) + "FILLERFILLER" + std::string(16, 'y');
+    writeFile(cb.dir.file("DRIVE.DAT"), old);
+    cb.run("C:{Enter}");
+    EXPECT_EQ(readFile(cb.dir.file("DRIVE.DAT")),
+              std::string(16, 'x') + bsf(3) + "FILLERFILLER" + std::string(16, 'y'));
+}
+
+TEST(CheckbookMenu, DamagedSettingsGiveNoDriveInsteadOfEndingTheProgram) {
+    const float values[] = {0, 7, -1, 1e30f, 5};
+    for (float v : values) {
+        Checkbook cb;
+        writeFile(cb.dir.file("DRIVE.DAT"), driveFile(v));
+        auto r = cb.run("");
+        EXPECT_EQ(r.reason, EndReason::ScriptEnd) << v;
+        EXPECT_EQ(row(r, 22), " Active disk drive is") << v;
+    }
+    Checkbook cb;
+    writeFile(cb.dir.file("DRIVE.DAT"), "\x01\x02\x03");  // odd size
+    EXPECT_EQ(cb.run("").reason, EndReason::ScriptEnd);
+}
+
+TEST(CheckbookMenu, PTogglesTheCheckWritingOptionWithoutLeavingTheMenu) {
+    Checkbook cb;
+    auto once = cb.run("HOME{Enter}P");
+    EXPECT_EQ(row(once, 22), " {P} ══> Check writing option is on");
+    auto twice = cb.run("HOME{Enter}PP");
+    EXPECT_EQ(row(twice, 22), " {P} ══> Check writing option is off");
+    // Caps Lock is forced on, so a p typed arrives as P.
+    auto typed = cb.run("HOME{Enter}p");
+    EXPECT_EQ(row(typed, 22), " {P} ══> Check writing option is on");
+}
+
+TEST(CheckbookMenu, OtherKeysAtTheMenuDoNothing) {
+    Checkbook cb;
+    auto before = cb.run("HOME{Enter}");
+    auto after = cb.run("HOME{Enter}0X{F10}{Shift-F2}{Up}");
+    EXPECT_EQ(screenText(after.screen), screenText(before.screen));
+    EXPECT_EQ(after.keysLeft, 0u);
+}
+
+TEST(CheckbookMenu, EscEndsTheProgramLeavingTheScreen) {
+    Checkbook cb;
+    auto r = cb.run("HOME{Enter}{Esc}");
+    EXPECT_EQ(r.reason, EndReason::Exit);
+    EXPECT_EQ(row(r, 9), "     F1) Update Checkbook Data Menu          F6) List Outstanding Checks");
+}
+
+TEST(CheckbookMenu, F3AsksForANewCheckbookOverTheMenu) {
+    Checkbook cb;
+    auto r = cb.run("HOME{Enter}{F3}");
+    EXPECT_EQ(row(r, 22), " Active disk drive is");
+    EXPECT_EQ(row(r, 18), "CKBOOK");  // HOME is made only when a command opens it
+    auto next = cb.run("HOME{Enter}3WORK{Enter}");
+    EXPECT_EQ(row(next, 24), std::string(49, ' ') + "File: :WORK");
+}
+
+TEST(CheckbookMenu, F4ShowsTheBalanceOverTheMenu) {
+    Checkbook cb;
+    auto t = [&](const char* payee, float check, float deposit) {
+        std::string rec = std::string("1    ") + payee;
+        rec.resize(50, ' ');
+        rec += std::string(25, ' ') + bsf(check) + "  " + bsf(deposit) + "  " + "0" + "  " +
+               "03-15-1991" + " " + std::string(27, '\0');
+        return rec;
+    };
+    std::string deleted = "00000DELETED" + std::string(38, ' ') + std::string(25, '\x0F') +
+                          bsf(0) + "  " + bsf(0) + "  9" + std::string(2, '\x0F') +
+                          std::string(10, '\x0F') + "\x0F" + std::string(6, '\x0F') +
+                          std::string(21, ' ');
+    writeFile(cb.dir.file("HOME"), t("GROCER", 10, 0) + deleted + t("GAS", 2.5f, 0) + t("PAY", 0, 100));
+    auto r = cb.run("HOME{Enter}{F4}");
+    EXPECT_EQ(row(r, 17), std::string(49, ' ') + "Checkbook Balance");
+    EXPECT_EQ(row(r, 18), std::string(49, ' ') + "$       87.50");
+    EXPECT_EQ(row(r, 25), " Press a key:");  // back at the key wait, menu not redrawn
+}
+
+TEST(CheckbookMenu, ABadNameIsReportedByTheHandlerAndTheMenuComesBack) {
+    Checkbook cb;
+    auto r = cb.run("A/B{Enter}{F4}");
+    EXPECT_EQ(row(r, 1).rfind("Error in line ", 0), 0u);
+    EXPECT_EQ(row(r, 2), "Error code  64");
+    EXPECT_EQ(row(r, 25), " Press a key:");
+    auto back = cb.run("A/B{Enter}{F4}X");
+    EXPECT_EQ(row(back, 7), std::string(31, ' ') + "<<< MAIN MENU >>>");
+}
+
+TEST(CheckbookMenu, AnUnreadableDataDriveIsReportedAndTheDriveCanBeChanged) {
+    Checkbook cb;
+    testing_support::Unprivileged guard(cb.dir.path);
+    TempDir locked;
+    cb.settings.driveDirs[1] = locked.path.string();
+    writeFile(cb.dir.file("DRIVE.DAT"), driveFile(2));
+    chmod(locked.path.c_str(), 0);
+    auto r = cb.run("");
+    EXPECT_EQ(row(r, 2), "Error code  57");
+    auto after = cb.run("X");
+    EXPECT_EQ(row(after, 22), " Active disk drive is B");
+    EXPECT_EQ(row(after, 18), "");  // no listing, but the question
+    EXPECT_EQ(row(after, 16), "Enter File Name or Change Data Drive by entering A,B,C,or D plus a `:'");
+    chmod(locked.path.c_str(), 0700);
+}
+
+TEST(CheckbookMenu, AWriteProtectedEmptyDriveIsReportedInsteadOfEndingTheProgram) {
+    Checkbook cb;
+    testing_support::Unprivileged guard(cb.dir.path);
+    TempDir locked;
+    cb.settings.driveDirs[1] = locked.path.string();
+    writeFile(cb.dir.file("DRIVE.DAT"), driveFile(2));
+    chmod(locked.path.c_str(), 0500);
+    auto r = cb.run("X");
+    EXPECT_EQ(r.reason, EndReason::ScriptEnd);
+    EXPECT_EQ(row(r, 22), " Active disk drive is B");
+    auto moved = cb.run("XA:{Enter}HOME{Enter}");
+    EXPECT_EQ(row(moved, 24), std::string(49, ' ') + "File: A:HOME");
+    chmod(locked.path.c_str(), 0700);
+}
