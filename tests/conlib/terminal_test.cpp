@@ -110,7 +110,8 @@ TEST(TerminalKeys, RegisteredSequencesDecodeToTheirKeys) {
     }
     // Every registered sequence gives a key.
     for (const KeySequence& k : registered)
-        EXPECT_FALSE(keyValueOfCode(ownKeyCode(k), KeyProfile::Xterm).empty()) << k.sequence.substr(1);
+        EXPECT_FALSE(keyValueOfCode(ownKeyCode(k), KeyProfile::Xterm).empty())
+            << k.sequence.substr(1);
 }
 
 // curses cannot decode a sequence that is the beginning of another one.
