@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "conlib/error_trap.h"
 #include "conlib/keys.h"
 #include "conlib/scripted.h"
 
@@ -53,6 +54,20 @@ struct KeyQueue {
 };
 KeyQueue queue;
 }  // namespace
+
+int errorFrom(const std::function<void()>& op) {
+    int seen = 0;
+    conlib::setErrorHandler([&seen] {
+        seen = conlib::errorNumber();
+        conlib::resumeAt(0);
+    });
+    try {
+        op();
+    } catch (const conlib::ResumeAt&) {
+    }
+    conlib::setErrorHandler(nullptr);
+    return seen;
+}
 
 void LibraryTest::SetUp() {
     settings = settingsIn(dir);

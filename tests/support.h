@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -64,6 +65,10 @@ private:
     bool active_ = false;
     bool failed_ = false;
 };
+
+// Runs op with a handler that records the error number and resumes elsewhere; returns that
+// number, or 0 when op raised none. The handler is removed afterwards.
+int errorFrom(const std::function<void()>& op);
 
 // A test with the library started on a scripted back end with no keys, in a temporary dir.
 // Errors with no handler end the program by throwing conlib::ProgramEnd.

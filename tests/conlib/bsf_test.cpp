@@ -140,29 +140,15 @@ TEST(Bsf, WholeNumbersRoundTowardMinusInfinity) {
 // The trapped forms report their errors to the program's handler.
 class BsfErrors : public testing_support::LibraryTest {
 protected:
-    // The error the operation raised (0 when none); the handler resumes elsewhere.
-    int errorOf(const std::function<void()>& op) {
-        int seen = 0;
-        conlib::setErrorHandler([&] {
-            seen = conlib::errorNumber();
-            conlib::resumeAt(0);
-        });
-        try {
-            op();
-        } catch (const conlib::ResumeAt&) {
-        }
-        conlib::setErrorHandler(nullptr);
-        return seen;
-    }
 };
 
 TEST_F(BsfErrors, TrappedFormsAndTheirErrors) {
-    EXPECT_EQ(errorOf([] { conlib::decodeSingle(bytes({0, 0, 0x80})); }), 5);
-    EXPECT_EQ(errorOf([] { conlib::decodeSingle(""); }), 5);
-    EXPECT_EQ(errorOf([] { conlib::encodeSingle(fromBits(254u << 23)); }), 6);
-    EXPECT_EQ(errorOf([] { conlib::encodeSingle(std::numeric_limits<float>::infinity()); }), 6);
-    EXPECT_EQ(errorOf([] { conlib::wholeNumber(40000.0f); }), 6);
-    EXPECT_EQ(errorOf([] { conlib::wholeNumber(-32769.0f); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::decodeSingle(bytes({0, 0, 0x80})); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::decodeSingle(""); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::encodeSingle(fromBits(254u << 23)); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::encodeSingle(std::numeric_limits<float>::infinity()); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::wholeNumber(40000.0f); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::wholeNumber(-32769.0f); }), 6);
 
     EXPECT_EQ(conlib::decodeSingle(bytes({0, 0, 0x80, 0x81})), -1.0f);
     EXPECT_EQ(conlib::decodeSingle(bytes({0, 0, 0x20, 0x84, 0x99})), 10.0f);  // first 4 bytes count

@@ -83,15 +83,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreError5) {
         {"repeat 256", [] { repeatChar(256, 32); }},
         {"code 256", [] { repeatChar(1, 256); }},
     };
-    for (const auto& c : cases) {
-        int seen = 0;
-        setErrorHandler([&] {
-            seen = errorNumber();
-            resumeAt(1);
-        });
-        EXPECT_THROW(c.call(), ResumeAt) << c.what;
-        EXPECT_EQ(seen, 5) << c.what;
-    }
+    for (const auto& c : cases) EXPECT_EQ(testing_support::errorFrom(c.call), 5) << c.what;
 }
 
 TEST_F(ConsoleTest, PlaceCursorKeepsOmittedArguments) {
@@ -135,19 +127,9 @@ TEST_F(ConsoleTest, SetSystemDateAcceptsTheDateShapesAndRefusesTheRest) {
     };
     for (const auto& c : cases) {
         std::string before = systemDate();
-        int seen = 0;
-        setErrorHandler([&] {
-            seen = errorNumber();
-            resumeAt(1);
-        });
-        if (c.expected) {
-            setSystemDate(c.typed);
-            EXPECT_EQ(systemDate(), c.expected) << c.typed;
-        } else {
-            EXPECT_THROW(setSystemDate(c.typed), ResumeAt) << c.typed;
-            EXPECT_EQ(seen, 5) << c.typed;
-            EXPECT_EQ(systemDate(), before) << c.typed;
-        }
+        int error = testing_support::errorFrom([&] { setSystemDate(c.typed); });
+        EXPECT_EQ(error, c.expected ? 0 : 5) << c.typed;
+        EXPECT_EQ(systemDate(), c.expected ? c.expected : before) << c.typed;
     }
 }
 

@@ -45,21 +45,6 @@ std::vector<std::string> entries(const fs::path& dir) {
 
 class Files : public testing_support::LibraryTest {
 protected:
-    // The error the operation raised (0 when none); the handler resumes elsewhere.
-    int errorOf(const std::function<void()>& op) {
-        int seen = 0;
-        conlib::setErrorHandler([&] {
-            seen = conlib::errorNumber();
-            conlib::resumeAt(0);
-        });
-        try {
-            op();
-        } catch (const conlib::ResumeAt&) {
-        }
-        conlib::setErrorHandler(nullptr);
-        return seen;
-    }
-
     // Starts the library again with changed settings (drive directories).
     void restartWith(const conlib::Settings& s) {
         conlib::stopRuntime();
@@ -141,9 +126,9 @@ TEST_F(Drives, BadNamesAreError64) {
     for (const std::string& name : bad) {
         conlib::detail::DosName out;
         EXPECT_EQ(conlib::detail::parseDosName(name, out), 64) << name;
-        EXPECT_EQ(errorOf([&] { conlib::openRecordFile(1, name, 128); }), 64) << name;
-        EXPECT_EQ(errorOf([&] { conlib::openTextOutput(1, name); }), 64) << name;
-        EXPECT_EQ(errorOf([&] { conlib::openTextInput(1, name); }), 64) << name;
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::openRecordFile(1, name, 128); }), 64) << name;
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::openTextOutput(1, name); }), 64) << name;
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::openTextInput(1, name); }), 64) << name;
     }
     // Nothing was created anywhere, not even one level up.
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -210,14 +195,14 @@ TEST_F(Files, MissingDriveDirectoryIsDiskNotReady) {
     conlib::Settings s = settings;
     s.driveDirs[1] = (dir.path / "missing").string();
     restartWith(s);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:LEDGER.DAT", 64); }), 71);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(1, "B:BUSI.DAT"); }), 71);
-    EXPECT_EQ(errorOf([] { conlib::openTextInput(1, "B:BUSI.DAT"); }), 71);
-    EXPECT_EQ(errorOf([] { conlib::listFiles("B:*.*"); }), 71);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(1, "B:LEDGER.DAT", 64); }), 71);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(1, "B:BUSI.DAT"); }), 71);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextInput(1, "B:BUSI.DAT"); }), 71);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("B:*.*"); }), 71);
     // A bad name is reported before the missing drive.
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:A B", 64); }), 64);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(1, "B:A B", 64); }), 64);
     // Nothing was opened; the other drives still work.
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "A:LEDGER.DAT", 64); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(1, "A:LEDGER.DAT", 64); }), 0);
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }
 
@@ -282,8 +267,8 @@ TEST_F(Files, NewRecordFileIsEmptyAndReadsAsZeroBytes) {
 
 TEST_F(Files, RecordLengthZeroMeans128) {
     conlib::openRecordFile(1, "X.DAT", 0);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {128}); }), 0);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {129}); }), 50);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(1, {128}); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(1, {129}); }), 50);
     conlib::putRecord(1, 2);
     EXPECT_EQ(readFile(path("X.DAT")), zeros(256));
 }
@@ -299,10 +284,10 @@ TEST_F(Files, FieldLayoutAndItsErrors) {
         EXPECT_EQ(f[i].offset, offsets[i]);
         EXPECT_EQ(f[i].width, widths[i]);
     }
-    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {100, 30}); }), 50);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {10, -1}); }), 5);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(1, {100, 28}); }), 0);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(2, {10}); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(1, {100, 30}); }), 50);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(1, {10, -1}); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(1, {100, 28}); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(2, {10}); }), 52);
 }
 
 TEST_F(Files, SetFieldPadsCutsAndLeavesOtherBytes) {
@@ -411,59 +396,59 @@ TEST_F(Files, RecordNumbersAndTheirErrors) {
     for (const Case& c : cases) {
         conlib::setField(f[0], "*");
         const int before = conlib::lastRecordNumber(1);
-        EXPECT_EQ(errorOf([&] { conlib::getRecord(1, c.number); }), c.error) << c.number;
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::getRecord(1, c.number); }), c.error) << c.number;
         if (c.error == 0) {
             EXPECT_EQ(conlib::fieldText(f[0]), std::string(1, c.first)) << c.number;
         } else {
             // The file stays open and its buffer keeps its content.
             EXPECT_EQ(conlib::fieldText(f[0]), "*") << c.number;
             EXPECT_EQ(conlib::lastRecordNumber(1), before) << c.number;
-            EXPECT_EQ(errorOf([&] { conlib::putRecord(1, c.number); }), c.error) << c.number;
+            EXPECT_EQ(testing_support::errorFrom([&] { conlib::putRecord(1, c.number); }), c.error) << c.number;
         }
     }
     EXPECT_EQ(readFile(path("X.DAT")), content);
 }
 
 TEST_F(Files, FileNumbersAndModes) {
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(0, "X.DAT", 128); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(128, "X.DAT", 128); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(-1, "X.DAT", 128); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(127, "X.DAT", 128); }), 0);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(127, "Y.DAT", 128); }), 55);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(127, "Y.DAT"); }), 55);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "Y.DAT", -1); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(0, "X.DAT", 128); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(128, "X.DAT", 128); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(-1, "X.DAT", 128); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(127, "X.DAT", 128); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(127, "Y.DAT", 128); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(127, "Y.DAT"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(1, "Y.DAT", -1); }), 5);
     // Not open: 52; open in another mode: 54.
-    EXPECT_EQ(errorOf([] { conlib::getRecord(2, 1); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::getRecord(2); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::putRecord(2, 1); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::lastRecordNumber(2); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::readItems(2, {}); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::writeItems(2, {}); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::getRecord(2, 1); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::getRecord(2); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::putRecord(2, 1); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::lastRecordNumber(2); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::readItems(2, {}); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::writeItems(2, {}); }), 52);
     writeFile(path("IN.TXT"), "1\r\n");
     conlib::openTextInput(2, "IN.TXT");
     conlib::openTextOutput(3, "OUT.TXT");
-    EXPECT_EQ(errorOf([] { conlib::getRecord(2, 1); }), 54);
-    EXPECT_EQ(errorOf([] { conlib::putRecord(3, 1); }), 54);
-    EXPECT_EQ(errorOf([] { conlib::defineFields(2, {1}); }), 54);
-    EXPECT_EQ(errorOf([] { conlib::writeItems(2, {1.0f}); }), 54);
-    EXPECT_EQ(errorOf([] { conlib::writeItems(127, {1.0f}); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::getRecord(2, 1); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::putRecord(3, 1); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::defineFields(2, {1}); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::writeItems(2, {1.0f}); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::writeItems(127, {1.0f}); }), 54);
     float v = 0;
-    EXPECT_EQ(errorOf([&] { conlib::readItems(3, {&v}); }), 54);
-    EXPECT_EQ(errorOf([&] { conlib::readItems(127, {&v}); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(3, {&v}); }), 54);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(127, {&v}); }), 54);
 }
 
 TEST_F(Files, AFileOpenForOutputIsOpenOnce) {
     conlib::openTextOutput(1, "BUSI.DAT");
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "A:busi.dat", 128); }), 55);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "BUSI.DAT"); }), 55);
-    EXPECT_EQ(errorOf([] { conlib::openTextInput(2, "busi.dat"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(2, "A:busi.dat", 128); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(2, "BUSI.DAT"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextInput(2, "busi.dat"); }), 55);
     // Another drive letter for the same directory is the same file.
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "C:BUSI.DAT"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(2, "C:BUSI.DAT"); }), 55);
     conlib::closeFile(1);
     // And a file open as a record file cannot be replaced while it is open.
     conlib::openRecordFile(1, "RECIP.DAT", 149);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "RECIP.DAT"); }), 55);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "RECIP.DAT", 149); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(2, "RECIP.DAT"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(2, "RECIP.DAT", 149); }), 0);
 }
 
 TEST_F(Files, ReadOnlyRecordFileReadsButRefusesWrites) {
@@ -476,7 +461,7 @@ TEST_F(Files, ReadOnlyRecordFileReadsButRefusesWrites) {
     conlib::getRecord(1, 2);
     EXPECT_EQ(conlib::fieldText(f[0]), "EFGH");
     conlib::setField(f[0], "WXYZ");
-    EXPECT_EQ(errorOf([] { conlib::putRecord(1, 1); }), 57);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::putRecord(1, 1); }), 57);
     // Still open, buffer kept, file untouched.
     EXPECT_EQ(conlib::fieldText(f[0]), "WXYZ");
     EXPECT_EQ(conlib::lastRecordNumber(1), 2);
@@ -484,9 +469,9 @@ TEST_F(Files, ReadOnlyRecordFileReadsButRefusesWrites) {
     EXPECT_EQ(conlib::fieldText(f[0]), "ABCD");
     EXPECT_EQ(readFile(path("LEDGER.DAT")), "ABCDEFGH");
     // A read-only file is not replaced by text output either.
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 55);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 55);
     conlib::closeFile(1);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 57);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(2, "LEDGER.DAT"); }), 57);
     EXPECT_EQ(readFile(path("LEDGER.DAT")), "ABCDEFGH");
 }
 
@@ -500,9 +485,9 @@ TEST_F(Files, DirectoryThatRefusesNewFiles) {
     s.driveDirs[1] = locked.string();
     restartWith(s);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(1, "B:NEW.DAT", 128); }), 57);
-    EXPECT_EQ(errorOf([] { conlib::openTextOutput(1, "B:NEW.DAT"); }), 57);
-    EXPECT_EQ(errorOf([] { conlib::listFiles("B:*.*"); }), 53);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(1, "B:NEW.DAT", 128); }), 57);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextOutput(1, "B:NEW.DAT"); }), 57);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("B:*.*"); }), 53);
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_TRUE(entries(locked).empty());
 }
@@ -513,14 +498,14 @@ TEST_F(Files, DiskFullWriteIsDeviceIoError) {
     if (ec) GTEST_SKIP() << "no /dev/full";
     auto f = openWithFields(1, "FULL.DAT", 4, {4});
     conlib::setField(f[0], "DATA");
-    EXPECT_EQ(errorOf([] { conlib::putRecord(1, 1); }), 57);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::putRecord(1, 1); }), 57);
     EXPECT_EQ(conlib::fieldText(f[0]), "DATA");
 }
 
 TEST_F(Files, ClosingNumbers) {
-    EXPECT_EQ(errorOf([] { conlib::closeFile(5); }), 0);  // nothing open there: harmless
-    EXPECT_EQ(errorOf([] { conlib::closeFile(0); }), 52);
-    EXPECT_EQ(errorOf([] { conlib::closeFile(128); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::closeFile(5); }), 0);  // nothing open there: harmless
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::closeFile(0); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::closeFile(128); }), 52);
     conlib::openRecordFile(1, "A.DAT", 128);
     writeFile(path("B.TXT"), "");
     conlib::openTextInput(2, "B.TXT");
@@ -529,14 +514,14 @@ TEST_F(Files, ClosingNumbers) {
     conlib::closeFile(3);
     EXPECT_EQ(conlib::detail::fileEntry(3).kind, conlib::detail::FileKind::Free);
     conlib::closeFile(1);
-    EXPECT_EQ(errorOf([] { conlib::getRecord(1, 1); }), 52);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::getRecord(1, 1); }), 52);
     conlib::closeAllFiles();
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(conlib::detail::fileEntry(n).kind, conlib::detail::FileKind::Free) << n;
     EXPECT_EQ(readFile(path("C.TXT")), "\x1a");
     // Free numbers open again.
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(2, "A.DAT", 128); }), 0);
-    EXPECT_EQ(errorOf([] { conlib::openRecordFile(3, "A.DAT", 128); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(2, "A.DAT", 128); }), 0);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(3, "A.DAT", 128); }), 0);
 }
 
 // ---- text files ----
@@ -587,7 +572,7 @@ TEST_F(Files, BusinessDataLineOfEmptyItems) {
     std::string second;
     conlib::readItems(1, {&second});
     EXPECT_EQ(second, "2ND");
-    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&second}); }), 62);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(1, {&second}); }), 62);
     EXPECT_EQ(second, "2ND");
 }
 
@@ -625,7 +610,7 @@ TEST_F(Files, ExitWithoutClosingKeepsTheOldFile) {
 }
 
 TEST_F(Files, MissingTextInputIsFileNotFound) {
-    EXPECT_EQ(errorOf([] { conlib::openTextInput(1, "BUSI.DAT"); }), 53);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextInput(1, "BUSI.DAT"); }), 53);
     EXPECT_FALSE(fs::exists(path("BUSI.DAT")));
     EXPECT_EQ(conlib::detail::fileEntry(1).kind, conlib::detail::FileKind::Free);
 }
@@ -672,7 +657,7 @@ TEST_F(Files, ReadingItems) {
             else
                 targets.emplace_back(&numbers[i]);
         }
-        EXPECT_EQ(errorOf([&] { conlib::readItems(1, targets); }), c.error) << c.content;
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(1, targets); }), c.error) << c.content;
         std::vector<std::string> gotTexts;
         std::vector<float> gotNumbers;
         for (std::size_t i = 0; i < c.kinds.size(); ++i) {
@@ -703,10 +688,10 @@ TEST_F(Files, ReadsContinueWhereTheLastStopped) {
     conlib::readItems(1, {&n, &t});
     EXPECT_EQ(n, 1.0f);
     EXPECT_EQ(t, "TWO");
-    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&n, &t}); }), 62);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(1, {&n, &t}); }), 62);
     conlib::readItems(1, {&n});  // the failed read took nothing
     EXPECT_EQ(n, 2.0f);
-    EXPECT_EQ(errorOf([&] { conlib::readItems(1, {&n}); }), 62);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::readItems(1, {&n}); }), 62);
 }
 
 TEST_F(Files, TextRoundTrip) {
@@ -825,11 +810,11 @@ TEST_F(Listing, OnlyRegularFilesWithDosNames) {
 
 TEST_F(Listing, NothingMatchingIsFileNotFound) {
     files({"PAYEE.DAT"});
-    EXPECT_EQ(errorOf([] { conlib::listFiles("A:*."); }), 53);
-    EXPECT_EQ(errorOf([] { conlib::listFiles("Q*.*"); }), 53);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("A:*."); }), 53);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("Q*.*"); }), 53);
     EXPECT_EQ(row(1), line({}));
-    EXPECT_EQ(errorOf([] { conlib::listFiles("A:SUB/*.*"); }), 64);
-    EXPECT_EQ(errorOf([] { conlib::listFiles("E:*.*"); }), 64);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("A:SUB/*.*"); }), 64);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::listFiles("E:*.*"); }), 64);
 }
 
 TEST_F(Listing, StartsAtTheCursor) {

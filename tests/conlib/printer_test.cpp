@@ -14,26 +14,12 @@
 #include "tests/support.h"
 
 using namespace conlib;
+using testing_support::errorFrom;
 using testing_support::LibraryTest;
 using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
-
-// Runs a statement with a handler that records the error number and resumes; 0 when no error.
-int errorFrom(const std::function<void()>& statement) {
-    int seen = 0;
-    setErrorHandler([&seen] {
-        seen = errorNumber();
-        resumeAt(1);
-    });
-    try {
-        statement();
-    } catch (const ResumeAt&) {
-    }
-    setErrorHandler({});
-    return seen;
-}
 
 class PrinterTest : public LibraryTest {
 protected:
