@@ -20,37 +20,27 @@ constexpr int endlessWidth = 255;
 // Width each "LPT1:" channel was opened with; later width changes leave it alone.
 std::array<int, detail::maxFileNumber + 1> channelWidth{};
 
-// One line of output: where the next character goes and how wide the line is. The print
-// statements below are written once against this, for the screen and for the printer alike.
-class Line {
-public:
-    virtual ~Line() = default;
-    // Characters before the next one on this line (0 at the left edge).
-    virtual int pos() const = 0;
-    // Characters on a line; 0 when lines never break by themselves.
-    virtual int width() const = 0;
-    virtual void put(unsigned char byte) = 0;
-    virtual void lineEnd() = 0;
-};
-
-class ScreenLine final : public Line {
-public:
-    int pos() const override { return screen().col - 1; }
-    int width() const override { return screenWidth; }
-    void put(unsigned char byte) override {
+// A line of output is either of the two below: pos() is the number of characters before the
+// next one (0 at the left edge), width() the characters on a line (0 when lines never break by
+// themselves), put() writes a byte and lineEnd() ends the line. The print statements are
+// written once against that, for the screen and for the printer alike.
+struct ScreenLine {
+    int pos() const { return screen().col - 1; }
+    int width() const { return screenWidth; }
+    void put(unsigned char byte) {
         if (mutableScreen().writeChar(byte)) beep();
     }
-    void lineEnd() override { mutableScreen().lineEnd(); }
+    void lineEnd() { mutableScreen().lineEnd(); }
 };
 
 // Collects one statement's printer bytes against a copy of the line state, so nothing is
 // counted until the bytes have actually been handed over.
-class PrinterBytes final : public Line {
+class PrinterBytes {
 public:
     PrinterBytes(int startPos, int lineWidth) : pos_(startPos), width_(lineWidth) {}
-    int pos() const override { return pos_; }
-    int width() const override { return width_ >= endlessWidth ? 0 : width_; }
-    void put(unsigned char byte) override {
+    int pos() const { return pos_; }
+    int width() const { return width_ >= endlessWidth ? 0 : width_; }
+    void put(unsigned char byte) {
         bytes_ += static_cast<char>(byte);
         if (byte == 13) {
             bytes_ += '\n';
@@ -60,7 +50,7 @@ public:
             if (width() > 0 && pos_ >= width_) put(13);
         }
     }
-    void lineEnd() override { put(13); }
+    void lineEnd() { put(13); }
     const std::string& bytes() const { return bytes_; }
 
 private:
@@ -70,16 +60,19 @@ private:
 };
 
 // Before an item: an item that does not fit in the rest of a line already begun starts a new one.
+template <class Line>
 void roomCheck(Line& line, std::size_t length) {
     int w = line.width();
     if (w == 0 || line.pos() == 0) return;
     if (length > static_cast<std::size_t>(w - line.pos())) line.lineEnd();
 }
 
+template <class Line>
 void writeBytes(Line& line, std::string_view text) {
     for (char c : text) line.put(static_cast<unsigned char>(c));
 }
 
+template <class Line>
 void separator(Line& line, Sep sep) {
     switch (sep) {
     case Sep::EndLine:
@@ -100,6 +93,7 @@ void separator(Line& line, Sep sep) {
     }
 }
 
+template <class Line>
 void padTo(Line& line, int n) {
     if (line.width() > 0) n %= line.width();
     while (line.pos() < n) line.put(' ');
@@ -171,7 +165,7 @@ bool sameDevice(std::string_view name, std::string_view device) {
 }  // namespace
 
 void printText(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
-    runStatement(ch, loc, [&](Line& line) {
+    runStatement(ch, loc, [&](auto& line) {
         roomCheck(line, text.size());
         writeBytes(line, text);
         separator(line, sep);
@@ -187,11 +181,11 @@ void tabTo(Channel ch, int n, std::source_location loc) {
         trapped(loc, [] { return 5; });
         return;
     }
-    runStatement(ch, loc, [&](Line& line) { padTo(line, n); });
+    runStatement(ch, loc, [&](auto& line) { padTo(line, n); });
 }
 
 void printRaw(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
-    runStatement(ch, loc, [&](Line& line) {
+    runStatement(ch, loc, [&](auto& line) {
         writeBytes(line, text);
         separator(line, sep);
     });

@@ -68,6 +68,7 @@ int runOnTerminal(const std::function<void()>& program) {
     } catch (const ProgramEnd& end) {
         lastWords = end.message;
         status = end.reason == EndReason::Exit ? 0 : 1;
+        if (end.reason == EndReason::Signal && terminalSignal() != 0) status = 128 + terminalSignal();
     } catch (const ResumeAt& r) {
         lastWords = "no place to resume at (" + std::to_string(r.place) + ")";
         status = 1;

@@ -42,7 +42,7 @@ static_assert(ck::Down == KEY_DOWN && ck::Up == KEY_UP && ck::Left == KEY_LEFT &
               ck::A3 == KEY_A3 && ck::B2 == KEY_B2 && ck::C1 == KEY_C1 && ck::C3 == KEY_C3 &&
               ck::BTab == KEY_BTAB && ck::End == KEY_END && ck::Find == KEY_FIND &&
               ck::Select == KEY_SELECT && ck::Resize == KEY_RESIZE && ck::Max == KEY_MAX);
-static_assert(ownKeyBase > KEY_MAX + 1000 && ownKeyBase + 256 < 0x10000,
+static_assert(ownKeyBase > KEY_MAX + 1000 && ownKeyBase + 512 < 0x10000,
               "own key codes must fit curses' 16-bit key table above its own codes");
 
 namespace {
@@ -72,15 +72,15 @@ struct FunctionRun {
 
 // xterm numbering: F13..F24 are the shifted keys, F25..F36 the control keys, F49..F60 Alt.
 constexpr FunctionRun xtermFunctions[] = {
-    {1, 10, scan::F1},   // F1..F10
-    {11, 2, 133},        // F11, F12
+    {1, 10, scan::F1},       // F1..F10
+    {11, 2, 133},            // F11, F12
     {13, 8, scan::ShiftF1},  // Shift-F1..F8
-    {21, 2, 92},         // Shift-F9, F10
-    {23, 2, 135},        // Shift-F11, F12
-    {25, 10, 94},        // Ctrl-F1..F10
-    {35, 2, 137},        // Ctrl-F11, F12
-    {49, 10, 104},       // Alt-F1..F10
-    {59, 2, 139},        // Alt-F11, F12
+    {21, 2, 92},             // Shift-F9, F10
+    {23, 2, 135},            // Shift-F11, F12
+    {25, 10, 94},            // Ctrl-F1..F10
+    {35, 2, 137},            // Ctrl-F11, F12
+    {49, 10, 104},           // Alt-F1..F10
+    {59, 2, 139},            // Alt-F11, F12
 };
 
 // The Linux console's keymap sends the shifted F1..F10 as its F11..F20.
@@ -110,6 +110,12 @@ constexpr KeySequence ownSequences[] = {
     {"\033[1;5H", scan::CtrlHome}, {"\033[1;5F", scan::CtrlEnd},
     {"\033[1;5D", scan::CtrlLeft}, {"\033[1;5C", scan::CtrlRight},
     {"\033[Z", 15},  // Shift-Tab
+    // The keypad in application mode (smkx of xterm switches it on).
+    {"\033OM", 0, '\r'}, {"\033Op", 0, '0'}, {"\033Oq", 0, '1'}, {"\033Or", 0, '2'},
+    {"\033Os", 0, '3'},  {"\033Ot", 0, '4'}, {"\033Ou", 0, '5'}, {"\033Ov", 0, '6'},
+    {"\033Ow", 0, '7'},  {"\033Ox", 0, '8'}, {"\033Oy", 0, '9'}, {"\033On", 0, '.'},
+    {"\033Ok", 0, '+'},  {"\033Om", 0, '-'}, {"\033Oj", 0, '*'}, {"\033Oo", 0, '/'},
+    {"\033Ol", 0, ','},
 };
 
 // Text-mode colour 0..7 to the terminal's colour number.
@@ -125,6 +131,8 @@ std::string keyValueOfCode(int code, KeyProfile profile) {
     if (code == ck::Enter) return "\r";
     if (code == ck::Backspace) return "\b";
     if (code >= ownKeyBase && code < ownKeyBase + 256) return extendedKey(code - ownKeyBase);
+    if (code >= ownKeyBase + 256 && code < ownKeyBase + 512)
+        return std::string(1, static_cast<char>(code - ownKeyBase - 256));
     for (const CodeScan& c : commonCodes)
         if (c.code == code) return extendedKey(c.scan);
     std::span<const FunctionRun> runs = profile == KeyProfile::LinuxConsole
@@ -146,6 +154,11 @@ std::string keyValueOfChar(char32_t ch) {
 }
 
 std::span<const KeySequence> registeredSequences() { return ownSequences; }
+
+int ownKeyCode(const KeySequence& k) {
+    return k.scanCode != 0 ? ownKeyBase + k.scanCode
+                           : ownKeyBase + 256 + static_cast<unsigned char>(k.character);
+}
 
 SequenceState sequenceState(std::u32string_view afterEsc) {
     if (afterEsc.empty()) return SequenceState::Partial;
@@ -211,7 +224,8 @@ int pairsUsed(ColourMode mode) {
 
 std::pair<int, int> pairColours(int pair, ColourMode mode) {
     if (pair <= 0 || pair >= pairsUsed(mode)) return {terminalColour(7), terminalColour(0)};
-    if (mode == ColourMode::Sixteen) return {terminalColour((pair - 1) % 16), terminalColour((pair - 1) / 16)};
+    if (mode == ColourMode::Sixteen)
+        return {terminalColour((pair - 1) % 16), terminalColour((pair - 1) / 16)};
     if (pair == 7) return {terminalColour(0), terminalColour(0)};
     return {terminalColour(pair % 8), terminalColour(pair / 8)};
 }
@@ -223,7 +237,8 @@ bool bigEnough(int cols, int rows) { return cols >= screenCols && rows >= screen
 std::string tooSmallMessage(int cols, int rows) {
     std::string text = "Please enlarge the terminal to 80x25 (now " + std::to_string(cols) + "x" +
                        std::to_string(rows) + ")";
-    if (cols >= 0 && text.size() > static_cast<std::size_t>(cols)) text.resize(static_cast<std::size_t>(cols));
+    auto width = static_cast<std::size_t>(std::max(cols, 0));
+    if (text.size() > width) text.resize(width);
     return text;
 }
 
@@ -286,7 +301,7 @@ void onSignal(int sig) {
     pendingSignal = sig;
 }
 
-// Appends a terminfo string (without its padding specifications) to the reset sequence, or the
+// Appends a terminfo string (without its padding delays) to the reset sequence, or the
 // fallback when the terminal has no such capability.
 void addReset(const char* capName, const char* fallback) {
     char* cap = tigetstr(capName);
@@ -316,7 +331,8 @@ void installSignals() {
     addReset("sgr0", "\033[0m");
     addReset("cnorm", "\033[?25h");
     addReset("rmkx", "");
-    addReset("rmcup", "\033[?1049l");
+    // Without an alternate screen the program's screen stays: start the shell on a new line.
+    addReset("rmcup", "\r\n");
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -480,7 +496,8 @@ std::string readKey(int waitMs) {
                 return key;
         } else if (got == OK) {
             if (wc == 27 && dropUnknownSequence()) continue;
-            if (std::string key = keyValueOfChar(static_cast<char32_t>(wc)); !key.empty()) return key;
+            if (std::string key = keyValueOfChar(static_cast<char32_t>(wc)); !key.empty())
+                return key;
         } else if (inputEnded()) {
             // No key can come any more; end as on a hang-up rather than spin.
             pendingSignal = SIGHUP;
@@ -523,7 +540,13 @@ Backend openTerminal() {
         haveSavedModes = tcgetattr(ttyFd, &savedModes) == 0;
         savePreviousActions();
         SCREEN* screen = newterm(nullptr, stdout, stdin);
-        if (!screen) {
+        // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+        char* cup = screen ? tigetstr("cup") : nullptr;
+        if (!screen || cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+            if (screen) {
+                endwin();
+                delscreen(screen);
+            }
             const char* name = std::getenv("TERM");
             throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
                                      (name ? name : "") + ")");
@@ -543,7 +566,7 @@ Backend openTerminal() {
         setUpColours();
         tty->profile = keyProfileFor(termname());
         for (const KeySequence& k : registeredSequences())
-            define_key(std::string(k.sequence).c_str(), ownKeyBase + k.scanCode);
+            define_key(std::string(k.sequence).c_str(), ownKeyCode(k));
         setCursor(0);
         installSignals();
         redrawAll();

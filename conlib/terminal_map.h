@@ -1,9 +1,8 @@
 // The pure parts of the terminal back end: which key value a terminal key gives, which colour
 // pair and attributes a cell is drawn with, which glyph stands for a byte. Kept apart from
-// curses so the tables can be tested without a terminal; only terminal.cpp sees <curses.h>.
+// curses so the tables can be tested without a terminal; only terminal.cpp includes curses.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +15,7 @@
 namespace conlib::term {
 
 // The curses key codes the decoder knows, as plain numbers (terminal.cpp checks each one
-// against <curses.h>).
+// against the curses header).
 namespace cursesKey {
 inline constexpr int Down = 0402, Up = 0403, Left = 0404, Right = 0405, Home = 0406,
                      Backspace = 0407, F0 = 0410, Dc = 0512, Ic = 0513, NPage = 0522,
@@ -27,9 +26,10 @@ inline constexpr int Down = 0402, Up = 0403, Left = 0404, Right = 0405, Home = 0
 constexpr int F(int n) { return F0 + n; }
 }  // namespace cursesKey
 
-// Key codes of the escape sequences this back end registers itself: the base plus the scan
-// code, so they decode the same whatever the terminfo entry calls them. Far above the codes
-// curses hands out for its own extended key names.
+// Key codes of the escape sequences this back end registers itself, so they decode the same
+// whatever the terminfo entry calls them: the base plus the scan code of an extended key, or
+// the base plus 256 plus a character. Far above the codes curses hands out for its own
+// extended key names.
 inline constexpr int ownKeyBase = 0x2000;
 
 // How a terminal reports the shifted function keys.
@@ -49,14 +49,28 @@ std::string keyValueOfCode(int code, KeyProfile profile);
 // Characters code page 437 lacks arrive as "?"; Delete (127) is Backspace.
 std::string keyValueOfChar(char32_t ch);
 
-// An escape sequence registered with curses, and the scan code it stands for.
+// An escape sequence registered with curses, and the key it stands for: an extended key
+// (scanCode), or a character (scanCode 0) such as a digit of the keypad in application mode.
 struct KeySequence {
     std::string_view sequence;
     int scanCode;
+    char character = 0;
 };
 // The sequences registered on every terminal: the xterm forms that tmux and xterm send but
 // some terminfo entries (screen, linux) lack, such as Shift-F1 = ESC [1;2P.
 std::span<const KeySequence> registeredSequences();
+// The key code a registered sequence is given.
+int ownKeyCode(const KeySequence& k);
+
+// How far the characters after an ESC form an escape sequence. Curses hands over an ESC and
+// the rest one by one when it does not know a sequence (say Ctrl-Shift-Up under `screen`);
+// a whole one is dropped, so that no stray Esc and "[1;6A" reach the program.
+enum class SequenceState {
+    Partial,       // could still become a sequence
+    Complete,      // a whole CSI (ESC [ parameters final) or SS3 (ESC O final) sequence
+    NotASequence,  // an Esc followed by ordinary keys
+};
+SequenceState sequenceState(std::u32string_view afterEsc);
 
 // How many colours the terminal offers, which decides how a cell's colours are drawn.
 enum class ColourMode {
