@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 
 #include "checkbook/main_menu.h"
@@ -228,4 +229,23 @@ TEST(CheckbookMenu, AWriteProtectedEmptyDriveIsReportedInsteadOfEndingTheProgram
     auto moved = cb.run("XA:{Enter}HOME{Enter}");
     EXPECT_EQ(row(moved, 24), std::string(49, ' ') + "File: A:HOME");
     chmod(locked.path.c_str(), 0700);
+}
+
+TEST(CheckbookMenu, DataFilesOfArbitraryBytesAndOddSizesNeverStopTheProgram) {
+    std::mt19937 random(1991);
+    auto noise = [&](std::size_t n) {
+        std::string s(n, '\0');
+        for (char& c : s) c = static_cast<char>(random() & 0xFF);
+        return s;
+    };
+    for (std::size_t size : {1u, 127u, 129u, 6400u, 64001u}) {
+        Checkbook cb;
+        writeFile(cb.dir.file("PAYEE.DAT"), noise(size));
+        writeFile(cb.dir.file("LEDGER.DAT"), noise(size));
+        writeFile(cb.dir.file("DRIVE.DAT"), noise(size % 40));
+        writeFile(cb.dir.file("NOISE"), noise(size));
+        auto r = cb.run("A:{Enter}NOISE{Enter}{F4}");
+        EXPECT_EQ(r.reason, EndReason::ScriptEnd) << size;
+        EXPECT_EQ(row(r, 17), std::string(49, ' ') + "Checkbook Balance") << size;
+    }
 }
