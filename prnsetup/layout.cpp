@@ -1,0 +1,29 @@
+#include "prnsetup/layout.h"
+
+#include <string>
+
+#include "conlib/console.h"
+
+namespace prnsetup {
+
+using namespace conlib;
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+void brightWhen(bool bright) { setColor(bright ? brightColour : normalColour, 0); }
+
+void clearRightOfRow(int row) { show(row, rightColumn, std::string(clearWidth, ' ')); }
+
+void clearRestOfRow(int row) {
+    const Screen& s = screen();
+    if (s.row != row) return;
+    setColor(normalColour, 0);
+    printText(std::string(static_cast<std::size_t>(screenCols - s.col + 1), ' '), Sep::RunOn);
+}
+
+std::string_view onOffMark(bool on) { return on ? "on " : "off"; }
+
+}  // namespace prnsetup

@@ -1,0 +1,30 @@
+// Where things stand on the utility's screens, and the few drawing steps every screen uses.
+#pragma once
+
+#include <string_view>
+
+namespace prnsetup {
+
+inline constexpr int leftColumn = 5;    // print modes, key help
+inline constexpr int rightColumn = 40;  // form settings, questions, messages
+inline constexpr int askRow = 22;       // numbers are asked for here, at the right column
+inline constexpr int messageRow = 23;   // warnings and limit messages, at the right column
+inline constexpr int clearWidth = 39;   // blanks that clear the ask and message rows
+
+inline constexpr int normalColour = 7;
+inline constexpr int brightColour = 15;
+inline constexpr int blinkingColour = 23;
+
+// Text at row, column with the cursor hidden; the cursor stays right after it.
+void show(int row, int col, std::string_view text);
+// Colour 15 when bright, else 7, on black.
+void brightWhen(bool bright);
+// Blanks the right half of the ask or message row.
+void clearRightOfRow(int row);
+// Blanks from the cursor to the end of row, when the cursor is still on it: a shorter value
+// drawn over a longer one must not leave the old one's tail standing. Ends in normal colours.
+void clearRestOfRow(int row);
+// "on " or "off": three characters, so one always covers the other.
+std::string_view onOffMark(bool on);
+
+}  // namespace prnsetup

@@ -1,0 +1,130 @@
+#include "prnsetup/main_screen.h"
+
+#include <string>
+
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "prnsetup/error_handler.h"
+#include "prnsetup/form_settings.h"
+#include "prnsetup/layout.h"
+#include "prnsetup/print_modes.h"
+#include "prnsetup/printer_codes.h"
+#include "prnsetup/title.h"
+
+namespace prnsetup {
+
+using namespace conlib;
+
+namespace {
+
+void assignSoftKeys() {
+    for (int k = 1; k <= 10; ++k) setSoftKey(k, std::string(1, static_cast<char>('I' + k)));
+}
+
+[[noreturn]] void endProgram() {
+    clearScreen();
+    exitToSystem();
+}
+
+[[noreturn]] void keyLoop(PrinterSettings& s) {
+    for (;;) {
+        std::string key = waitKey();
+        if (key == "\x1b") {
+            resetToDefaults(s, false);
+            continue;
+        }
+        if (key == "S" || key == "s") endProgram();
+        int n = keyFunctionNumber(key);
+        if (n == 10) endProgram();
+        if (n >= 1 && n <= 8) {
+            switchPrintMode(s, n);
+        } else if (n >= 11 && n <= 18) {
+            formSetting(s, n - 10);
+        } else if (n != 9) {
+            continue;  // not a key of this screen: nothing is drawn again
+        }
+        drawMainScreen(s);
+    }
+}
+
+}  // namespace
+
+int keyFunctionNumber(std::string_view key) {
+    if (key.empty()) return 0;
+    return static_cast<unsigned char>(key.back()) - 73;
+}
+
+void drawLeftFrame() {
+    setColor(normalColour, 0);
+    show(19, 1, "╔"_cp);
+    printText(repeatChar(36, 205) + std::string("╗"_cp), Sep::RunOn);
+    for (int row = 20; row <= 23; ++row) {
+        show(row, 1, "║"_cp);
+        tabTo(37);
+        printText("║"_cp, Sep::RunOn);
+    }
+    show(24, 1, "╚"_cp);
+    printText(repeatChar(36, 205) + std::string("╝"_cp), Sep::RunOn);
+}
+
+void drawRightFrame() {
+    setColor(normalColour, 0);
+    show(19, 38, "╦"_cp);
+    printText(repeatChar(38, 205) + std::string("╗"_cp), Sep::RunOn);
+    show(20, 77, "║"_cp);
+    show(21, 77, "║"_cp);
+    show(21, 38, "╠"_cp);
+    printText(repeatChar(38, 205) + std::string("╝"_cp), Sep::RunOn);
+}
+
+void drawMainScreen(PrinterSettings& s) {
+    drawConflicts(s);
+    show(1, 10, "Printer Font Set");
+    show(1, 45, "Printer Form Length Set");
+    drawPrintModes(s);
+    drawFormSettings(s);
+    setColor(brightColour, 0);
+    show(20, leftColumn, "Option ══> Select Function Key"_cp);
+    show(21, leftColumn, "{Esc}  ══> Reset to Defaults"_cp);
+    show(22, leftColumn, "{S}    ══> SYSTEM"_cp);
+    show(20, 55, "MESSAGES");
+    setColor(normalColour, 0);
+    placeCursor(std::nullopt, std::nullopt, 0);
+}
+
+void resetToDefaults(PrinterSettings& s, bool withRightFrame) {
+    resetPrinter();
+    resetSettings(s);
+    if (withRightFrame) drawRightFrame();
+    drawMainScreen(s);
+}
+
+void startUp(PrinterSettings& s) {
+    setSoftKeyLine(false);
+    assignSoftKeys();
+    resetPrinter();
+    clearScreen();
+    placeCursor(std::nullopt, std::nullopt, 0);
+    drawLeftFrame();
+    resetSettings(s);
+    drawRightFrame();
+    drawMainScreen(s);
+    keyLoop(s);
+}
+
+void run() {
+    PrinterSettings s;
+    installErrorHandler();
+    setSoftKeyLine(false);
+    titleScreen();
+    for (;;) {
+        try {
+            startUp(s);
+        } catch (const ResumeAt&) {
+            // The only place there is: start-up again, with the printer reset.
+        }
+    }
+}
+
+}  // namespace prnsetup
