@@ -1,0 +1,97 @@
+#include "form1099/error_handling.h"
+
+#include "conlib/console.h"
+#include "conlib/error_trap.h"
+#include "form1099/business_data.h"
+#include "form1099/prompts.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+namespace {
+
+void noteError(RunState& st) {
+    st.reportedError = errorNumber();
+    st.reportedLine = errorLine();
+}
+
+// "Error n" and "Line n" under "ERROR..........", then the message lines at column 10.
+void errorScreen(const RunState& st, bool recipientHandler) {
+    printText("ERROR..........");
+    printText("");
+    printText("Error ", Sep::RunOn);
+    printNumber(static_cast<float>(st.reportedError));
+    printText("Line ", Sep::RunOn);
+    printNumber(static_cast<float>(st.reportedLine));
+    for (const MessageLine& m : errorMessageLines(st.reportedError, recipientHandler)) {
+        placeCursor(m.row, 10, 0);
+        printText(m.text, Sep::RunOn);
+    }
+}
+
+}  // namespace
+
+std::vector<MessageLine> errorMessageLines(int code, bool recipientHandler) {
+    switch (code) {
+    case 27:
+        if (!recipientHandler) return {{10, "Printer is out of paper"}};
+        break;
+    case 24:
+        if (!recipientHandler) return {{11, "Device Timeout - check your printer"}};
+        break;
+    case 25:
+        if (!recipientHandler) return {{12, "Device Fault - check your printer"}};
+        break;
+    case 68:
+        return {{13, "Device Unavailable - check your printer"}};
+    case 70:
+        return {{14, "Disk Write Protect - check your diskette"}};
+    case 71:
+        return {{15, "Disk not Ready - check your disk drive"}};
+    case 72:
+        return {{16, "Disk Media Error - bad diskette.  Exit immediately"},
+                {17, "Copy existing files to new diskette and re-format old diskette"}};
+    default:
+        break;
+    }
+    return {};
+}
+
+void installMainErrorHandler(RunState& st) {
+    setErrorHandler([&st] {
+        noteError(st);
+        resumeAt(st.reportedError == 53 ? MissingBusinessData : MainErrorReport);
+    });
+}
+
+void installRecipientErrorHandler(RunState& st) {
+    setErrorHandler([&st] {
+        noteError(st);
+        resumeAt(RecipientErrorReport);
+    });
+}
+
+void mainErrorReport(RunState& st) {
+    setColor(7, 0);
+    clearScreen();
+    errorScreen(st, false);
+    continuePrompt(st);
+}
+
+void recipientErrorReport(RunState& st) {
+    clearScreen();
+    errorScreen(st, true);
+    continuePrompt(st);
+}
+
+void repairBusinessData(RunState& st) {
+    setColor(7, 0);
+    clearScreen();
+    printText("ERROR..........");
+    // Seen for a moment only: the input screen clears it at once.
+    presentScreen();
+    inputBusinessData(st);
+}
+
+}  // namespace form1099

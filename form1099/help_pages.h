@@ -1,0 +1,12 @@
+// The help pages of the main menu, the recipient menu and the reports menu.
+#pragma once
+
+#include "form1099/state.h"
+
+namespace form1099 {
+
+// Shows the page of menuLevel and waits at the continue prompt; the caller then shows its
+// menu again.
+void helpPage(RunState& st);
+
+}  // namespace form1099

@@ -1,0 +1,146 @@
+#include "form1099/prompts.h"
+
+#include <cmath>
+#include <limits>
+
+#include "conlib/bsf.h"
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+void waitForKey(RunState& st) {
+    st.lastKey.clear();
+    st.lastKey = waitKey();
+}
+
+void menuSoftKeys() {
+    for (int k = 1; k <= 9; ++k) setSoftKey(k, std::string(1, static_cast<char>('0' + k)));
+    setSoftKey(10, "");
+}
+
+void promptSoftKeys() {
+    for (int k = 1; k <= 9; ++k) setSoftKey(k, "");
+    setSoftKey(10, "1");
+}
+
+void forceCapsLock() {
+    if (!capsLock()) setCapsLock(true);
+}
+
+std::string centerText(std::string_view text) {
+    const int free = 80 - static_cast<int>(text.size());
+    // Rounded down toward minus infinity, as every whole number here is.
+    const int half = free >= 0 ? free / 2 : -((1 - free) / 2);
+    return std::string(half > 0 ? static_cast<std::size_t>(half) : 0, ' ') + std::string(text);
+}
+
+void keyPrompt(RunState& st) {
+    menuSoftKeys();
+    placeCursor(25, 1, 0);
+    setColor(15, 0);
+    printText("Press a Key ", Sep::RunOn);
+    waitForKey(st);
+    setColor(7, 0);
+    st.menuChoice = wholeValue(st.lastKey);
+    menuSoftKeys();
+    clearScreen();
+}
+
+void continuePrompt(RunState& st) {
+    for (;;) {
+        setColor(15, 0);
+        promptSoftKeys();
+        placeCursor(25, 1, 0);
+        printText(centerText("Continue ══> {ENTER}  Start Again ══> {Esc} "_cp), Sep::RunOn);
+        for (;;) {
+            waitForKey(st);
+            const std::string& key = st.lastKey;
+            if (key == "\x1b") startAgain();
+            if (key == "\r" || key == "1") {
+                menuSoftKeys();
+                placeCursor(std::nullopt, std::nullopt, 1);
+                clearScreen();
+                setColor(7, 0);
+                return;
+            }
+            if (key == "Y" || key == "y") break;
+        }
+        alignmentTest();
+        placeCursor(10, 1, 0);
+        printText("Press {Y} if you want an alignment test ", Sep::RunOn);
+    }
+}
+
+void startAgain() { jumpTo(Start); }
+
+void alignmentTest() {
+    printText(printerChannel, ".");
+    placeCursor(23, 1, 0);
+    printText("A . should be 1/8 inch above top of Form 1099 MISC.  Press {ENTER} to continue",
+              Sep::RunOn);
+}
+
+float numericValue(std::string_view text) {
+    std::size_t i = 0;
+    // Blanks count for nothing anywhere in a number.
+    auto peek = [&]() -> char {
+        while (i < text.size() && text[i] == ' ') ++i;
+        return i < text.size() ? text[i] : '\0';
+    };
+    double sign = 1;
+    if (const char c = peek(); c == '-' || c == '+') {
+        if (c == '-') sign = -1;
+        ++i;
+    }
+    double mantissa = 0;
+    int scale = 0;
+    bool digits = false, point = false;
+    for (;;) {
+        const char c = peek();
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            mantissa = mantissa * 10 + (c - '0');
+            if (point) --scale;
+            ++i;
+        } else if (c == '.' && !point) {
+            point = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    const char e = peek();
+    if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
+        const std::size_t mark = i++;
+        int expSign = 1;
+        if (const char c = peek(); c == '-' || c == '+') {
+            if (c == '-') expSign = -1;
+            ++i;
+        }
+        int exponent = 0;
+        bool expDigits = false;
+        for (char c = peek(); c >= '0' && c <= '9'; c = peek()) {
+            expDigits = true;
+            if (exponent < 1000) exponent = exponent * 10 + (c - '0');
+            ++i;
+        }
+        if (expDigits) scale += expSign * exponent;
+        else i = mark;
+    }
+    const double value = sign * mantissa * std::pow(10.0, scale);
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return static_cast<float>(sign) * std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+std::int16_t wholeValue(std::string_view text, std::source_location loc) {
+    return static_cast<std::int16_t>(wholeNumber(numericValue(text), loc));
+}
+
+}  // namespace form1099

@@ -1,0 +1,47 @@
+// The small prompt operations every screen of the program uses: waiting for a key, the menu
+// prompt, the continue-or-start-again prompt, centring, the two soft-key sets.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "form1099/state.h"
+
+namespace form1099 {
+
+// Waits for one key and keeps it in lastKey; nothing is echoed.
+void waitForKey(RunState& st);
+// F1..F9 deliver "1".."9", F10 nothing.
+void menuSoftKeys();
+// F1..F9 nothing, F10 "1".
+void promptSoftKeys();
+// Letters typed from now on arrive as capitals.
+void forceCapsLock();
+
+// The text preceded by half the free columns of an 80-column row (the odd one on the right).
+std::string centerText(std::string_view text);
+
+// "Press a Key " on row 25, one key, its digit value in menuChoice (0 for anything else);
+// the screen is cleared afterwards.
+void keyPrompt(RunState& st);
+
+// "Continue ══> {ENTER}  Start Again ══> {Esc} " on row 25: ENTER or F10 return (lastKey tells
+// which), Esc starts the program again, Y runs the alignment test and asks again.
+void continuePrompt(RunState& st);
+
+// Back to the title screen with a fresh state; does not return.
+[[noreturn]] void startAgain();
+
+// One line "." on the printer and where that dot must stand, on row 23.
+void alignmentTest();
+
+// The numeric value of a text as it begins (blanks ignored; a text that is no number is 0;
+// one too large for a single is infinite, which storing or counting with it refuses).
+float numericValue(std::string_view text);
+// numericValue as a whole number, rounded down (error 6 outside -32768..32767).
+std::int16_t wholeValue(std::string_view text,
+                        std::source_location loc = std::source_location::current());
+
+}  // namespace form1099

@@ -1,0 +1,74 @@
+#include "form1099/recipient_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "conlib/bsf.h"
+#include "conlib/files.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+namespace {
+
+bool allBytes(std::string_view text, unsigned char value) {
+    return std::all_of(text.begin(), text.end(),
+                       [value](char c) { return static_cast<unsigned char>(c) == value; });
+}
+
+std::string fifteens(int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); }
+
+}  // namespace
+
+void openRecipientFile(RunState& st) {
+    closeFile(recipientChannel);
+    openRecordFile(recipientChannel, st.recipientFileName, recipientRecordLength);
+    auto f = defineFields(recipientChannel, {20, 20, 15, 2, 10, 10, 10, 11, 10, 10, 10, 10, 10, 1});
+    st.recipient = {f[0], f[1], f[2], f[3], f[4],  f[5],  f[6],
+                    f[7], f[8], f[9], f[10], f[11], f[12], f[13]};
+}
+
+void readRecipient(RunState&, int n) { getRecord(recipientChannel, static_cast<float>(n)); }
+
+void readNextRecipient(RunState&) { getRecord(recipientChannel); }
+
+void writeRecipient(RunState&, int n) { putRecord(recipientChannel, static_cast<float>(n)); }
+
+int lastRecipientNumber() { return lastRecordNumber(recipientChannel); }
+
+RecordState stateOfName(std::string_view nameField) {
+    if (allBytes(nameField, 0)) return RecordState::Empty;
+    if (allBytes(nameField, 15)) return RecordState::Deleted;
+    return RecordState::Live;
+}
+
+RecordState recordState(const RunState& st) { return stateOfName(fieldText(st.recipient.name)); }
+
+float amountOf(const Field& field) { return decodeSingle(fieldText(field).substr(0, 4)); }
+
+void setAmount(const Field& field, float value) {
+    setFieldBytes(field, encodeSingle(value) + std::string(6, ' '));
+}
+
+void markDeleted(RunState& st) {
+    const RecipientRecord& r = st.recipient;
+    setFieldBytes(r.name, fifteens(20));
+    setFieldBytes(r.street, fifteens(20));
+    setFieldBytes(r.city, fifteens(15));
+    setFieldBytes(r.state, fifteens(2));
+    setFieldBytes(r.zip, fifteens(10));
+    setFieldBytes(r.ssn, fifteens(11));
+    for (const Field* amount : {&r.rents, &r.royalties, &r.prizes, &r.federalWithholding,
+                                &r.fishingBoat, &r.medical})
+        setAmount(*amount, 0);
+}
+
+int placeForNewRecipient(RunState& st) {
+    for (int n = 1;; ++n) {
+        readRecipient(st, n);
+        if (recordState(st) != RecordState::Live) return n;
+    }
+}
+
+}  // namespace form1099

@@ -1,0 +1,402 @@
+#include "form1099/recipient_maintenance.h"
+
+#include <string>
+
+#include "conlib/console.h"
+#include "conlib/files.h"
+#include "conlib/template.h"
+#include "form1099/error_handling.h"
+#include "form1099/help_pages.h"
+#include "form1099/prompts.h"
+#include "form1099/recipient_file.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+namespace {
+
+// The fourteen fields in the order they are entered, with where Add asks for them.
+struct FieldLayout {
+    std::string_view label;
+    int row, col, width;
+    CheckKind check;
+    Field RecipientRecord::*field;
+};
+
+enum FieldIndex {
+    NameField, StreetField, CityField, StateField, ZipField, SsnField, RentsField,
+    RoyaltiesField, PrizesField, WithholdingField, FishingField, MedicalField, NonemployeeField,
+    DirectSalesField,
+};
+
+constexpr FieldLayout fields[] = {
+    {"Recipient's Name: ", 2, 1, 20, CheckKind::None, &RecipientRecord::name},
+    {"Street Address:  ", 3, 1, 20, CheckKind::None, &RecipientRecord::street},
+    {"City:            ", 4, 1, 15, CheckKind::StartsWithLetter, &RecipientRecord::city},
+    {"State (Use two letter code):  ", 5, 1, 2, CheckKind::StartsWithLetter,
+     &RecipientRecord::state},
+    {"Zip Code:        ", 6, 1, 10, CheckKind::None, &RecipientRecord::zip},
+    {"Social Security Number: ", 7, 40, 11, CheckKind::SocialSecurity, &RecipientRecord::ssn},
+    {"Rents:                            $ ", 8, 1, 10, CheckKind::Amount, &RecipientRecord::rents},
+    {"Royalties:                        $ ", 9, 1, 10, CheckKind::Amount,
+     &RecipientRecord::royalties},
+    {"Prizes and Awards:                $ ", 11, 1, 10, CheckKind::Amount,
+     &RecipientRecord::prizes},
+    {"Federal Withholding Amount:       $ ", 12, 1, 10, CheckKind::Amount,
+     &RecipientRecord::federalWithholding},
+    {"Fishing Boat proceeds:            $ ", 13, 1, 10, CheckKind::Amount,
+     &RecipientRecord::fishingBoat},
+    {"Medical and Health Care payments: $ ", 15, 1, 10, CheckKind::Amount,
+     &RecipientRecord::medical},
+    {"Nonemployee Compensation:         $ ", 16, 1, 10, CheckKind::Amount,
+     &RecipientRecord::nonemployeeComp},
+    {"Direct Sales over $5000 (Y/N): ", 18, 1, 1, CheckKind::YesOrNo,
+     &RecipientRecord::directSales},
+};
+
+constexpr std::string_view amountTemplate = "#############,.##";
+
+const Field& fieldOf(const RunState& st, FieldIndex k) { return st.recipient.*(fields[k].field); }
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+struct Entered {
+    std::string result;
+    float value = 0;
+};
+
+// One field of the entry screen, asked until its check passes (no message on failure).
+Entered enterField(const FieldLayout& f) {
+    for (;;) {
+        Entered e{" ", 0};
+        placeCursor(22, 1, 0);
+        printNumber(static_cast<float>(f.width), Sep::RunOn);
+        printText(" characters allowed this entry.  ", Sep::RunOn);
+        placeCursor(f.row, f.col, 0);
+        promptInput(f.label, NoQuestionMark, e.result);
+        if (f.check == CheckKind::Amount) e.value = numericValue(e.result);
+        if (passesCheck(f.check, e.result)) return e;
+    }
+}
+
+// Add: one recipient after another until a name is left empty.
+void addRecipients(RunState& st) {
+    const RecipientRecord& r = st.recipient;
+    for (;;) {
+        const int n = placeForNewRecipient(st);
+        for (;;) {
+            clearScreen();
+            show(1, 45, "This will be Recipient # ");
+            printNumber(static_cast<float>(n), Sep::RunOn);
+            for (const FieldLayout& f : fields) {
+                placeCursor(f.row, f.col, 0);
+                printText(f.label);
+            }
+            Entered name = enterField(fields[NameField]);
+            if (name.result < "A") return;
+            setField(r.name, name.result);
+            for (FieldIndex k : {StreetField, CityField, StateField, ZipField})
+                setField(fieldOf(st, k), enterField(fields[k]).result);
+            for (;;) {
+                const std::string ssn = enterField(fields[SsnField]).result;
+                const std::string last = ssn.size() > 11 ? ssn.substr(ssn.size() - 11) : ssn;
+                if (validSocialSecurity(last)) {
+                    setField(r.ssn, last);
+                    break;
+                }
+                beep();
+            }
+            for (FieldIndex k : {RentsField, RoyaltiesField, PrizesField, WithholdingField,
+                                 FishingField, MedicalField, NonemployeeField})
+                setAmount(fieldOf(st, k), enterField(fields[k]).value);
+            setField(r.directSales, enterField(fields[DirectSalesField]).result);
+            printText("");
+            printText("Is this right (Y/N)? ");
+            waitForKey(st);
+            if (st.lastKey == "N" || st.lastKey == "n") continue;
+            if (st.lastKey == "Y" || st.lastKey == "y") writeRecipient(st, n);
+            break;
+        }
+    }
+}
+
+std::string amountText(const Field& field) {
+    return formatTemplate(amountTemplate, {amountOf(field)});
+}
+
+void showChangeScreen(const RunState& st) {
+    clearScreen();
+    printText(std::string(30, ' ') + "MODIFY RECIPIENT DATA");
+    printText("");
+    auto line = [&](std::string_view tag, FieldIndex k) {
+        const Field& f = fieldOf(st, k);
+        const std::string value =
+            fields[k].check == CheckKind::Amount ? amountText(f) : fieldText(f);
+        printText(std::string(tag) + std::string(fields[k].label) + value);
+    };
+    line(" 1) ", NameField);
+    line(" 2) ", StreetField);
+    line(" 3) ", CityField);
+    line(" 4) ", StateField);
+    line(" 5) ", ZipField);
+    printText("");
+    line(" 6) ", SsnField);
+    printText("");
+    line(" 7) ", RentsField);
+    line(" 8) ", RoyaltiesField);
+    line(" 9) ", PrizesField);
+    line("10) ", FishingField);
+    line("11) ", MedicalField);
+    line("12) ", NonemployeeField);
+    line("13) ", WithholdingField);
+    printText("");
+    line("14) ", DirectSalesField);
+    printText("");
+    printText(std::string(25, ' ') + "15) ANOTHER RECIPIENT");
+    printText(std::string(25, ' ') + "16) PREVIOUS MENU");
+    show(23, 1, "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *");
+}
+
+int askChangeChoice() {
+    placeCursor(25, 1, 0);
+    setColor(15, 0);
+    printText(" Select Numeric Keys: ", Sep::RunOn);
+    std::string answer;
+    promptInput("", StayOnLine, answer);
+    const int choice = wholeValue(answer);
+    setColor(7, 0);
+    placeCursor(std::nullopt, std::nullopt, 1);
+    clearScreen();
+    return choice;
+}
+
+// A text field answered with a whole line, stored as typed.
+void changeText(const RunState& st, FieldIndex k) {
+    const Field& f = fieldOf(st, k);
+    printText(fieldText(f));
+    printText("");
+    std::string line;
+    promptLine(fields[k].label, NoQuestionMark, line);
+    setField(f, line);
+}
+
+void changeName(const RunState& st) {
+    const Field& f = st.recipient.name;
+    for (;;) {
+        printText(fieldText(f));
+        printText("");
+        std::string line;
+        promptLine(fields[NameField].label, NoQuestionMark, line);
+        if (line >= "A") {
+            setField(f, line);
+            return;
+        }
+        beep();
+        printText("You must enter the Recipient's Name");
+        printText("");
+    }
+}
+
+void changeSocialSecurity(const RunState& st) {
+    const Field& f = st.recipient.ssn;
+    for (;;) {
+        printText("SS Number is " + fieldText(f));
+        printText("");
+        std::string line;
+        promptLine(fields[SsnField].label, NoQuestionMark, line);
+        if (validSocialSecurity(line)) {
+            setField(f, line);
+            return;
+        }
+        beep();
+        clearScreen();
+        // The inner blanks are laid out so that each row of the message starts in column 21.
+        printText(std::string(20, ' ') +
+                  "You have made an error entering the SOCIAL SECURITY NUMBER.                     "
+                  "Please check the number of characters and proper placement                      "
+                  "of hyphens.");
+    }
+}
+
+void changeAmount(const RunState& st, FieldIndex k, std::string_view shown) {
+    const Field& f = fieldOf(st, k);
+    printText(std::string(shown) + amountText(f));
+    printText("");
+    std::string answer;
+    promptInput(fields[k].label, NoQuestionMark, answer);
+    setAmount(f, numericValue(answer));
+}
+
+void changeDirectSales(const RunState& st) {
+    const Field& f = st.recipient.directSales;
+    printText("Direct Sales is " + fieldText(f));
+    printText("");
+    std::string answer;
+    promptInput(fields[DirectSalesField].label, NoQuestionMark, answer);
+    setField(f, answer);
+}
+
+void changeItem(const RunState& st, int choice) {
+    switch (choice) {
+    case 1: changeName(st); break;
+    case 2: changeText(st, StreetField); break;
+    case 3: changeText(st, CityField); break;
+    case 4: changeText(st, StateField); break;
+    case 5: changeText(st, ZipField); break;
+    case 6: changeSocialSecurity(st); break;
+    case 7: changeAmount(st, RentsField, "Rent is "); break;
+    case 8: changeAmount(st, RoyaltiesField, "Royalities are "); break;
+    case 9: changeAmount(st, PrizesField, "Prizes are "); break;
+    case 10: changeAmount(st, FishingField, "Fishing proceeds are "); break;
+    case 11: changeAmount(st, MedicalField, "Medical payments are "); break;
+    case 12: changeAmount(st, NonemployeeField, "Non Employee Compensation is "); break;
+    case 13: changeAmount(st, WithholdingField, "Federal Withholding is "); break;
+    default: changeDirectSales(st); break;
+    }
+}
+
+// Where Change and Delete leave to.
+enum class Leave { MenuScreen, MenuEntry };
+
+// Asks for a record number after the heading; 0 and below close the file.
+int askRecordNumber(RunState& st, std::string_view heading, std::string_view prompt) {
+    clearScreen();
+    printText(heading);
+    printText("");
+    st.recordNumber = 0;
+    std::string answer;
+    promptInput(prompt, NoQuestionMark, answer);
+    st.recordNumber = wholeValue(answer);
+    if (st.recordNumber < 1) closeFile(recipientChannel);
+    return st.recordNumber;
+}
+
+Leave changeRecipients(RunState& st) {
+    for (;;) {
+        if (askRecordNumber(st, "Modify Recipient Data", "Employee #           ") < 1)
+            return Leave::MenuEntry;
+        readRecipient(st, st.recordNumber);
+        if (recordState(st) != RecordState::Live) continue;
+        for (;;) {
+            showChangeScreen(st);
+            const int choice = askChangeChoice();
+            if (choice < 1 || choice > 16) continue;
+            if (choice == 15) break;
+            if (choice == 16) return Leave::MenuScreen;
+            changeItem(st, choice);
+            writeRecipient(st, st.recordNumber);
+        }
+    }
+}
+
+void deleteWarning() {
+    clearScreen();
+    setColor(15, 0);
+    show(3, 1, centerText("********** WARNING ***********"));
+    setColor(7);
+    show(6, 1, centerText("This routine will DELETE ALL RECIPIENT DATA"));
+    show(7, 1, centerText("and DESTROY ALL RECORDS"));
+    show(8, 1, centerText("pertaining to the recipient selected."));
+    show(11, 1, centerText("All records pertaining to the INTERNAL REVENUE SERVICE"));
+    show(12, 1, centerText("withholding and SOCIAL SECURITY taxes will be DESTROYED."));
+    show(15, 1, centerText("******************** WARNING *********************"));
+    show(17, 1, std::string(20, ' ') + "If you wish to DELETE ALL RECORDS type ");
+    setColor(15, 0);
+    printText("{F10}");
+    setColor(7);
+}
+
+Leave deleteRecipients(RunState& st) {
+    deleteWarning();
+    continuePrompt(st);
+    if (st.lastKey != "1") return Leave::MenuScreen;
+    for (;;) {
+        if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1)
+            return Leave::MenuEntry;
+        readRecipient(st, st.recordNumber);
+        if (recordState(st) != RecordState::Live) continue;
+        const std::string name = fieldText(st.recipient.name);
+        printText("");
+        printText(name);
+        printText("");
+        printText("Is the correct recipient " + name + "?");
+        printText("");
+        std::string confirm;
+        promptLine("Type <YES> if correct recipient or press {ENTER} to continue.  ", NoQuestionMark,
+                   confirm);
+        if (confirm == "YES") {
+            markDeleted(st);
+            writeRecipient(st, st.recordNumber);
+        }
+    }
+}
+
+// The menu screen and its prompt; false when the menu must be entered anew.
+bool menuScreen(RunState& st) {
+    for (;;) {
+        clearScreen();
+        st.menuLevel = 2;
+        show(6, 1, centerText("UPDATE RECIPIENT DATA"));
+        show(9, 25, "F1  Add New Data");
+        show(10, 25, "F2  Modify Data");
+        show(11, 25, "F3  Delete Data ");
+        show(14, 25, "F4  HELP");
+        show(18, 25, "F5  Main Menu");
+        keyPrompt(st);
+        switch (st.menuChoice) {
+        case 1:
+            addRecipients(st);
+            break;
+        case 2:
+            if (changeRecipients(st) == Leave::MenuEntry) return false;
+            break;
+        case 3:
+            if (deleteRecipients(st) == Leave::MenuEntry) return false;
+            break;
+        case 4:
+            helpPage(st);
+            break;
+        case 5:
+            closeFile(recipientChannel);
+            return true;
+        default:
+            beep();
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool validSocialSecurity(std::string_view a) {
+    return a.size() == 11 && a[3] == '-' && a[6] == '-' && a > "0";
+}
+
+bool passesCheck(CheckKind kind, std::string_view answer) {
+    switch (kind) {
+    case CheckKind::StartsWithLetter:
+        return answer >= "A";
+    case CheckKind::SocialSecurity:
+        return validSocialSecurity(answer);
+    case CheckKind::YesOrNo:
+        return answer == "Y" || answer == "N";
+    case CheckKind::None:
+    case CheckKind::Amount:
+        break;
+    }
+    return true;
+}
+
+void recipientMenu(RunState& st) {
+    for (;;) {
+        installRecipientErrorHandler(st);
+        openRecipientFile(st);
+        if (menuScreen(st)) return;
+    }
+}
+
+}  // namespace form1099

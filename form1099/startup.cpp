@@ -1,0 +1,100 @@
+#include "form1099/startup.h"
+
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "conlib/files.h"
+#include "form1099/prompts.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+namespace {
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+void titleScreen(RunState& st) {
+    setColor(15, 0);
+    show(3, 3, "╓─╖ ╓─┐ ╓─╖ ╓─╖ ╓─┐ ╖ ╓"_cp);
+    show(4, 3, "║ ║ ╙─╖ ╟─╜ ╟╥╜ ╟┐  ╙╥╜"_cp);
+    show(5, 3, "╙─╜ └─╜ ╜   ╜╙  ╙─┘  ╨ "_cp);
+    show(6, 1, centerText("1985 Version"));
+    st.recipientListLoaded = false;
+    show(25, 5, "{ENTER} ══> Continue     {I} ══> Instructions"_cp);
+    setColor(7, 0);
+}
+
+void instructionsScreen(RunState& st) {
+    clearScreen();
+    static constexpr std::string_view lines[] = {
+        "",
+        "",  // the centred name, below
+        "",
+        "This program is used to enter your Form 1099 MISC contractor information",
+        "through data entry, print your Form 1099's on IRS supplied three (3) to a page",
+        "forms (or customized for your continuous forms) and obtain a print out of your",
+        "yearly totals. ",
+        "",
+        "There is no documentation.  To get help, press the function key for help on    ",
+        "each menu.",
+    };
+    for (std::size_t k = 0; k < std::size(lines); ++k)
+        printText(k == 1 ? centerText("OSPREY") : std::string(lines[k]));
+    setColor(15, 0);
+    show(25, 1, centerText("Press any key to continue"));
+    setColor(7, 0);
+    waitForKey(st);
+}
+
+bool isDriveLetter(const std::string& key) {
+    return key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'D') || (key[0] >= 'a' && key[0] <= 'd'));
+}
+
+void chooseDataDrive(RunState& st) {
+    clearScreen();
+    for (;;) {
+        printText(" On which drive is the Data to be stored ? (A, B, C, D): ");
+        waitForKey(st);
+        printText("");
+        clearScreen();
+        if (isDriveLetter(st.lastKey)) break;
+        printText(" You entered `" + st.lastKey + "' instead of A, B, C, or D. Please try again.");
+        printText("");
+    }
+    st.dataDrive = st.lastKey;
+    st.recipientFileName = st.dataDrive + ":RECIP.DAT";
+    setScreenWidth(80);
+    menuSoftKeys();
+}
+
+}  // namespace
+
+void startUp(RunState& st) {
+    st = RunState{};
+    closeAllFiles();
+    // Neither handler is installed before the first main menu.
+    setErrorHandler(nullptr);
+    clearScreen();
+    setSoftKeyLine(false);
+    setTextMode();
+    setScreenWidth(80);
+    st.moneyTemplate = "########,.##";
+    titleScreen(st);
+    for (;;) {
+        waitForKey(st);
+        if (st.lastKey == "I" || st.lastKey == "i") {
+            instructionsScreen(st);
+            break;
+        }
+        if (st.lastKey == "\r") break;
+    }
+    setColor(7, 0);
+    forceCapsLock();
+    chooseDataDrive(st);
+}
+
+}  // namespace form1099

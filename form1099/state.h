@@ -1,0 +1,72 @@
+// The Form 1099 generator's one program-wide state, shared by all its screens.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "conlib/files.h"
+
+namespace form1099 {
+
+// Places the program continues at after an error report, a jump or a start again.
+enum Place : int {
+    Start = 1,             // title screen with a fresh RunState (start again)
+    MainMenu,              // the main menu, drawn anew
+    RecipientMenuEntry,    // recipient handler installed, recipient file (re)opened, menu
+    ReportsMenuEntry,      // business-data and printer checks, then the reports menu
+    ReportsMenu,           // the reports menu screen without the entry checks
+    BusinessDataDisplay,   // the business data display, read from BUSI.DAT again
+    MainErrorReport,       // the main handler's error screen (shown outside the handler, so
+    RecipientErrorReport,  //   an error on it is caught again), and the recipient handler's
+    MissingBusinessData,   // BUSI.DAT was missing: ask for it, then go on at businessRetry
+};
+
+// File numbers: the recipient file, BUSI.DAT (the report channel of the reports is 3).
+inline constexpr int recipientChannel = 1;
+inline constexpr int businessChannel = 2;
+
+// A recipient of RECIP.DAT, 149 bytes: views into the record buffer of the recipient file,
+// valid while it is open. Amounts are a 4-byte single followed by six blanks.
+struct RecipientRecord {
+    conlib::Field name, street, city, state, zip, rents, royalties, ssn, prizes,
+        federalWithholding, fishingBoat, medical, nonemployeeComp, directSales;
+};
+
+// The payer's data: the 20 items of the one line of BUSI.DAT.
+struct BusinessData {
+    std::string businessName, employerId, businessStreet, businessCity, county, businessState,
+        businessZip;
+    std::string reservedText1, reservedText2;  // never set here: written back as last read
+    std::string year;
+    std::string accountNumber;
+    std::array<float, 9> reservedNumbers{};   // items 12..20, written back as last read
+};
+
+struct RunState {
+    // Start-up and menus.
+    std::string dataDrive;          // the drive letter exactly as typed ("a" stays "a")
+    std::string recipientFileName;  // dataDrive + ":RECIP.DAT"
+    std::string lastKey;            // last key read by waitForKey
+    std::int16_t menuChoice = 0;    // numeric value of lastKey after keyPrompt
+    std::int16_t menuLevel = 0;     // 1 main menu, 2 recipient menu, 3 reports menu
+    std::string moneyTemplate;      // amounts on the forms
+    bool recipientListLoaded = false;
+    bool totalsComputed = false;
+
+    // Recipient maintenance.
+    RecipientRecord recipient;
+    std::int16_t recordNumber = 0;  // the recipient chosen for change or deletion
+
+    // Business data.
+    BusinessData business;
+    // Where the program goes on once a missing BUSI.DAT has been entered: a step that needs
+    // the file sets it to a place that leads back to that step before it looks for the file.
+    Place businessRetry = MainMenu;
+
+    // The error that a handler is reporting (kept past the handler, which leaves at once).
+    int reportedError = 0;
+    int reportedLine = 0;
+};
+
+}  // namespace form1099
