@@ -1,7 +1,10 @@
 #include "checkbook/balance.h"
 
+#include <cmath>
+
 #include "checkbook/records.h"
 #include "conlib/console.h"
+#include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "conlib/template.h"
 
@@ -25,6 +28,18 @@ void computeBalance(CheckbookState& st) {
     printText("Checkbook Balance          ", Sep::RunOn);
     placeCursor(18, 50, 0);
     printTemplate("$########,.##", {st.balance}, Sep::RunOn);
+}
+
+float roundToCents(float amount, std::source_location loc) {
+    float rounded = 0;
+    trapped(loc, [&] {
+        float scaled = amount * 100.0f;
+        float shifted = scaled + 0.5f;
+        float whole = std::floor(shifted);
+        rounded = whole / 100.0f;
+        return std::isfinite(rounded) ? 0 : 6;
+    });
+    return rounded;
 }
 
 }  // namespace checkbook

@@ -1,5 +1,7 @@
-// The checkbook balance shown over the main menu.
+// The checkbook balance shown over the main menu, and the rounding of amounts to cents.
 #pragma once
+
+#include <source_location>
 
 #include "checkbook/state.h"
 
@@ -8,5 +10,10 @@ namespace checkbook {
 // Sums deposits less checks over records 1..1500 up to the first empty slot into balance and
 // shows it at rows 17 and 18 from column 50.
 void computeBalance(CheckbookState& st);
+
+// The amount rounded to the nearest cent, a half cent up: every step in single precision, so
+// the result is exactly the single the checkbook stores. An amount too large to be scaled to
+// cents is error 6 (Overflow).
+float roundToCents(float amount, std::source_location loc = std::source_location::current());
 
 }  // namespace checkbook

@@ -1,9 +1,11 @@
 #include "checkbook/main_menu.h"
 
 #include "checkbook/balance.h"
+#include "checkbook/check_printing.h"
 #include "checkbook/error_report.h"
 #include "checkbook/keyboard.h"
 #include "checkbook/records.h"
+#include "checkbook/update_menu.h"
 #include "conlib/bsf.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
@@ -15,13 +17,6 @@ namespace checkbook {
 using namespace conlib;
 
 namespace {
-
-constexpr const char* numberWords[28] = {
-    "",        "ONE",     "TWO",       "THREE",    "FOUR",     "FIVE",    "SIX",
-    "SEVEN",   "EIGHT",   "NINE",      "TEN",      "ELEVEN",   "TWELVE",  "THIRTEEN",
-    "FOURTEEN", "FIFTEEN", "SIXTEEN",  "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY",
-    "THIRTY",  "FORTY",   "FIFTY",     "SIXTY",    "SEVENTY",  "EIGHTY",  "NINETY",
-};
 
 void show(int row, int col, std::string_view text) {
     placeCursor(row, col, 0);
@@ -157,7 +152,7 @@ void startUp(CheckbookState& st) {
     int driveNumber = stored >= 1 && stored < 5 ? static_cast<int>(stored) : 0;
     st.fileChosen = false;
     st.checkWritingOn = false;
-    for (int k = 1; k <= 27; ++k) st.numberWords[k] = numberWords[k];
+    fillNumberWords(st);
     loadTables(st);
     clearScreen();
     menuSoftKeys();
@@ -179,6 +174,10 @@ void mainMenu(CheckbookState& st, Place entry) {
             continue;
         }
         switch (st.menuChoice) {
+        case 1:
+            updateMenu(st);
+            drawFullMenu(st, true);
+            break;
         case 3:
             st.fileChosen = false;
             drawMenu();

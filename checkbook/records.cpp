@@ -65,7 +65,13 @@ void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeS
 
 void clearTransaction(CheckbookState& st) { st.transaction = Transaction{}; }
 
-void writeTransaction(const CheckbookState& st) {
+std::string fieldPart(std::string_view text, int width) {
+    return std::string(text.substr(0, static_cast<std::size_t>(width)));
+}
+
+void writeTransaction(const CheckbookState& st) { writeTransaction(st, systemDate()); }
+
+void writeTransaction(const CheckbookState& st, std::string_view date) {
     const Transaction& t = st.transaction;
     const TransactionFields& f = transactionLayout;
     setField(f.payee, t.payee);
@@ -76,7 +82,7 @@ void writeTransaction(const CheckbookState& st) {
     writeMoney(f.depositAmount, t.depositAmount);
     setField(f.outCode, t.outCode.empty() ? " " : t.outCode);
     setField(f.reserved, t.reserved.empty() ? " " : t.reserved);
-    setField(f.date, systemDate());
+    setField(f.date, date);
 }
 
 void fillDeletedTransaction() {

@@ -58,10 +58,16 @@ float readMoney(const conlib::Field& field);
 // Writes money as the 4-byte single followed by two blanks.
 void writeMoney(const conlib::Field& field, float amount);
 
+// What a field of the given width keeps of a text: at most its first width characters (the
+// padding blanks are left off).
+std::string fieldPart(std::string_view text, int width);
+
 // Empties the transaction being entered.
 void clearTransaction(CheckbookState& st);
 // Fills the checkbook record buffer from the transaction; the date is the system date now.
 void writeTransaction(const CheckbookState& st);
+// The same with the date given ("mm-dd-yyyy"): a changed record keeps its own date.
+void writeTransaction(const CheckbookState& st, std::string_view date);
 // Fills the buffers with the deleted forms of a transaction, a payee and a ledger account.
 void fillDeletedTransaction();
 void fillDeletedPayee();

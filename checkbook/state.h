@@ -29,6 +29,11 @@ struct Transaction {
     std::string street, street2, city, state, zip, accountNumber;
 };
 
+// The date of a check as printed: month name, day without a leading zero, four-digit year.
+struct CheckDate {
+    std::string monthName, dayText, yearText;
+};
+
 inline constexpr int ledgerCapacity = 500;
 inline constexpr int payeeCapacity = 100;
 
@@ -75,6 +80,11 @@ struct CheckbookState {
     float balance = 0;
     float recordNumber = 0;
     std::array<std::string, 28> numberWords{};  // 1..27
+
+    // Shared prompts, pick lists and check printing.
+    std::string dateText;    // a date as typed, before it is set as the computer's date
+    std::string chosenCode;  // code typed at the ledger list; a single blank when none
+    CheckDate checkDate;     // set by the last date line shown
 };
 
 }  // namespace checkbook

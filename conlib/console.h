@@ -81,6 +81,9 @@ bool capsLock();
 std::string systemDate();
 // Sets the programs' clock from "m-d-yy", "mm/dd/yyyy" and the like; error 5 when invalid.
 void setSystemDate(std::string_view text, Loc loc = Loc::current());
+// As setSystemDate, but the error number (0 when set) is returned instead of raised: for a
+// program whose retried step must read a date typed again since the failure.
+int setSystemDateRaw(std::string_view text);
 
 // Closes every file and ends the program; the screen stays as it is.
 [[noreturn]] void exitToSystem();

@@ -77,10 +77,15 @@ std::string systemDate() {
     return buf;
 }
 
-void setSystemDate(std::string_view text, Loc loc) {
+int setSystemDateRaw(std::string_view text) {
     year_month_day wanted;
-    trapped(loc, [&] { return parseDate(text, wanted) ? 0 : 5; });
+    if (!parseDate(text, wanted)) return 5;
     clockOffsetDays = (sys_days{wanted} - today()).count();
+    return 0;
+}
+
+void setSystemDate(std::string_view text, Loc loc) {
+    trapped(loc, [&] { return setSystemDateRaw(text); });
 }
 
 }  // namespace conlib

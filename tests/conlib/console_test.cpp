@@ -133,6 +133,14 @@ TEST_F(ConsoleTest, SetSystemDateAcceptsTheDateShapesAndRefusesTheRest) {
     }
 }
 
+TEST_F(ConsoleTest, SetSystemDateRawReturnsTheErrorInsteadOfRaisingIt) {
+    // No handler is installed: a raised error would end the program.
+    EXPECT_EQ(setSystemDateRaw("13-01-1987"), 5);
+    EXPECT_EQ(systemDate(), "03-15-1991");
+    EXPECT_EQ(setSystemDateRaw("1-5-87"), 0);
+    EXPECT_EQ(systemDate(), "01-05-1987");
+}
+
 TEST_F(ConsoleTest, ClockStartsAtTheConfiguredDate) {
     EXPECT_EQ(systemDate(), "03-15-1991");
 }

@@ -1,0 +1,116 @@
+#include "checkbook/pick_lists.h"
+
+#include <cmath>
+
+#include "checkbook/shared_prompts.h"
+#include "conlib/console.h"
+#include "conlib/template.h"
+
+namespace checkbook {
+
+using namespace conlib;
+
+namespace {
+
+constexpr int slotsPerPage = 38;
+constexpr int slotsPerColumn = 19;
+
+// Index k of a table, or an empty entry for one the table cannot hold (the last page of a full
+// table runs past its capacity).
+const LedgerEntry& ledgerAt(const CheckbookState& st, int k) {
+    static const LedgerEntry none;
+    return k >= 1 && k <= ledgerCapacity ? st.ledgers.entries[k] : none;
+}
+
+const PayeeEntry& payeeAt(const CheckbookState& st, int k) {
+    static const PayeeEntry none;
+    return k >= 1 && k <= payeeCapacity ? st.payees.entries[k] : none;
+}
+
+// The table index a typed or stored number names: its value rounded down, or 0 when that is
+// not a whole number from 1 to capacity.
+int indexNamed(std::string_view text, int capacity) {
+    float value = numericValue(text);
+    if (!(value >= 1 && value < static_cast<float>(capacity) + 1)) return 0;
+    return static_cast<int>(std::floor(value));
+}
+
+}  // namespace
+
+std::string ledgerName(const CheckbookState& st, std::string_view code) {
+    return ledgerAt(st, indexNamed(code, ledgerCapacity)).name;
+}
+
+void pickLedgerCode(CheckbookState& st) {
+    Transaction& t = st.transaction;
+    int i = 0;
+    for (;;) {
+        clearScreen();
+        if (sortsBelow(t.payee, "1")) t.payee = "Accounts";
+        printText("Account Codes for " + t.payee);
+        printText("");
+        printText("Code  Expenses", Sep::RunOn);
+        tabTo(40);
+        printText("Code  Expenses");
+        printText("");
+        for (int s = 1; s <= slotsPerPage; ++s) {
+            ++i;
+            bool left = s <= slotsPerColumn;
+            placeCursor(left ? 4 + s : s - 15, left ? 1 : 40, 0);
+            const LedgerEntry& e = ledgerAt(st, i);
+            printTemplate("##) &", {static_cast<float>(e.recordNumber), e.name}, Sep::RunOn);
+        }
+        st.chosenCode = " ";
+        placeCursor(25, 1, 0);
+        promptInput("Ledger Account Code:  ", NoQuestionMark, st.chosenCode);
+        bool nothing = sortsBelow(st.chosenCode, "1");
+        if (i >= st.ledgers.highest && nothing) {
+            st.chosenCode = " ";
+            return;
+        }
+        if (!nothing) return;
+    }
+}
+
+void pickPayee(CheckbookState& st) {
+    Transaction& t = st.transaction;
+    t.payee.clear();
+    t.street.clear();
+    t.street2.clear();
+    t.city.clear();
+    t.state.clear();
+    t.zip.clear();
+    t.accountNumber.clear();
+    int i = 0;
+    for (bool firstPage = true;; firstPage = false) {
+        // The caller has cleared the screen for the first page (and may show the date on it).
+        if (!firstPage) clearScreen();
+        placeCursor(1, 1, 0);
+        printText("    Payee/Payer ", Sep::RunOn);
+        placeCursor(1, 41, 0);
+        printText("    Payee/Payer", Sep::RunOn);
+        for (int s = 1; s <= slotsPerPage; ++s) {
+            ++i;
+            bool left = s <= slotsPerColumn;
+            placeCursor(left ? 3 + s : s - 16, left ? 1 : 40, 0);
+            const PayeeEntry& e = payeeAt(st, i);
+            printTemplate("##) & &", {static_cast<float>(e.recordNumber), e.name, e.ledgerCode},
+                          Sep::RunOn);
+        }
+        placeCursor(24, 1, 0);
+        promptInput("Payable To/From:  ", NoQuestionMark, t.payee);
+        if (!(i < st.payees.highest && sortsBelow(t.payee, "1"))) break;
+    }
+    if (!sortsBelow(t.payee, "A")) return;  // a name, kept as typed
+    const PayeeEntry& e = payeeAt(st, indexNamed(t.payee, payeeCapacity));
+    t.payee = e.name;
+    t.street = e.street;
+    t.street2 = e.street2;
+    t.city = e.city;
+    t.state = e.state;
+    t.zip = e.zip;
+    t.accountNumber = e.accountNumber;
+    t.ledgerCode = e.ledgerCode;
+}
+
+}  // namespace checkbook

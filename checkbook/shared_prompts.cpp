@@ -1,0 +1,175 @@
+#include "checkbook/shared_prompts.h"
+
+#include <cstdlib>
+#include <optional>
+#include <source_location>
+#include <string>
+
+#include "checkbook/error_report.h"
+#include "checkbook/keyboard.h"
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "conlib/files.h"
+#include "conlib/template.h"
+
+namespace checkbook {
+
+using namespace conlib;
+
+namespace {
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+void showCursor() { placeCursor(std::nullopt, std::nullopt, 1); }
+
+// Soft keys, cursor and colour as every other screen expects them after the report prompt.
+void restoreAfterDestination() {
+    menuSoftKeys();
+    showCursor();
+    setColor(7, 0);
+}
+
+// Entered when the computer refuses the typed date: says so and asks again; the retried step
+// then reads the new answer.
+void dateHandler(CheckbookState& st) {
+    beep();
+    clearScreen();
+    printText("The date was entered as ", Sep::RunOn);
+    setColor(15, 0);
+    printText(st.dateText, Sep::RunOn);
+    setColor(7, 0);
+    printText(" and contains an error");
+    printText("");
+    printText("Please try again");
+    printText("");
+    promptInput("What is the DATE? ", NoQuestionMark, st.dateText);
+    retryFailed();
+}
+
+}  // namespace
+
+bool sortsBelow(std::string_view text, std::string_view bound) { return text < bound; }
+
+float numericValue(std::string_view text) {
+    // Blanks are skipped wherever they stand, as they are when a number is typed.
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c;
+    auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    std::size_t i = 0;
+    std::string number;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+    bool digits = false;
+    for (; digit(i); ++i, digits = true) number += s[i];
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        for (; digit(i); ++i, digits = true) number += s[i];
+    }
+    if (!digits) return 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        std::string exponent = "E";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+        bool exponentDigits = false;
+        for (; digit(j); ++j, exponentDigits = true) exponent += s[j];
+        if (exponentDigits) number += exponent;
+    }
+    return std::strtof(number.c_str(), nullptr);
+}
+
+void reportToScreen() {
+    closeFile(reportChannel);
+    openDeviceChannel(reportChannel, "SCRN:");
+}
+
+void reportToPrinter() {
+    show(24, 1, "Directing output to printer.  Please wait...");
+    closeFile(reportChannel);
+    openDeviceChannel(reportChannel, "LPT1:");
+}
+
+void chooseReportDestination(CheckbookState& st) {
+    setColor(15, 0);
+    reportToScreen();
+    st.lastKey.clear();
+    promptSoftKeys();
+    if (st.printAllOffered)
+        show(25, 1, "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}"_cp);
+    else
+        show(25, 1, "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}"_cp);
+    for (;;) {
+        waitForKey(st);
+        if (st.lastKey == "\x1b") {
+            restoreAfterDestination();
+            jumpTo(FullMainMenu);
+        }
+        if (st.lastKey == "\r") {
+            st.lastKey.clear();
+            restoreAfterDestination();
+            return;
+        }
+        if (st.lastKey == "A" && st.printAllOffered) {
+            st.printAll = true;
+            st.lastKey = "1";
+        }
+        if (st.lastKey == "1") {
+            reportToPrinter();
+            restoreAfterDestination();
+            st.lastKey = "1";
+            return;
+        }
+    }
+}
+
+void continueOrMenuPrompt(CheckbookState& st) {
+    clearSoftKeys();
+    show(25, 30, "Continue ══> {ENTER}     Main Menu ══> {Esc}"_cp);
+    for (;;) {
+        waitForKey(st);
+        if (st.lastKey == "\x1b") jumpTo(FullMainMenu);
+        if (st.lastKey == "\r") {
+            showCursor();
+            clearScreen();
+            return;
+        }
+    }
+}
+
+void applyDate(CheckbookState& st) {
+    // Only this one step answers a failure with the date screen; every other error, before and
+    // after it, goes to the general handler.
+    setErrorHandler([&st] { dateHandler(st); });
+    trapped(std::source_location::current(), [&st] { return setSystemDateRaw(st.dateText); });
+    armErrorReport(st);
+}
+
+void deleteWarning(CheckbookState& st, std::string_view subject) {
+    clearScreen();
+    setColor(15, 0);
+    show(3, 26, "********** WARNING ********* ");
+    setColor(7, 0);
+    placeCursor(6, 24, 0);
+    printTemplate("This routine will DELETE & DATA", {std::string(subject)}, Sep::RunOn);
+    placeCursor(7, 25, 0);
+    printTemplate("pertaining to the & selected.", {std::string(subject)}, Sep::RunOn);
+    setColor(15, 0);
+    show(10, 14, "*********************** WARNING *************************");
+    setColor(7, 0);
+    show(12, 22, "If you wish to DELETE Record press ");
+    setColor(23, 0);
+    printText("{F9}", Sep::RunOn);
+    setColor(7, 0);
+    show(14, 39, "or");
+    show(16, 34, "press {ENTER}");
+    clearSoftKeys();
+    setSoftKey(9, "9");
+    waitForKey(st);
+    showCursor();
+}
+
+}  // namespace checkbook

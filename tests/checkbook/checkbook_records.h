@@ -1,0 +1,84 @@
+// Record bytes and a scripted checkbook run, shared by the checkbook's program tests.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "checkbook/main_menu.h"
+#include "conlib/bsf.h"
+#include "conlib/scripted.h"
+#include "tests/support.h"
+
+namespace checkbook_records {
+
+inline std::string bsf(float v) {
+    char b[4];
+    conlib::encodeSingleRaw(v, b);
+    return std::string(b, 4);
+}
+
+inline std::string padded(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+inline std::string fifteens(int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); }
+
+// A live 128-byte transaction as the program writes it; an appended slot keeps zero filler.
+struct Txn {
+    std::string number, payee, purpose;
+    float check = 0, deposit = 0;
+    std::string outCode = " ", ledgerCode = "", date = "03-15-1991", reserved = " ";
+    std::string filler = std::string(27, '\0');
+    std::string bytes() const {
+        return padded(number, 5) + padded(payee, 45) + padded(purpose, 25) + bsf(check) + "  " +
+               bsf(deposit) + "  " + padded(outCode, 1) + padded(ledgerCode, 2) + padded(date, 10) +
+               padded(reserved, 1) + filler;
+    }
+};
+
+inline std::string txn(std::string number, std::string payee, std::string purpose, float check,
+                       float deposit, std::string outCode = " ", std::string ledgerCode = "",
+                       std::string date = "03-15-1991") {
+    return Txn{std::move(number), std::move(payee), std::move(purpose), check, deposit,
+               std::move(outCode), std::move(ledgerCode), std::move(date)}
+        .bytes();
+}
+
+// The deleted form of a transaction.
+inline std::string deletedTxn() {
+    return "00000" + padded("DELETED", 45) + fifteens(25) + bsf(0) + "  " + bsf(0) + "  " + "9" +
+           fifteens(2) + fifteens(10) + fifteens(1) + fifteens(6) + std::string(21, ' ');
+}
+
+struct Payee {
+    std::string name, street, street2, city, state, zip, code, account;
+    std::string bytes() const {
+        return padded(name, 30) + padded(street, 25) + padded(street2, 25) + padded(city, 15) +
+               padded(state, 2) + padded(zip, 10) + padded(code, 3) + padded(account, 18);
+    }
+};
+
+inline std::string ledger(const std::string& name) { return padded(name, 30) + std::string(34, ' '); }
+
+// The checkbook program on the scripted back end in a fresh directory (drive A and the start
+// directory), with a checkbook "HOME" chosen by the first keys of every script.
+struct Checkbook {
+    testing_support::TempDir dir;
+    conlib::Settings settings = testing_support::settingsIn(dir);
+    conlib::ScriptRun run(const std::string& keys) {
+        return conlib::runScripted(keys, settings, checkbook::run);
+    }
+    // Starts with HOME chosen, then the keys.
+    conlib::ScriptRun inHome(const std::string& keys) { return run("HOME{Enter}" + keys); }
+    std::string file(const std::string& name) const { return testing_support::readFile(dir.file(name)); }
+    void put(const std::string& name, const std::string& bytes) const {
+        testing_support::writeFile(dir.file(name), bytes);
+    }
+    std::string home() const { return file("HOME"); }
+    std::string printer() const { return file("LPT1.PRN"); }
+};
+
+inline std::string row(const conlib::ScriptRun& r, int n) { return r.screen.rowText(n); }
+
+}  // namespace checkbook_records
