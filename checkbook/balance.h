@@ -11,9 +11,8 @@ namespace checkbook {
 // shows it at rows 17 and 18 from column 50.
 void computeBalance(CheckbookState& st);
 
-// The amount rounded to the nearest cent, a half cent up: every step in single precision, so
-// the result is exactly the single the checkbook stores. An amount too large to be scaled to
-// cents is error 6 (Overflow).
+// The amount rounded to the nearest cent, a half cent up, as the single the checkbook stores.
+// An amount that is not a number is error 6 (Overflow).
 float roundToCents(float amount, std::source_location loc = std::source_location::current());
 
 }  // namespace checkbook

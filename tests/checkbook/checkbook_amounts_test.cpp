@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 #include "checkbook/balance.h"
 #include "checkbook/check_printing.h"
@@ -56,29 +59,38 @@ TEST(RoundToCents, RoundsToTheNearestCentWithHalfCentsUpInSinglePrecision) {
     for (const auto& c : cases) EXPECT_EQ(roundToCents(c.amount), c.expected) << c.amount;
 }
 
-TEST(RoundToCents, FromSixtyFiveThousandASingleCanComeOutACentHigher) {
-    // A single holds these amounts only to 1/128 and their hundredfold only to whole units, so
-    // the half added before rounding down can reach the next cent.
-    EXPECT_EQ(roundToCents(65536.02f), 65536.03f);
-    EXPECT_EQ(roundToCents(90000.01f), 90000.02f);
-    EXPECT_EQ(roundToCents(99999.99f), 100000.0f);
-    EXPECT_EQ(roundToCents(65536.01f), 65536.01f);
+TEST(RoundToCents, LargeAmountsKeepTheCentsTheyWereTypedWith) {
+    // Scaling such a single by 100 in single precision would put a cent on them (and make
+    // 99,999.99 a void check of 100,000.00).
+    const std::pair<float, float> cases[] = {
+        {65536.02f, 65536.02f}, {90000.01f, 90000.01f}, {99999.99f, 99999.99f},
+        {65536.01f, 65536.01f}, {9999.995f, 10000.0f}, {-65536.02f, -65536.02f},
+    };
+    for (auto [typed, kept] : cases) EXPECT_EQ(roundToCents(typed), kept) << typed;
 }
 
-TEST(RoundToCents, IsExactlyTheSingleStepsMultiplyAddFloorDivide) {
-    // Every step rounded to a single on its own; a double computation would differ for some.
-    for (int i = -20000; i <= 20000; i += 7) {
-        float x = static_cast<float>(i) / 997.0f;
-        float scaled = x * 100.0f;
-        float shifted = scaled + 0.5f;
-        float whole = std::floor(shifted);
-        EXPECT_EQ(roundToCents(x), whole / 100.0f) << x;
+TEST(RoundToCents, EveryAmountTypedWithThreeDecimalsGoesToItsNearestCent) {
+    for (int cents = -300000; cents <= 300000; cents += 7) {
+        for (int third = 0; third <= 9; ++third) {
+            int magnitude = std::abs(cents);
+            char typed[32], expected[32];
+            std::snprintf(typed, sizeof typed, "%s%d.%02d%d", cents < 0 ? "-" : "", magnitude / 100,
+                          magnitude % 100, third);
+            // Half a cent goes to the larger value.
+            int nearest = cents < 0 ? (third > 5 ? magnitude + 1 : magnitude)
+                                    : (third >= 5 ? magnitude + 1 : magnitude);
+            std::snprintf(expected, sizeof expected, "%s%d.%02d", cents < 0 && nearest ? "-" : "",
+                          nearest / 100, nearest % 100);
+            EXPECT_EQ(roundToCents(std::strtof(typed, nullptr)), std::strtof(expected, nullptr)) << typed;
+        }
     }
 }
 
-TEST_F(Amounts, RoundToCentsOfAnAmountTooLargeIsAnOverflow) {
-    EXPECT_EQ(testing_support::errorFrom([] { roundToCents(1e37f); }), 6);
-    EXPECT_EQ(testing_support::errorFrom([] { roundToCents(3e36f); }), 0);
+TEST_F(Amounts, RoundToCentsOfAnythingButANumberIsAnOverflow) {
+    EXPECT_EQ(testing_support::errorFrom([] { roundToCents(std::numeric_limits<float>::infinity()); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { roundToCents(std::numeric_limits<float>::quiet_NaN()); }), 6);
+    EXPECT_EQ(testing_support::errorFrom([] { roundToCents(1e37f); }), 0);
+    EXPECT_EQ(roundToCents(3.4e38f), 3.4e38f);
 }
 
 TEST_F(Amounts, WordsUpTo99) {
@@ -140,7 +152,6 @@ TEST_F(Amounts, AmountsOfZeroOrLessAndFromAHundredThousandAreVoid) {
         {100000.00f, from11 + voidText},
         {250000.00f, from11 + voidText},
         {1e20f, from11 + voidText},
-        {99999.99f, from11 + voidText},  // rounds to 100,000.00 in single precision
     };
     for (const auto& c : cases) EXPECT_EQ(wordsLine(c.amount), c.line + "\r\n") << c.amount;
 }
@@ -155,6 +166,7 @@ TEST_F(Amounts, NinetyNineThousandOddDollarsAreWrittenOutNotVoidedOrLost) {
     const Case cases[] = {
         {65999.99f, from11 + "SIXTY-FIVE THOUSAND NINE HUNDRED NINETY-NINE DOLLARS AND 99 CENTS"},
         {99999.98f, from11 + "NINETY-NINE THOUSAND NINE HUNDRED NINETY-NINE DOLLARS AND 98 CENTS"},
+        {99999.99f, from11 + "NINETY-NINE THOUSAND NINE HUNDRED NINETY-NINE DOLLARS AND 99 CENTS"},
         {70999.99f, from11 + "SEVENTY THOUSAND NINE HUNDRED NINETY-NINE DOLLARS AND 99 CENTS"},
         {66000.00f, from11 + "SIXTY-SIX THOUSAND DOLLARS "},
     };
