@@ -4,10 +4,13 @@
 #include "conlib/error_trap.h"
 #include "form1099/business_data.h"
 #include "form1099/error_handling.h"
+#include "form1099/form_printing.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
 #include "form1099/recipient_maintenance.h"
+#include "form1099/reports_menu.h"
 #include "form1099/startup.h"
+#include "form1099/totals.h"
 
 namespace form1099 {
 
@@ -46,8 +49,8 @@ void mainMenu(RunState& st) {
             recipientMenu(st);
             break;
         case 2:
-            // The reports menu is not offered yet: its entry leads back to this menu.
-            jumpTo(ReportsMenuEntry);
+            reportsMenuEntry(st);
+            break;
         case 3:
             setColor(7, 0);
             inputBusinessData(st);
@@ -80,9 +83,20 @@ Place runFrom(RunState& st, Place place) {
         recipientMenu(st);
         break;
     case ReportsMenuEntry:
-    case ReportsMenu:
-        // The reports menu is not offered yet; its places lead to the main menu meanwhile.
+        reportsMenuEntry(st);
         break;
+    case ReportsMenu:
+        installMainErrorHandler(st);
+        reportsMenu(st);
+        break;
+    case TotalsReport:
+        showTotals(st);
+        reportsMenu(st);
+        break;
+    case IrsFormsRun:
+        printIrsForms(st);
+    case ContinuousFormsRun:
+        printContinuousForms(st);
     case BusinessDataDisplay:
         displayBusinessData(st);
         break;

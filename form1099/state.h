@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "conlib/files.h"
 
@@ -20,11 +21,15 @@ enum Place : int {
     MainErrorReport,       // the main handler's error screen (shown outside the handler, so
     RecipientErrorReport,  //   an error on it is caught again), and the recipient handler's
     MissingBusinessData,   // BUSI.DAT was missing: ask for it, then go on at businessRetry
+    TotalsReport,          // the totals report, then the reports menu screen
+    IrsFormsRun,           // Form 1099-MISC on IRS forms, from the first recipient
+    ContinuousFormsRun,    // Form 1099-MISC on continuous forms, from the first recipient
 };
 
-// File numbers: the recipient file, BUSI.DAT (the report channel of the reports is 3).
+// File numbers: the recipient file, BUSI.DAT, and the report channel (screen or printer).
 inline constexpr int recipientChannel = 1;
 inline constexpr int businessChannel = 2;
+inline constexpr int reportChannel = 3;
 
 // A recipient of RECIP.DAT, 149 bytes: views into the record buffer of the recipient file,
 // valid while it is open. Amounts are a 4-byte single followed by six blanks.
@@ -41,6 +46,20 @@ struct BusinessData {
     std::string year;
     std::string accountNumber;
     std::array<float, 9> reservedNumbers{};   // items 12..20, written back as last read
+};
+
+// A live recipient in the recipient list: name and social security number as stored.
+struct ListEntry {
+    std::string name;  // 20 characters
+    std::string ssn;   // 11 characters
+};
+
+// Where the items of a form line start on the printer: tab positions counted from 0.
+struct FormColumns {
+    int left = 7;          // payer and recipient text, identification and account numbers
+    int amount1 = 41;      // rents, royalties, prizes, fishing boat, nonemployee compensation
+    int amount2 = 55;      // federal withholding, medical
+    int directSales = 65;  // the "X" for direct sales
 };
 
 struct RunState {
@@ -63,6 +82,18 @@ struct RunState {
     // Where the program goes on once a missing BUSI.DAT has been entered: a step that needs
     // the file sets it to a place that leads back to that step before it looks for the file.
     Place businessRetry = MainMenu;
+
+    // Reports. The list and the totals are filled at their first use in a run and kept.
+    std::vector<ListEntry> recipientList;  // live recipients in record order
+    std::array<float, 7> totals{};  // rents, royalties, prizes, withholding, fishing, medical,
+                                    // nonemployee compensation
+    bool reportToPrinter = false;   // the report channel is "LPT1:" (else "SCRN:")
+    int linesOnPage = 0;
+    int listIndex = 0;              // the list entry being printed, from 1
+
+    // Forms.
+    FormColumns formColumns;
+    int formsOnSheet = 0;           // forms printed on the current IRS sheet
 
     // The error that a handler is reporting (kept past the handler, which leaves at once).
     int reportedError = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real form1099 binary in a real terminal (tmux, 80x25), under several TERM values: title,
 # instructions, the drive question, a recipient added, changed and deleted byte for byte, the
-# business data written and shown, the help page, F6 ends and gives the terminal back.
+# business data written and shown, the help page, F6 ends and gives the terminal back; then one
+# run that prints Form 1099-MISC and the recipient list and checks the printer file.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
@@ -30,6 +31,15 @@ same_bytes() { # file, expected file
 }
 
 amount() { printf "$1"; printf '      '; } # a single's four bytes, then six blanks
+
+same_bytes_soon() { # file, expected file: the printer may still be writing
+    local i
+    for ((i = 0; i < 50; i++)); do
+        cmp -s "$1" "$2" && return 0
+        sleep 0.1
+    done
+    same_bytes "$1" "$2"
+}
 
 for term in xterm-256color screen; do
     work=$(mktemp -d)
@@ -137,4 +147,89 @@ for term in xterm-256color screen; do
     unset -f tmux typeln
     rm -rf "$work"
 done
+
+# One run that prints: two live recipients with a deleted one between them, the business data
+# on file; the reports menu wakes the printer, F2 prints an alignment dot and one IRS form per
+# live recipient, the list goes to the printer, and LPT1.PRN holds exactly those bytes.
+john_smith() { # the 149-byte record of the first run's recipient; $1 its name, $2 its flag
+    printf '%-20s%-20s%-15s%-2s%-10s' "$1" "12 MAIN ST" "SPRINGFIELD" "IL" "62701"
+    amount '\xec\x51\x1a\x8b'; amount '\x00\x00\x20\x84'
+    printf '%-11s' "123-45-6789"
+    amount '\x00\x00\x00\x00'; amount '\x00\x00\x30\x83'; amount '\x00\x00\x00\x00'
+    amount '\x00\x00\x48\x87'; amount '\x00\x40\x1c\x8c'
+    printf '%s' "$2"
+}
+irs_form() { # the 22 printer lines of that recipient's form; $1 name, $2 flag
+    printf '\r\n\r\n\r\n\r\n\r\n'
+    printf '%-41s%s\r\n' "       ACME, INC." "    1,234.56"
+    printf '       12 MAIN ST\r\n'
+    printf '       SPRINGFIELD, MO 65801\r\n'
+    printf '%41s%s\r\n\r\n' "" "       10.00"
+    printf '%-25s%-16s%-14s%s\r\n\r\n' "       12-3456789" "123-45-6789" "        0.00" "        5.50"
+    printf '%-41s%-14s%s\r\n\r\n\r\n' "       $(printf '%-20s' "$1")" "        0.00" "      100.00"
+    printf '%-41s%s\r\n\r\n' "       12 MAIN ST          " "    2,500.00"
+    if [ "$2" = Y ]; then
+        printf '%-65sX\r\n\r\n' "       SPRINGFIELD    IL 62701     "
+    else
+        printf '       SPRINGFIELD    IL 62701     \r\n\r\n'
+    fi
+    printf '       \r\n\r\n\r\n'
+}
+list_line() { # number, name
+    printf '     %3d      %-20s     %-12s \r\n' "$1" "$2" "123-45-6789"
+}
+term=xterm-256color
+work=$(mktemp -d)
+sock="e2e-$$-forms"
+tmux() { command tmux -L "$sock" "$@"; }
+{
+    john_smith "JOHN SMITH" Y
+    for ((i = 0; i < 67; i++)); do printf '\x0f'; done
+    amount '\x00\x00\x00\x00'; amount '\x00\x00\x00\x00'
+    for ((i = 0; i < 11; i++)); do printf '\x0f'; done
+    for ((i = 0; i < 4; i++)); do amount '\x00\x00\x00\x00'; done
+    amount '\x00\x40\x1c\x8c'; printf 'Y'
+    john_smith "JANE DOE" N
+} >"$work/RECIP.DAT"
+printf '"ACME, INC.","12-3456789","12 MAIN ST","SPRINGFIELD","GREENE","MO","65801","","","1991","",0,0,0,0,0,0,0,0,0\r\n\x1a' >"$work/BUSI.DAT"
+tmux new-session -d -s fm -x 80 -y 25 \
+    "cd '$work' && TERM=$term CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
+check "forms: title" wait_for fm "1985 Version" 10
+tmux send-keys -t fm Enter
+check "forms: drive question" wait_for fm "On which drive is the Data to be stored ?" 5
+tmux send-keys -t fm -l 'a'
+check "forms: main menu" wait_for fm "MAIN MENU" 5
+tmux send-keys -t fm F2
+check "forms: reports menu" wait_for fm "REPORTS MENU" 5
+check "forms: reports menu keys" wait_for fm "F3  Print Form 1099 MISC (Continous forms)" 2
+printf '\r\n\x1b9' >"$work/expected.prn"
+check "forms: the printer woken" same_bytes "$work/LPT1.PRN" "$work/expected.prn"
+tmux send-keys -t fm F2
+check "forms: IRS sheet prompt" wait_for fm "Printing 1099 MISC - IRS Supplied Forms" 5
+check "forms: alignment screen" wait_for fm "Press {Y} if you want an alignment test" 2
+tmux send-keys -t fm -l 'y'
+check "forms: alignment dot" wait_for fm "A . should be 1/8 inch above top of Form 1099 MISC." 5
+tmux send-keys -t fm Enter
+check "forms: last employee" wait_for fm "Last Employee" 5
+{ printf '.\r\n'; irs_form "JOHN SMITH" Y; irs_form "JANE DOE" N; } >>"$work/expected.prn"
+check "forms: two forms of 22 lines" same_bytes_soon "$work/LPT1.PRN" "$work/expected.prn"
+tmux send-keys -t fm Enter
+check "forms: back at the reports menu" wait_for fm "F4  Form 1099 MISC Totals" 5
+tmux send-keys -t fm F1
+check "forms: list on the screen" wait_for fm "      2      JANE DOE                 123-45-6789" 5
+check "forms: list footer" wait_for fm "Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc}" 2
+tmux send-keys -t fm F10
+{
+    printf '\r\n\x1b9\r\n\r\n%29s%s\r\n\r\n' "" "LIST RECIPIENT'S ON FILE"
+    printf 'ID NUMBER     RECIPIENT                SOCIAL SECURITY NUMBER  \r\n\r\n'
+    list_line 1 "JOHN SMITH"; list_line 2 "JANE DOE"; printf '\x8c'
+} >>"$work/expected.prn"
+check "forms: list on the printer" same_bytes_soon "$work/LPT1.PRN" "$work/expected.prn"
+tmux send-keys -t fm Escape
+check "forms: Esc at the footer goes to the main menu" wait_for fm "F6  END" 5
+tmux send-keys -t fm F6
+check "forms: F6 ends" wait_for fm "EXITED 0" 5
+tmux kill-server 2>/dev/null
+unset -f tmux
+rm -rf "$work"
 exit $fail

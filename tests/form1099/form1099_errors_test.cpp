@@ -7,7 +7,9 @@
 
 #include "conlib/keys.h"
 #include "form1099/error_handling.h"
+#include "tests/form1099/form1099_reports_data.h"
 #include "tests/form1099/form1099_test_support.h"
+#include "tests/form1099/form1099_typing.h"
 
 using namespace conlib;
 using namespace form1099_test;
@@ -65,6 +67,9 @@ void expectOnlyMessageRows(const ScriptRun& r, const std::vector<std::pair<int, 
 }
 
 const std::string mainMenuRow4 = std::string(35, ' ') + "MAIN MENU";
+const std::string reportsMenuRow4 = std::string(34, ' ') + "REPORTS MENU";
+const std::string businessInputRow1 =
+    "Please enter the following information about your business as requested.";
 const std::string recipientMenuRow6 = std::string(29, ' ') + "UPDATE RECIPIENT DATA";
 
 }  // namespace
@@ -121,10 +126,24 @@ TEST(Form1099MainHandler, PrinterErrorsShowTheirMessageAndGoOn) {
         expectOnlyMessageRows(r, {{c.row, c.message}}, c.status);
         EXPECT_EQ(rowColours(r.screen, 1), "7/0*80");
         EXPECT_EQ(p.file("LPT1.PRN"), "") << c.status;
-        // The reports menu entry is where it goes on; until the reports menu is offered that
-        // is the main menu.
+        // It goes on at the reports menu entry, whose first check finds no BUSI.DAT.
         auto after = p.run(toMainMenu + "{F5}Y{Enter}");
-        EXPECT_EQ(row(after, 4), mainMenuRow4) << c.status;
+        EXPECT_EQ(row(after, 1), businessInputRow1) << c.status;
+        EXPECT_EQ(p.file("LPT1.PRN"), "") << c.status;
+        // With the business data there the entry tries the printer: still not ready, the
+        // same message again; ready, the reports menu.
+        writeFile(p.dir.file("BUSI.DAT"), businessLine(Business{}));
+        auto still = p.run(toMainMenu + "{F5}Y{Enter}");
+        expectErrorHead(still, c.number, c.status);
+        expectOnlyMessageRows(still, {{c.row, c.message}}, c.status);
+        if (!p.settings.printerStatus.empty()) {
+            Typing t;
+            t.type(toMainMenu + "{F5}Y").then([&] { writeFile(p.settings.printerStatus, "ready"); });
+            auto menu = runTyped(t.type("{Enter}"), p.settings);
+            EXPECT_EQ(row(menu, 4), reportsMenuRow4) << c.status;
+            EXPECT_EQ(p.file("LPT1.PRN"), printerCheck) << c.status;
+            writeFile(p.settings.printerStatus, c.status);
+        }
         auto again = p.run(toMainMenu + "{F5}Y{Esc}");
         EXPECT_EQ(row(again, 6), std::string(34, ' ') + "1985 Version") << c.status;
     }
@@ -151,8 +170,10 @@ TEST(Form1099MainHandler, AnErrorOnTheErrorScreenIsCaughtAgain) {
     EXPECT_EQ(r.reason, EndReason::ScriptEnd);
     expectErrorHead(r, 24, "second");
     expectOnlyMessageRows(r, {{11, "Device Timeout - check your printer"}}, "second");
+    // ENTER on the second error screen goes on at the reports menu entry, whose first check
+    // finds no BUSI.DAT.
     auto after = p.run(toMainMenu + "{F5}YY{Enter}");
-    EXPECT_EQ(row(after, 4), mainMenuRow4);
+    EXPECT_EQ(row(after, 1), businessInputRow1);
 }
 
 TEST(Form1099MainHandler, ABusinessFileThatCannotBeWrittenIsReported) {
@@ -168,8 +189,10 @@ TEST(Form1099MainHandler, ABusinessFileThatCannotBeWrittenIsReported) {
     expectErrorHead(r, 57, "write refused");
     expectOnlyMessageRows(r, {}, "write refused");
     EXPECT_EQ(p.file("BUSI.DAT"), old);
+    // On at the reports menu entry: the old file is there, the printer answers.
     auto after = p.run(toMainMenu + "{F3}" + businessAnswers + "Y{Enter}");
-    EXPECT_EQ(row(after, 4), mainMenuRow4);
+    EXPECT_EQ(row(after, 4), reportsMenuRow4);
+    EXPECT_EQ(p.file("LPT1.PRN"), printerCheck);
 }
 
 TEST(Form1099MainHandler, ADamagedBusinessLineIsReportedWithoutAMessage) {

@@ -9,6 +9,7 @@
 #include "conlib/error_trap.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
+#include "tests/form1099/form1099_reports_data.h"
 #include "tests/form1099/form1099_test_support.h"
 
 using namespace conlib;
@@ -155,12 +156,20 @@ TEST(Form1099MainMenu, DigitKeysAreTheFunctionKeys) {
     EXPECT_EQ(row(byDigit, 1), "This is the Main Menu.  From this menu, you can make the following selections:");
 }
 
-TEST(Form1099MainMenu, ReportsAreNotOfferedYetAndLeadBackToTheMenu) {
+TEST(Form1099MainMenu, F2LeadsToTheReportsMenuThroughItsChecks) {
     Program p;
-    auto r = p.run(toMainMenu + "{F2}");
-    EXPECT_EQ(r.beeps, 0);
-    EXPECT_EQ(row(r, 4), std::string(35, ' ') + "MAIN MENU");
-    EXPECT_EQ(row(r, 25), "Press a Key");
+    // No BUSI.DAT: its check asks for the business data first.
+    auto input = p.run(toMainMenu + "{F2}");
+    EXPECT_EQ(input.beeps, 0);
+    EXPECT_EQ(row(input, 1), "Please enter the following information about your business as requested.");
+    writeFile(p.dir.file("BUSI.DAT"), businessLine(Business{}));
+    for (const char* key : {"{F2}", "2"}) {
+        auto r = p.run(toMainMenu + key);
+        EXPECT_EQ(r.beeps, 0) << key;
+        EXPECT_EQ(row(r, 4), std::string(34, ' ') + "REPORTS MENU") << key;
+        EXPECT_EQ(row(r, 25), "Press a Key") << key;
+    }
+    EXPECT_EQ(p.file("LPT1.PRN"), printerCheck + printerCheck);
 }
 
 TEST(Form1099MainMenu, F6ClearsTheScreenAndEnds) {

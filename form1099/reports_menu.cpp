@@ -1,0 +1,134 @@
+#include "form1099/reports_menu.h"
+
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "conlib/files.h"
+#include "form1099/error_handling.h"
+#include "form1099/form_printing.h"
+#include "form1099/help_pages.h"
+#include "form1099/prompts.h"
+#include "form1099/recipient_list.h"
+#include "form1099/totals.h"
+
+namespace form1099 {
+
+using namespace conlib;
+
+namespace {
+
+void show(int row, int col, std::string_view text) {
+    placeCursor(row, col, 0);
+    printText(text, Sep::RunOn);
+}
+
+void drawReportsMenu(RunState& st) {
+    setColor(7, 0);
+    closeAllFiles();
+    st.menuLevel = 3;
+    clearScreen();
+    show(4, 1, centerText("REPORTS MENU"));
+    show(7, 25, "F1  List Recipient's on file");
+    show(9, 25, "F2  Print Form 1099 MISC (IRS furnished - 3 per sheet)");
+    show(10, 25, "F3  Print Form 1099 MISC (Continous forms)");
+    show(12, 25, "F4  Form 1099 MISC Totals");
+    show(14, 25, "F5  HELP");
+    show(16, 25, "F6  Main Menu");
+    show(22, 1, "Data Drive: " + st.dataDrive);
+}
+
+}  // namespace
+
+void reportsMenuEntry(RunState& st) {
+    installMainErrorHandler(st);
+    clearScreen();
+    printText("Checking for your Business Data.........");
+    printText("Checking to see if your printer is on line......");
+    // The file's listing is the check; black on black keeps it out of sight. A missing file
+    // is asked for and the program comes back here to look again.
+    setColor(0, 0);
+    st.businessRetry = ReportsMenuEntry;
+    listFiles("BUSI.DAT");
+    st.businessRetry = MainMenu;
+    setColor(7, 0);
+    printText("");
+    printText(printerChannel, "");
+    printText(printerChannel, "\x1b" "9", Sep::RunOn);
+    reportsMenu(st);
+}
+
+void reportsMenu(RunState& st) {
+    for (;;) {
+        drawReportsMenu(st);
+        keyPrompt(st);
+        switch (st.menuChoice) {
+        case 1:
+            listRecipients(st);
+            break;
+        case 2:
+            printIrsForms(st);
+        case 3:
+            printContinuousForms(st);
+        case 4:
+            showTotals(st);
+            break;
+        case 5:
+            helpPage(st);
+            break;
+        case 6:
+            return;
+        default:
+            beep();
+            break;
+        }
+    }
+}
+
+void useReportChannel(RunState& st, bool printer) {
+    closeFile(reportChannel);
+    openDeviceChannel(reportChannel, printer ? "LPT1:" : "SCRN:");
+    st.reportToPrinter = printer;
+}
+
+void reportFooter(RunState& st) {
+    setColor(15, 0);
+    if (st.reportToPrinter) {
+        // Cells of code 0 show as blanks: they cover the "Directing output" line.
+        placeCursor(24, 1, 0);
+        printText(repeatChar(45, 0), Sep::RunOn);
+        placeCursor(std::nullopt, std::nullopt, 1);
+    }
+    useReportChannel(st, false);
+    st.lastKey.clear();
+    promptSoftKeys();
+    placeCursor(25, 1, 0);
+    printText("Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc} "_cp,
+              Sep::RunOn);
+    for (;;) {
+        waitForKey(st);
+        setColor(7, 0);
+        if (st.lastKey == "\x1b") {
+            menuSoftKeys();
+            placeCursor(std::nullopt, std::nullopt, 1);
+            jumpTo(MainMenu);
+        }
+        if (st.lastKey == "\r") break;
+        if (st.lastKey == "1") {
+            placeCursor(24, 1, std::nullopt);
+            printText("Directing output to printer.  Please wait...", Sep::RunOn);
+            useReportChannel(st, true);
+            break;
+        }
+    }
+    menuSoftKeys();
+    placeCursor(std::nullopt, std::nullopt, 1);
+}
+
+std::string pollBetweenRecords() {
+    std::string key = pollKey();
+    if (key == "\x1b") jumpTo(ReportsMenuEntry);
+    return key;
+}
+
+}  // namespace form1099
