@@ -1,9 +1,13 @@
 #include "checkbook/main_menu.h"
 
+#include "checkbook/account_reports.h"
 #include "checkbook/balance.h"
 #include "checkbook/check_printing.h"
 #include "checkbook/error_report.h"
 #include "checkbook/keyboard.h"
+#include "checkbook/listings.h"
+#include "checkbook/payee_ledger_menu.h"
+#include "checkbook/reconciliation.h"
 #include "checkbook/records.h"
 #include "checkbook/update_menu.h"
 #include "conlib/bsf.h"
@@ -18,47 +22,42 @@ using namespace conlib;
 
 namespace {
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
-
 void blankChoiceRows() {
-    for (int row = 15; row <= 19; ++row) show(row, 1, std::string(79, ' '));
+    for (int row = 15; row <= 19; ++row) showAt(row, 1, std::string(79, ' '));
 }
 
 // The box, the title and the menu lines (steps that the F3 entry draws over the screen).
 void drawMenu() {
     setColor(7, 0);
-    show(1, 5, "┌"_cp);
+    showAt(1, 5, "┌"_cp);
     printText(repeatChar(73, 196) + std::string("┐"_cp), Sep::RunOn);
     for (int row = 2; row <= 5; ++row) {
-        show(row, 5, "│"_cp);
-        show(row, 79, "│"_cp);
+        showAt(row, 5, "│"_cp);
+        showAt(row, 79, "│"_cp);
     }
-    show(6, 5, "└"_cp);
+    showAt(6, 5, "└"_cp);
     printText(repeatChar(73, 196) + std::string("┘"_cp), Sep::RunOn);
     drawTitle();
     setColor(15, 0);
-    show(7, 1, centerText("<<< MAIN MENU >>>", 80));
+    showAt(7, 1, centerText("<<< MAIN MENU >>>", 80));
     setColor(7, 0);
-    show(9, 6, "F1) Update Checkbook Data Menu");
-    show(9, 46, "F6) List Outstanding Checks");
-    show(10, 6, "F2) Payee/Payer/Ledger Update Menu  ");
-    show(10, 46, "F7) List All Checks");
-    show(11, 6, "F3) New Checkbook File");
-    show(12, 46, "F8) Summary by All Accounts");
-    show(13, 6, "F4) Compute Checkbook Balance");
-    show(13, 46, "F9) Select Individual Account");
-    show(14, 6, "F5) Reconcile Checkbook Balance");
+    showAt(9, 6, "F1) Update Checkbook Data Menu");
+    showAt(9, 46, "F6) List Outstanding Checks");
+    showAt(10, 6, "F2) Payee/Payer/Ledger Update Menu  ");
+    showAt(10, 46, "F7) List All Checks");
+    showAt(11, 6, "F3) New Checkbook File");
+    showAt(12, 46, "F8) Summary by All Accounts");
+    showAt(13, 6, "F4) Compute Checkbook Balance");
+    showAt(13, 46, "F9) Select Individual Account");
+    showAt(14, 6, "F5) Reconcile Checkbook Balance");
 }
 
 void drawOptionLines(const CheckbookState& st) {
     setColor(7, 0);
-    show(22, 2, "{P} ══> Check writing option is "_cp);
+    showAt(22, 2, "{P} ══> Check writing option is "_cp);
     printText(st.checkWritingOn ? "on " : "off", Sep::RunOn);
     setColor(15, 0);
-    show(23, 2, "{Esc} ══> END                     "_cp);
+    showAt(23, 2, "{Esc} ══> END                     "_cp);
     setColor(7, 0);
 }
 
@@ -74,7 +73,7 @@ void storeDataDrive(int driveNumber) {
 void chooseCheckbook(CheckbookState& st, bool listDrive) {
     for (;;) {
         setColor(15, 0);
-        show(22, 2, "Active disk drive is " + st.dataDrive + std::string(14, ' '));
+        showAt(22, 2, "Active disk drive is " + st.dataDrive + std::string(14, ' '));
         if (listDrive) {
             placeCursor(18, 1, 0);
             st.listingDrive = true;
@@ -84,7 +83,7 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
         listDrive = true;
         for (;;) {
             setColor(15, 0);
-            show(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
+            showAt(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
             printText(" `:' ", Sep::RunOn);
             setColor(7, 0);
             std::string answer;
@@ -104,7 +103,7 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
             else if (answer.empty())
                 message = "Please enter a file name.              ";
             if (message) {
-                show(25, 1, message);
+                showAt(25, 1, message);
                 continue;
             }
             st.chosenName = answer;
@@ -122,7 +121,7 @@ void drawLowerHalf(CheckbookState& st, bool listDrive) {
     if (!st.fileChosen) chooseCheckbook(st, listDrive);
     st.checkbookFileName = st.dataDrive + ":" + st.chosenName;
     setColor(7, 0);
-    show(24, 50, "File: " + st.checkbookFileName + "      ");
+    showAt(24, 50, "File: " + st.checkbookFileName + "      ");
     drawOptionLines(st);
 }
 
@@ -178,6 +177,30 @@ void mainMenu(CheckbookState& st, Place entry) {
             updateMenu(st);
             drawFullMenu(st, true);
             break;
+        case 2:
+            payeeLedgerMenu(st);
+            drawFullMenu(st, true);
+            break;
+        case 5:
+            reconcileWithStatement(st);
+            drawFullMenu(st, true);
+            break;
+        case 6:
+            listOutstanding(st);
+            drawFullMenu(st, true);
+            break;
+        case 7:
+            listByRecordRange(st);
+            drawFullMenu(st, true);
+            break;
+        case 8:
+            allAccountsReport(st);
+            drawFullMenu(st, true);
+            break;
+        case 9:
+            individualAccountReport(st);
+            drawFullMenu(st, true);
+            break;
         case 3:
             st.fileChosen = false;
             drawMenu();
@@ -187,7 +210,7 @@ void mainMenu(CheckbookState& st, Place entry) {
             computeBalance(st);
             break;
         default:
-            break;  // commands not offered yet, and every other key: wait for the next key
+            break;  // every other key: wait for the next key
         }
     }
 }

@@ -23,11 +23,6 @@ namespace {
 // Record numbers a file can have at all; a larger one is past the end of every checkbook.
 constexpr float highestRecordNumber = 32767;
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
-
 // Reads record recordNumber; false when it holds no transaction (past the end, or an empty
 // number field).
 bool readTransaction(CheckbookState& st) {
@@ -50,8 +45,8 @@ void showRecord(CheckbookState& st) {
 
     clearScreen();
     setColor(7, 0);
-    show(1, 31, "MODIFY CHECKBOOK DATA");
-    show(3, 33, "Record Number: ");
+    showAt(1, 31, "MODIFY CHECKBOOK DATA");
+    showAt(3, 33, "Record Number: ");
     printNumber(st.recordNumber, Sep::RunOn);
     auto line = [](int row, std::string_view tpl, const Values& values) {
         placeCursor(row, 1, 0);
@@ -69,9 +64,9 @@ void showRecord(CheckbookState& st) {
     std::string code = fieldPart(t.ledgerCode, f.ledgerCode.width);
     line(17, " 8) General Ledger Code:            \\\\  \\                    \\",
          {t.ledgerCode, ledgerName(st, code)});
-    show(18, 1, " 9) Print this check");
-    show(20, 1, " {A} ══> ANOTHER Check   "_cp);
-    show(21, 1, " {P} ══> PREVIOUS MENU"_cp);
+    showAt(18, 1, " 9) Print this check");
+    showAt(20, 1, " {A} ══> ANOTHER Check   "_cp);
+    showAt(21, 1, " {P} ══> PREVIOUS MENU"_cp);
     placeCursor(5, 50, 0);
     formatDateLine(st, t.date);
 }
@@ -182,9 +177,9 @@ void deleteTransactions(CheckbookState& st) {
         if (st.recordNumber < 1) return;
         openCheckbookFile(st);
         if (!readTransaction(st)) continue;
-        show(6, 10, "Payee: " + fieldText(f.payee));
-        show(8, 10, "Check Number: " + fieldText(f.number));
-        show(15, 10, "Press {F9> if this is the correct CHECK.");
+        showAt(6, 10, "Payee: " + fieldText(f.payee));
+        showAt(8, 10, "Check Number: " + fieldText(f.number));
+        showAt(15, 10, "Press {F9> if this is the correct CHECK.");
         waitForKey(st);
         if (st.lastKey == "9") {
             fillDeletedTransaction();

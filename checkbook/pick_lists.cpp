@@ -37,6 +37,11 @@ int indexNamed(std::string_view text, int capacity) {
 
 }  // namespace
 
+const LedgerEntry& ledgerEntry(const CheckbookState& st, float number) {
+    if (!(number >= 1 && number < static_cast<float>(ledgerCapacity) + 1)) return ledgerAt(st, 0);
+    return ledgerAt(st, static_cast<int>(std::floor(number)));
+}
+
 std::string ledgerName(const CheckbookState& st, std::string_view code) {
     return ledgerAt(st, indexNamed(code, ledgerCapacity)).name;
 }

@@ -17,6 +17,9 @@ void pickLedgerCode(CheckbookState& st);
 // names no payee gives an empty payee, address and code.
 void pickPayee(CheckbookState& st);
 
+// Entry `number` (rounded down) of the ledger table; an empty entry (record number 0, no name)
+// for a number the table cannot hold.
+const LedgerEntry& ledgerEntry(const CheckbookState& st, float number);
 // The account name of a ledger code's numeric value, as stored; empty for an unknown code.
 std::string ledgerName(const CheckbookState& st, std::string_view code);
 

@@ -59,6 +59,22 @@ bool allBytes(std::string_view text, unsigned char value) {
 bool isEmptyPayee(std::string_view payee) { return allBytes(payee, 0) || allBytes(payee, 15); }
 bool isEmptyNumber(std::string_view number) { return allBytes(number, 0) || allBytes(number, 15); }
 
+bool isFreeName(std::string_view name) { return allBytes(name, 0) || allBytes(name, 15); }
+
+int findFreeSlot(int channel, const Field& name) {
+    for (;;) {
+        getRecord(channel);
+        if (isFreeName(fieldText(name))) return lastRecordNumber(channel);
+    }
+}
+
+bool readNamedSlot(int channel, const Field& name, float recordNumber) {
+    // Record numbers run to 32767; a larger one is past the end of every file.
+    if (!(recordNumber < 32768)) return false;
+    getRecord(channel, recordNumber);
+    return !isFreeName(fieldText(name));
+}
+
 float readMoney(const Field& field) { return decodeSingle(fieldText(field).substr(0, 4)); }
 
 void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeSingle(amount) + "  "); }

@@ -53,6 +53,16 @@ bool isEmptyPayee(std::string_view payee);
 // The same rule for the 5-byte number field (used where a record is chosen by number).
 bool isEmptyNumber(std::string_view number);
 
+// A payee or ledger name of 30 zero bytes (never written) or 30 bytes of value 15 (deleted):
+// the slot is free for the next record added.
+bool isFreeName(std::string_view name);
+// Reads the file on `channel` on from the record after the last one read or written until a
+// record whose name field is free; returns that record's number.
+int findFreeSlot(int channel, const conlib::Field& name);
+// Reads record recordNumber of the file on `channel`; false when its name field is free (past the
+// end, deleted, or a number no file can reach).
+bool readNamedSlot(int channel, const conlib::Field& name, float recordNumber);
+
 // Reads the money of a 6-byte field (its first 4 bytes).
 float readMoney(const conlib::Field& field);
 // Writes money as the 4-byte single followed by two blanks.

@@ -20,11 +20,6 @@ using namespace conlib;
 
 namespace {
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
-
 void showCursor() { placeCursor(std::nullopt, std::nullopt, 1); }
 
 // Soft keys, cursor and colour as every other screen expects them after the report prompt.
@@ -88,7 +83,7 @@ void reportToScreen() {
 }
 
 void reportToPrinter() {
-    show(24, 1, "Directing output to printer.  Please wait...");
+    showAt(24, 1, "Directing output to printer.  Please wait...");
     closeFile(reportChannel);
     openDeviceChannel(reportChannel, "LPT1:");
 }
@@ -99,9 +94,9 @@ void chooseReportDestination(CheckbookState& st) {
     st.lastKey.clear();
     promptSoftKeys();
     if (st.printAllOffered)
-        show(25, 1, "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}"_cp);
+        showAt(25, 1, "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}"_cp);
     else
-        show(25, 1, "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}"_cp);
+        showAt(25, 1, "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}"_cp);
     for (;;) {
         waitForKey(st);
         if (st.lastKey == "\x1b") {
@@ -128,7 +123,7 @@ void chooseReportDestination(CheckbookState& st) {
 
 void continueOrMenuPrompt(CheckbookState& st) {
     clearSoftKeys();
-    show(25, 30, "Continue ══> {ENTER}     Main Menu ══> {Esc}"_cp);
+    showAt(25, 30, "Continue ══> {ENTER}     Main Menu ══> {Esc}"_cp);
     for (;;) {
         waitForKey(st);
         if (st.lastKey == "\x1b") jumpTo(FullMainMenu);
@@ -151,21 +146,21 @@ void applyDate(CheckbookState& st) {
 void deleteWarning(CheckbookState& st, std::string_view subject) {
     clearScreen();
     setColor(15, 0);
-    show(3, 26, "********** WARNING ********* ");
+    showAt(3, 26, "********** WARNING ********* ");
     setColor(7, 0);
     placeCursor(6, 24, 0);
     printTemplate("This routine will DELETE & DATA", {std::string(subject)}, Sep::RunOn);
     placeCursor(7, 25, 0);
     printTemplate("pertaining to the & selected.", {std::string(subject)}, Sep::RunOn);
     setColor(15, 0);
-    show(10, 14, "*********************** WARNING *************************");
+    showAt(10, 14, "*********************** WARNING *************************");
     setColor(7, 0);
-    show(12, 22, "If you wish to DELETE Record press ");
+    showAt(12, 22, "If you wish to DELETE Record press ");
     setColor(23, 0);
     printText("{F9}", Sep::RunOn);
     setColor(7, 0);
-    show(14, 39, "or");
-    show(16, 34, "press {ENTER}");
+    showAt(14, 39, "or");
+    showAt(16, 34, "press {ENTER}");
     clearSoftKeys();
     setSoftKey(9, "9");
     waitForKey(st);

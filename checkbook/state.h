@@ -58,6 +58,20 @@ struct PayeeTable {
     int highest = 0;
 };
 
+// One line of a transaction listing: what it is sorted by and where the transaction is.
+struct ListEntry {
+    std::string key;  // the transaction's 5-character number as stored
+    int record = 0;   // its record number in the checkbook file
+};
+inline constexpr int listCapacity = 500;
+
+// A check or deposit typed from the bank statement.
+struct StatementItem {
+    std::string number;  // padded with blanks to 5 characters; empty when typed longer
+    float amount = 0;
+};
+inline constexpr int statementCapacity = 500;
+
 struct CheckbookState {
     // Start-up and main menu.
     std::string dataDrive;          // "A".."D", or empty
@@ -85,6 +99,29 @@ struct CheckbookState {
     std::string dateText;    // a date as typed, before it is set as the computer's date
     std::string chosenCode;  // code typed at the ledger list; a single blank when none
     CheckDate checkDate;     // set by the last date line shown
+
+    // Transaction listings (entries 1..entryCount).
+    std::array<ListEntry, listCapacity + 1> entries{};
+    int entryCount = 0;
+    bool listFull = false;     // a transaction was left out of the list: it held 500 already
+    std::string reportTitle;
+    float currentAccount = 0;  // the account whose number and name the page heading shows
+
+    // Reconciliation with the bank statement (items 1..500 of one pass).
+    std::array<StatementItem, statementCapacity + 1> statementItems{};
+    float outstandingChecks = 0;
+    float outstandingDeposits = 0;
+    float statementBalance = 0;
+    float difference = 0;
+
+    // Reports by ledger account.
+    float allChecks = 0;
+    float allDeposits = 0;
+    float accountChecks = 0;
+    float accountDeposits = 0;
+
+    // The name of the ledger account being added or changed.
+    std::string ledgerAccountName;
 };
 
 }  // namespace checkbook

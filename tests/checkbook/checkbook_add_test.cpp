@@ -11,9 +11,6 @@ using namespace checkbook_records;
 
 namespace {
 
-const std::string crlf = "\r\n";
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 // Main menu F1, then 1 (add) and the date.
 std::string add(const std::string& date) { return "{F1}1" + date + "{Enter}"; }
 

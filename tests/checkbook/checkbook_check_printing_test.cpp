@@ -8,14 +8,12 @@
 
 using namespace conlib;
 using namespace checkbook;
+using checkbook_records::blanks;
+using checkbook_records::crlf;
 using checkbook_records::padded;
 using testing_support::readFile;
 
 namespace {
-
-const std::string crlf = "\r\n";
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // The 17 lines of a check: the date line, the words line and the figures as printed, then lines
 // 10 to 14 (the name and address block, each already laid out from column 1).

@@ -12,9 +12,6 @@ using namespace checkbook_records;
 
 namespace {
 
-const std::string crlf = "\r\n";
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 // A checkbook of three transactions dated 01-15-1987 (the clock says 03-15-1991); the second
 // has filler bytes of its own, which every write must keep.
 struct Book : Checkbook {

@@ -81,4 +81,41 @@ struct Checkbook {
 
 inline std::string row(const conlib::ScriptRun& r, int n) { return r.screen.rowText(n); }
 
+inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+inline const std::string crlf = "\r\n";
+
+// A checkbook made for the reports: checks and deposits in four ledger accounts (account 2
+// has none), some already returned on a statement, and a deleted record in slot 4. The checks
+// total 400.00; account 3 holds the checks of 25.00 and 75.00.
+struct ReportBook : Checkbook {
+    Txn water{"101", "CITY WATER", "JANUARY", 25, 0, " ", "3", "01-05-1991"};
+    Txn grocer{"102", "GROCER", "FOOD", 200, 0, "1", "1", "01-07-1991"};
+    Txn payroll{"D1", "PAYROLL", "SALARY", 0, 1000, " ", "4", "01-10-1991"};
+    Txn gas{"103", "GAS STATION", "FUEL", 75, 0, "0", "3", "01-12-1991"};
+    Txn hardware{"104", "HARDWARE", "TOOLS", 100, 0, " ", "1", "01-15-1991"};
+    Txn bonus{"D2", "BONUS", "", 0, 500, "1", "4", "01-20-1991"};
+    ReportBook() {
+        put("LEDGER.DAT", ledger("HOUSEHOLD") + ledger("UTILITIES") + ledger("AUTO") + ledger("SALARY"));
+        put("HOME", water.bytes() + grocer.bytes() + payroll.bytes() + deletedTxn() + gas.bytes() +
+                        hardware.bytes() + bonus.bytes());
+    }
+    static constexpr int records = 7;
+    std::string record(int n) const { return home().substr(static_cast<std::size_t>(n - 1) * 128, 128); }
+};
+
+// The report lines as the listings print them (the template's layout written out by hand).
+inline std::string listLine(int record, const std::string& number, const std::string& payee,
+                            const std::string& date, const std::string& check, const std::string& deposit) {
+    std::string r = std::to_string(record);
+    return blanks(3 - static_cast<int>(r.size())) + r + "  " + padded(number, 5) + "   " +
+           padded(payee, 33) + "  " + date + " " + blanks(9 - static_cast<int>(check.size())) + check +
+           "  " + blanks(9 - static_cast<int>(deposit.size())) + deposit;
+}
+
+// The seven heading lines of a listing page as printed: title and the account line.
+inline std::string listHeading(const std::string& title, const std::string& accountLine = "") {
+    return crlf + blanks(20) + title + crlf + accountLine + crlf + crlf + "Rec  Check " + crlf +
+           "No.  Num     Pay To                              Date           Check   Deposit" + crlf + crlf;
+}
+
 }  // namespace checkbook_records

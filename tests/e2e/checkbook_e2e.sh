@@ -2,7 +2,8 @@
 # The real checkbook binary in a real terminal (tmux, 80x25), under several TERM values:
 # the menu appears, a drive change is remembered byte for byte, P toggles, Esc ends and gives
 # the terminal back; a check added with the check-writing option on is written and printed
-# byte for byte.
+# byte for byte; an account report goes to the printer (F10, and F8's Print All with the page
+# byte), and a printer that goes off line during a report ends with the library's report.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
@@ -113,6 +114,94 @@ for term in xterm-256color screen; do
     check "$term: balance" wait_for cb '$   -1,234.56' 5
     tmux send-keys -t cb Escape
     check "$term: Esc ends" wait_for cb "EXITED 0" 3
+    tmux kill-server 2>/dev/null
+    unset -f tmux
+    rm -rf "$work"
+done
+# Reports to the printer: a ledger account and two checks entered through the program, the
+# account's report printed with F10 and with Print All, then the printer taken off line.
+for term in xterm-256color screen; do
+    work=$(mktemp -d)
+    sock="e2e-rep-$$-${term}"
+    tmux() { command tmux -L "$sock" "$@"; }
+    keys() { tmux send-keys -t cb -l -- "$1"; }
+    enter() { tmux send-keys -t cb Enter; }
+    tmux new-session -d -s cb -x 80 -y 25 \
+        "cd '$work' && TERM=$term CONLIB_DATE=03-15-1991 CONLIB_PRINTER_STATUS='$work/STATUS' '$bin'; echo EXITED \$?; sleep 30"
+    check "$term: menu" wait_for cb "<<< MAIN MENU >>>" 10
+    keys 'home'; enter
+    check "$term: HOME chosen" wait_for cb "File: :HOME" 5
+    tmux send-keys -t cb F2
+    check "$term: payee and ledger menu" wait_for cb "<<< Update Ledger Data Menu >>>" 5
+    keys '4'
+    check "$term: ledger record number" wait_for cb "This will be Record #  1" 5
+    keys 'auto'; enter
+    check "$term: ledger confirmation" wait_for cb "Is this right (Y/N)?" 5
+    keys 'y'
+    check "$term: next ledger record" wait_for cb "This will be Record #  2" 5
+    enter
+    check "$term: menu again" wait_for cb "7) Return to Previous Menu" 5
+    keys '7'
+    check "$term: main menu again" wait_for cb "F9) Select Individual Account" 5
+    tmux send-keys -t cb F1
+    check "$term: update menu" wait_for cb "<<< UPDATE CHECKBOOK DATA >>>" 5
+    keys '1'
+    check "$term: date asked" wait_for cb "Date of Check:" 5
+    keys '1-5-91'; enter
+    for t in "CITY WATER:101:25" "GAS STATION:103:75"; do
+        IFS=: read -r payee number amount <<<"$t"
+        check "$term: payee list" wait_for cb "Payable To/From:" 5
+        keys "$payee"; enter
+        check "$term: number asked" wait_for cb "Check or Deposit Number:" 5
+        keys "$number"; enter; enter
+        check "$term: ledger list shows the new account" wait_for cb " 1) AUTO" 5
+        keys '1'; enter
+        check "$term: amount asked" wait_for cb "Amount of Check:" 5
+        keys "$amount"; enter; enter
+        check "$term: summary" wait_for cb "Is this right (Y/N)?" 5
+        keys 'Y'
+    done
+    check "$term: payee list once more" wait_for cb "Payable To/From:" 5
+    enter
+    check "$term: date asked again" wait_for cb "Date of Check:" 5
+    enter
+    check "$term: update menu again" wait_for cb "4) Main Menu" 5
+    keys '4'
+    check "$term: main menu" wait_for cb "F9) Select Individual Account" 5
+    tmux send-keys -t cb F9
+    check "$term: account list" wait_for cb "Account Codes for Accounts" 5
+    keys '1'; enter
+    check "$term: account heading" wait_for cb "                        1 - AUTO" 5
+    check "$term: account shares" wait_for cb "Percent of Total                                 100.00       0.00" 2
+    tmux send-keys -t cb F10
+    check "$term: printing" wait_for cb "Directing output to printer.  Please wait..." 5
+    line1() { printf '  1  101     CITY WATER'; sp 25; printf '01-05-1991     25.00       0.00\r\n'; }
+    line2() { printf '  2  103     GAS STATION'; sp 24; printf '01-05-1991     75.00       0.00\r\n'; }
+    shares() { printf '             Percent of Total'; sp 33; printf '100.00       0.00\r\n'; }
+    {
+        printf '\r\n\r\n\r\n'; line1; line2
+        printf '\r\n            Totals for this Account'; sp 27; printf '100.00       0.00\r\n\r\n'; shares
+    } >"$work/expected.prn"
+    check "$term: account report on the printer" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
+    enter
+    check "$term: main menu after the report" wait_for cb "F8) Summary by All Accounts" 5
+    tmux send-keys -t cb F8
+    check "$term: print all offered" wait_for cb "Print All ══> {A}" 5
+    keys 'A'
+    check "$term: main menu after print all" wait_for cb "F8) Summary by All Accounts" 5
+    {
+        printf '\r\n\r\n\r\n'; line1; line2
+        printf '\r\n             Totals for Account AUTO'; sp 26; printf '100.00       0.00\r\n\r\n'; shares
+        printf '\214'
+    } >>"$work/expected.prn"
+    check "$term: print all with the page byte" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
+    echo offline >"$work/STATUS"
+    tmux send-keys -t cb F6
+    check "$term: outstanding list" wait_for cb "Listing Outstanding Checks/Deposits" 5
+    tmux send-keys -t cb F10
+    check "$term: off line ends the program" wait_for cb "EXITED 1" 5
+    check "$term: the library's report" wait_for cb "Device Timeout in line" 2
+    check "$term: nothing more printed" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
     tmux kill-server 2>/dev/null
     unset -f tmux
     rm -rf "$work"

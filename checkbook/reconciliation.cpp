@@ -1,0 +1,213 @@
+#include "checkbook/reconciliation.h"
+
+#include <string>
+
+#include "checkbook/listings.h"
+#include "checkbook/records.h"
+#include "checkbook/shared_prompts.h"
+#include "conlib/channel.h"
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/error_trap.h"
+#include "conlib/files.h"
+#include "conlib/template.h"
+
+namespace checkbook {
+
+using namespace conlib;
+
+namespace {
+
+constexpr Channel report = channel(reportChannel);
+// The marking phase reads at most this many records.
+constexpr int markedRecordsLimit = 5000;
+
+struct PassLabels {
+    const char* number;
+    const char* amount;
+};
+
+PassLabels labelsOf(StatementKind kind) {
+    if (kind == StatementKind::Checks) return {"Check Number:   ", "Check Amount: "};
+    return {"Deposit Number: ", "Deposit Amount: "};
+}
+
+// The continue-or-menu prompt in bright white, then normal white again.
+void brightContinueOrMenu(CheckbookState& st) {
+    setColor(15, 0);
+    continueOrMenuPrompt(st);
+    setColor(7, 0);
+}
+
+// The entry phase; returns the number of items entered (slots 1..that).
+int enterStatementItems(CheckbookState& st, const PassLabels& labels) {
+    for (StatementItem& item : st.statementItems) item = StatementItem{};
+    clearScreen();
+    setColor(15, 0);
+    placeCursor(25, 25, 0);
+    printText("Continue ══> `*' and then the ENTER key"_cp, Sep::RunOn);
+    placeCursor(1, 1, 0);
+    printText("");
+    setColor(7, 0);
+    for (int i = 1; i <= statementCapacity; ++i) {
+        printText(labels.number, Sep::RunOn);
+        std::string answer;
+        promptInput("", NoFlags, answer);
+        if (answer == "*") return i - 1;
+        if (sortsBelow(answer, "1")) {
+            brightContinueOrMenu(st);
+            return i - 1;
+        }
+        StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+        // A number longer than the record's field can never match; it is kept as none.
+        if (answer.size() <= 5) item.number = answer + std::string(5 - answer.size(), ' ');
+        item.amount = 0;
+        printText(labels.amount, Sep::RunOn);
+        promptInput("", NoFlags, item.amount);
+        printText("");
+    }
+    brightContinueOrMenu(st);
+    return statementCapacity;
+}
+
+// Marks every transaction that an entered item matches by number and amount; Esc stops at once
+// (what is marked stays marked) and goes to the full main menu.
+void markMatches(CheckbookState& st, StatementKind kind, int entered) {
+    openCheckbookFile(st);
+    clearScreen();
+    printText("Writing from Statement to Checkbook");
+    printText("");
+    const TransactionFields& f = transactionFields();
+    const conlib::Field& compared = kind == StatementKind::Checks ? f.checkAmount : f.depositAmount;
+    for (int r = 1; r <= markedRecordsLimit; ++r) {
+        getRecord(checkbookChannel, static_cast<float>(r));
+        if (pollKey() == "\x1b") jumpTo(FullMainMenu);
+        const std::string number = fieldText(f.number);
+        if (allBytes(number, 0)) return;
+        if (fieldText(f.outCode) == "1" || allBytes(number, 15)) continue;
+        const std::string amountBytes = fieldText(compared);
+        if (allBytes(amountBytes, 0) || allBytes(amountBytes, 15)) continue;
+        const float a = readMoney(compared);
+        const float low = a - 0.005f;
+        const float high = a + 0.005f;
+        for (int i = 1; i <= entered; ++i) {
+            StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+            if (!(item.amount > low && item.amount < high) || item.number != number) continue;
+            setField(f.outCode, "1");
+            putRecord(checkbookChannel, static_cast<float>(r));
+            printText(number);
+            // Emptied, so that it cannot match a second transaction.
+            item = StatementItem{};
+            break;
+        }
+    }
+}
+
+// The items that are left after marking, with a number and an amount above 0.
+void reportUnmatched(CheckbookState& st, const PassLabels& labels, int entered) {
+    clearScreen();
+    printText("No match found .....");
+    printText("");
+    printText(std::string(labels.number) + "  Amount");
+    for (int i = 1; i <= entered; ++i) {
+        const StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+        if (item.number.empty() || !(item.amount > 0)) continue;
+        printTemplate("\\    \\      $$######,.##", {item.number, item.amount});
+    }
+    brightContinueOrMenu(st);
+}
+
+// The totals under the outstanding list, on the report channel.
+void printOutstandingTotals(const CheckbookState& st) {
+    printText(report, "");
+    printTemplate(report, "       Totals                                             ###,###.## ###,###.##",
+                  {st.outstandingChecks, st.outstandingDeposits});
+}
+
+void clearOutstandingValues(CheckbookState& st) {
+    st.balance = 0;
+    st.outstandingChecks = 0;
+    st.outstandingDeposits = 0;
+    st.statementBalance = 0;
+    st.difference = 0;
+}
+
+}  // namespace
+
+void statementPass(CheckbookState& st, StatementKind kind) {
+    const PassLabels labels = labelsOf(kind);
+    const int entered = enterStatementItems(st, labels);
+    markMatches(st, kind, entered);
+    reportUnmatched(st, labels, entered);
+}
+
+void reconcileWithStatement(CheckbookState& st) {
+    statementPass(st, StatementKind::Checks);
+    clearScreen();
+    statementPass(st, StatementKind::Deposits);
+}
+
+void listOutstanding(CheckbookState& st) {
+    clearOutstandingValues(st);
+    emptyList(st);
+    clearScreen();
+    openCheckbookFile(st);
+    printText("WORKING......");
+    const TransactionFields& f = transactionFields();
+    for (;;) {
+        getRecord(checkbookChannel);
+        const std::string number = fieldText(f.number);
+        const std::string payee = fieldText(f.payee);
+        if (allBytes(number, 15) && allBytes(payee, 15)) continue;
+        if (allBytes(number, 0) && allBytes(payee, 0)) break;
+        const float check = readMoney(f.checkAmount);
+        const float deposit = readMoney(f.depositAmount);
+        st.balance = st.balance - check + deposit;
+        if (check < 1 && deposit < 1) continue;
+        if (!sortsBelow(fieldText(f.outCode), "1")) continue;
+        // A list that is full still counts the transaction in the totals, so the comparison
+        // with the statement stays right; the list says that it is not complete.
+        st.outstandingChecks = st.outstandingChecks + check;
+        st.outstandingDeposits = st.outstandingDeposits + deposit;
+        appendListEntry(st, number, lastRecordNumber(checkbookChannel));
+    }
+    sortListEntries(st);
+    st.reportTitle = "Listing Outstanding Checks/Deposits";
+    printTransactionList(st);
+    printOutstandingTotals(st);
+    for (;;) {
+        chooseReportDestination(st);
+        if (st.lastKey != "1") break;
+        reprintListOnPrinter(st);
+        printOutstandingTotals(st);
+    }
+    clearScreen();
+    checkAgainstStatement(st);
+}
+
+void checkAgainstStatement(CheckbookState& st) {
+    for (;;) {
+        printTemplate(report, "Checkbook Balance: $#,###,###.##", {st.balance});
+        printText(report, "");
+        if (st.lastKey == "1") {
+            printTemplate(report, "Balance on Statement:  ######,.##", {st.statementBalance});
+        } else {
+            printText("Balance on Statement: ", Sep::RunOn);
+            promptInput("", NoQuestionMark, st.statementBalance);
+        }
+        printText(report, "");
+        st.difference = st.statementBalance - st.balance - st.outstandingChecks + st.outstandingDeposits;
+        if (st.difference > -0.01f && st.difference < 0.01f) {
+            printText(report, "Your Checkbook balances");
+            brightContinueOrMenu(st);
+            break;
+        }
+        printTemplate(report, "Your checkbook is out of balance by $#,###,###.##", {st.difference});
+        chooseReportDestination(st);
+        if (st.lastKey != "1") break;
+    }
+    st.lineCount = 0;
+    clearOutstandingValues(st);
+}
+
+}  // namespace checkbook
