@@ -1,5 +1,17 @@
 // The checkbook manager on the terminal.
 #include "checkbook/main_menu.h"
+#include "conlib/arguments.h"
 #include "conlib/runtime.h"
 
-int main() { return conlib::runOnTerminal(checkbook::run); }
+namespace {
+constexpr conlib::ProgramInfo kInfo{
+    "checkbook",
+    "Keeps checkbooks: checks and deposits, the balance, reconciliation with the bank\n"
+    "statement, listings, totals by ledger account, payee and ledger lists, and check\n"
+    "printing.\n"};
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
+    return conlib::runOnTerminal(checkbook::run);
+}

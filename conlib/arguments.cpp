@@ -1,0 +1,82 @@
+#include "conlib/arguments.h"
+
+#include <iostream>
+
+#ifndef SUITE_VERSION
+#error "SUITE_VERSION must be defined by the build (the project's version)"
+#endif
+
+namespace conlib {
+
+namespace {
+
+// The part of --help that every program shares: the programs are configured only through
+// the environment, the same way.
+constexpr std::string_view kCommonHelp =
+    "\n"
+    "Started without arguments, it takes over the terminal, which must be at least 80\n"
+    "columns by 25 rows. The directory it is started in stands for the current drive.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  CONLIB_DRIVE_A ... CONLIB_DRIVE_D\n"
+    "                  the directory that stands for drive A ... D (default: the\n"
+    "                  directory the program is started in)\n"
+    "  CONLIB_PRINTER  where the printer output goes: a file (bytes are appended),\n"
+    "                  '|command' (bytes piped to a shell command: '|lp -o raw'),\n"
+    "                  or 'none' (default: LPT1.PRN in the start directory)\n"
+    "  CONLIB_PRINTER_STATUS\n"
+    "                  a file whose first word is the printer's status: ready,\n"
+    "                  offline, fault or paper (default: ready)\n"
+    "  CONLIB_DATE     the date the program's clock starts at, mm-dd-yyyy\n"
+    "                  (default: today)\n"
+    "\n"
+    "Exit status: 0 when the program is ended from its menu, 1 when it stops on an\n"
+    "error or Ctrl-C, 2 for wrong arguments.\n";
+
+}  // namespace
+
+std::string_view suiteVersion() { return SUITE_VERSION; }
+
+std::string usageLine(const ProgramInfo& info) {
+    return "Usage: " + std::string(info.name) + " [--help | --version]\n";
+}
+
+std::string helpText(const ProgramInfo& info) {
+    std::string text = usageLine(info);
+    text += info.description;
+    text += kCommonHelp;
+    text += "\nThe manual: man " + std::string(info.name) + "\n";
+    return text;
+}
+
+std::string versionText(const ProgramInfo& info) {
+    return std::string(info.name) + " (ledger suite) " + std::string(suiteVersion()) + "\n";
+}
+
+int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info,
+                    std::ostream& out, std::ostream& err) {
+    if (args.empty()) return -1;
+    // Every argument must be known before anything is printed, so "--help --bogus" is an
+    // error rather than half a success.
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "--version") continue;
+        err << info.name << ": unknown argument '" << arg << "'\n"
+            << usageLine(info) << "Try '" << info.name << " --help' for more information.\n";
+        err.flush();
+        return 2;
+    }
+    out << (args.front() == "--help" ? helpText(info) : versionText(info));
+    out.flush();
+    return out ? 0 : 1;
+}
+
+int handleArguments(int argc, char** argv, const ProgramInfo& info) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return handleArguments(args, info, std::cout, std::cerr);
+}
+
+}  // namespace conlib
