@@ -1,0 +1,318 @@
+#include "lpt2pdf/render_cairo.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace lpt2pdf {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kPointsPerUnitX = kPointsPerInch / kUnitsPerInchX;
+constexpr double kPointsPerUnitY = kPointsPerInch / kUnitsPerInchY;
+
+// A 9-pin character is 9 dots of 1/72 inch high: a font size of 10.8 points gives capitals of
+// about 7 dots with room for descenders, and leaves a thin gap between 1/6-inch lines.
+constexpr double kFontHeight = 10.8;
+constexpr double kBaseline = 8.6;  // from the top of the line
+// Scripts are printed half high in the upper or lower part of the line.
+constexpr double kScriptHeight = 0.6 * kFontHeight;
+constexpr double kSuperBaseline = 5.5;
+constexpr double kSubBaseline = 9.6;
+constexpr double kUnderlineOffset = 1.4;  // below the baseline
+constexpr double kUnderlineThickness = 0.7;
+
+constexpr double kInk = 0.08;  // a fresh ribbon is not quite black
+constexpr double kTractorStrip = 0.5 * kPointsPerInch;
+constexpr double kHoleSpacing = 0.5 * kPointsPerInch;
+constexpr double kHoleRadius = 5.0 / 32.0 / 2.0 * kPointsPerInch;
+constexpr double kFullCircle = 2 * std::numbers::pi;
+
+constexpr double kLetterWidth = 8.5 * kPointsPerInch;
+constexpr double kLetterHeight = 11 * kPointsPerInch;
+constexpr double kA4Width = 210 / 25.4 * kPointsPerInch;
+constexpr double kA4Height = 297 / 25.4 * kPointsPerInch;
+
+// Column 1 sits a whole number of pica columns from the edge of the sheet: 0.3 inch on letter
+// paper (the 8-inch line leaves 0.2 inch on the right), 0.1 inch on A4.
+constexpr double kLetterMargin = 0.3 * kPointsPerInch;
+constexpr double kA4Margin = 0.1 * kPointsPerInch;
+
+// Collects what cairo writes.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void check(cairo_status_t status, const char* what) {
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw RenderError(std::string(what) + ": " + cairo_status_to_string(status));
+}
+
+// Owns a cairo object for the length of a scope.
+template <typename T, void (*Destroy)(T*)>
+struct Owned {
+    T* p;
+    explicit Owned(T* ptr) : p(ptr) {}
+    ~Owned() { Destroy(p); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+};
+using Surface = Owned<cairo_surface_t, cairo_surface_destroy>;
+using Context = Owned<cairo_t, cairo_destroy>;
+using FontOptions = Owned<cairo_font_options_t, cairo_font_options_destroy>;
+using ScaledFont = Owned<cairo_scaled_font_t, cairo_scaled_font_destroy>;
+
+// A blank among at least three: the head jumps over these. Single blanks between words are
+// drawn, which keeps a line of words one string in the PDF.
+bool isGap(const std::string& text, size_t i) {
+    size_t first = text.find_last_not_of(' ', i);
+    first = first == std::string::npos ? 0 : first + 1;
+    size_t last = std::min(text.find_first_not_of(' ', i), text.size());
+    return last - first >= 3;
+}
+
+// A face read straight from its file: much quicker than starting fontconfig. Null when the
+// file cannot be read.
+cairo_font_face_t* loadFontFile(const std::string& path) {
+    // Faces may outlive any renderer in cairo's caches, so the library lives as long as the
+    // process.
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    static const cairo_user_data_key_t kFaceKey{};
+    FT_Face ft = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &ft) != 0) return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+    if (cairo_font_face_set_user_data(face, &kFaceKey, ft, [](void* p) {
+            FT_Done_Face(static_cast<FT_Face>(p));
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    return face;
+}
+
+int faceIndex(const Style& style) {
+    bool bold = style.emphasized || style.doubleStrike;
+    return (bold ? 1 : 0) + (style.italic ? 2 : 0);
+}
+
+}  // namespace
+
+Sheet sheetFor(const Page& page, Paper paper) {
+    double form = page.length * kPointsPerUnitY;
+    switch (paper) {
+    case Paper::A4:
+        return {kA4Width, std::max(kA4Height, form), kA4Margin};
+    case Paper::Continuous:
+        return {kLetterWidth + 2 * kTractorStrip, form,
+                kTractorStrip + kLetterMargin};
+    case Paper::Letter:
+        break;
+    }
+    return {kLetterWidth, std::max(kLetterHeight, form), kLetterMargin};
+}
+
+RunPlacement placeRun(const TextRun& run, const Sheet& sheet) {
+    RunPlacement p;
+    p.x = sheet.left + run.x * kPointsPerUnitX;
+    double top = run.y * kPointsPerUnitY;
+    p.pitch = charWidth(run.style) * kPointsPerUnitX;
+    switch (run.style.script) {
+    case Script::None:
+        p.baseline = top + kBaseline;
+        p.height = kFontHeight;
+        break;
+    case Script::Super:
+        p.baseline = top + kSuperBaseline;
+        p.height = kScriptHeight;
+        break;
+    case Script::Sub:
+        p.baseline = top + kSubBaseline;
+        p.height = kScriptHeight;
+        break;
+    }
+    return p;
+}
+
+CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir) : paper_(paper) {
+    static const char* const kFiles[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                                         "DejaVuSansMono-Oblique.ttf",
+                                         "DejaVuSansMono-BoldOblique.ttf"};
+    std::string ascii;
+    for (int c = 32; c < 127; ++c) ascii.push_back(static_cast<char>(c));
+
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 1000, 1000);
+    cairo_matrix_init_identity(&identity);
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        faces_[i].face = loadFontFile(fontDir + "/" + kFiles[i]);
+        if (!faces_[i].face) {
+            // Without the file, fontconfig finds the family or the nearest monospaced font.
+            faces_[i].face = cairo_toy_font_face_create(
+                "DejaVu Sans Mono", (i & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+                (i & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        }
+        ScaledFont font(cairo_scaled_font_create(faces_[i].face, &size, &identity, options.p));
+        check(cairo_scaled_font_status(font.p), "font");
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(),
+                                               static_cast<int>(ascii.size()), &glyphs, &count,
+                                               nullptr, nullptr, nullptr),
+              "font");
+        for (int k = 0; k < count && k < 95; ++k) faces_[i].glyphs[k] = glyphs[k].index;
+        cairo_glyph_free(glyphs);
+        if (i == 0) {
+            cairo_text_extents_t extents;
+            cairo_scaled_font_text_extents(font.p, "0", &extents);
+            if (extents.x_advance > 0) advance_ = extents.x_advance / 1000;
+        }
+    }
+}
+
+CairoRenderer::~CairoRenderer() {
+    for (Face& f : faces_) cairo_font_face_destroy(f.face);
+}
+
+std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
+    std::string out;
+    Sheet first = sheetFor(doc.pages.front(), paper_);
+    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, first.width,
+                                                        first.height));
+    check(cairo_surface_status(surface.p), "PDF");
+    cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_CREATOR, "lpt2pdf");
+    Context cr(cairo_create(surface.p));
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.p, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr.p, options.p);
+    for (const Page& page : doc.pages) {
+        Sheet sheet = sheetFor(page, paper_);
+        cairo_pdf_surface_set_size(surface.p, sheet.width, sheet.height);
+        drawPage(cr.p, page);
+        cairo_show_page(cr.p);
+    }
+    check(cairo_status(cr.p), "PDF");
+    cairo_surface_finish(surface.p);
+    check(cairo_surface_status(surface.p), "PDF");
+    return out;
+}
+
+std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
+    Sheet sheet = sheetFor(page, paper_);
+    double scale = dotsPerInch / kPointsPerInch;
+    Surface surface(cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(sheet.width * scale)),
+        static_cast<int>(std::ceil(sheet.height * scale))));
+    check(cairo_surface_status(surface.p), "PNG");
+    Context cr(cairo_create(surface.p));
+    cairo_set_source_rgb(cr.p, 1, 1, 1);
+    cairo_paint(cr.p);
+    cairo_scale(cr.p, scale, scale);
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.p, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_set_font_options(cr.p, options.p);
+    drawPage(cr.p, page);
+    check(cairo_status(cr.p), "PNG");
+    cairo_surface_flush(surface.p);
+    std::string out;
+    check(cairo_surface_write_to_png_stream(surface.p, appendBytes, &out), "PNG");
+    return out;
+}
+
+void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
+    Sheet sheet = sheetFor(page, paper_);
+    if (paper_ == Paper::Continuous) drawStationery(cr, sheet);
+
+    // All the text of one style on a page goes out in one call: the glyphs carry their own
+    // positions, so the font's advances cannot move a character out of its column, and wide
+    // gaps need no glyph at all. The PDF maps each glyph back to its character through the
+    // font, so the text stays searchable.
+    struct Batch {
+        Style style;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<Batch> batches;
+    struct Line {
+        double x, y, width;
+    };
+    std::vector<Line> underlines;
+    for (const TextRun& run : page.runs) {
+        auto batch = std::find_if(batches.begin(), batches.end(),
+                                  [&](const Batch& b) { return b.style == run.style; });
+        if (batch == batches.end()) {
+            batches.push_back(Batch{run.style, {}});
+            batch = batches.end() - 1;
+        }
+        const Face& face = faces_[faceIndex(run.style)];
+        RunPlacement p = placeRun(run, sheet);
+        for (size_t i = 0; i < run.text.size(); ++i) {
+            char c = run.text[i];
+            if (c == ' ' && isGap(run.text, i)) continue;
+            auto code = static_cast<unsigned char>(c);
+            unsigned long glyph = face.glyphs[code >= 32 && code < 127 ? code - 32 : 0];
+            batch->glyphs.push_back({glyph, p.x + static_cast<double>(i) * p.pitch, p.baseline});
+        }
+        if (run.style.underline) {
+            // Under the line's own baseline, so scripts are underlined where the rest is.
+            underlines.push_back({p.x, run.y * kPointsPerUnitY + kBaseline + kUnderlineOffset,
+                                  p.pitch * static_cast<double>(run.text.size())});
+        }
+    }
+
+    cairo_set_source_rgb(cr, kInk, kInk, kInk);
+    for (const Batch& batch : batches) {
+        if (batch.glyphs.empty()) continue;
+        RunPlacement p = placeRun(TextRun{0, 0, batch.style, {}}, sheet);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, p.pitch / advance_, p.height);
+        cairo_set_font_face(cr, faces_[faceIndex(batch.style)].face);
+        cairo_set_font_matrix(cr, &m);
+        cairo_show_glyphs(cr, batch.glyphs.data(), static_cast<int>(batch.glyphs.size()));
+    }
+    for (const Line& u : underlines) cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
+    cairo_fill(cr);
+}
+
+void CairoRenderer::drawStationery(cairo_t* cr, const Sheet& sheet) {
+    cairo_save(cr);
+    // Sprocket holes of the tractor strips.
+    cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+    for (double y = kHoleSpacing / 2; y < sheet.height; y += kHoleSpacing) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, kTractorStrip / 2, y, kHoleRadius, 0, kFullCircle);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, sheet.width - kTractorStrip / 2, y, kHoleRadius, 0, kFullCircle);
+    }
+    cairo_fill(cr);
+    // The strips' perforations and the perforation at the foot of the form.
+    cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+    cairo_set_line_width(cr, 0.5);
+    const double dash[] = {2.0, 2.0};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, kTractorStrip, 0);
+    cairo_line_to(cr, kTractorStrip, sheet.height);
+    cairo_move_to(cr, sheet.width - kTractorStrip, 0);
+    cairo_line_to(cr, sheet.width - kTractorStrip, sheet.height);
+    cairo_move_to(cr, 0, sheet.height - 0.25);
+    cairo_line_to(cr, sheet.width, sheet.height - 0.25);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace lpt2pdf
