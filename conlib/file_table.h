@@ -25,6 +25,8 @@ struct OpenFile {
     bool endMarked = false;  // text output: the closing byte 26 is queued or written
     std::string fileKey;     // record and text files: drive directory and DOS name, to spot
                              // a second opening of one file
+    bool locked = false;     // holds a share of this process's lock on the file (lockDev/Ino)
+    unsigned long long lockDev = 0, lockIno = 0;
 };
 
 inline constexpr int maxFileNumber = 127;

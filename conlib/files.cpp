@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,74 @@ constexpr char endOfText = 26;
 int createError(int err) {
     if (err == ENOSPC || err == EDQUOT) return 67;
     return detail::errorFromErrno(err);
+}
+
+// ---- Locks between programs ----
+// Each data file this process has open carries an advisory lock, so that a second program
+// started on the same files gets "File already open" instead of writing over this one's
+// records: exclusive for record files and text output, shared for text input. There is one
+// lock per file (device and inode), whatever number, drive or name reached it. The first
+// opening takes it on a descriptor of its own (a duplicate); later openings by this process
+// share it, and it goes when the last of them is closed, so closing the opening that took it
+// leaves the lock with the others. It is dropped only by closing that descriptor: LOCK_UN
+// would drop it for every duplicate, a child's included.
+struct FileLock {
+    unsigned long long dev = 0, ino = 0;
+    int fd = -1;
+    bool exclusive = false;
+    int users = 0;
+};
+
+std::vector<FileLock>& fileLocks() {
+    static std::vector<FileLock> locks;
+    return locks;
+}
+
+std::vector<FileLock>::iterator heldLock(unsigned long long dev, unsigned long long ino) {
+    auto& locks = fileLocks();
+    return std::find_if(locks.begin(), locks.end(),
+                        [&](const FileLock& l) { return l.dev == dev && l.ino == ino; });
+}
+
+// Takes or shares the lock on the file open on fd, for entry f: 0, or 55 when another program
+// holds the file. Devices, and file systems that have no locks, stay unlocked as before.
+int lockFile(int fd, bool exclusive, OpenFile& f) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    const auto dev = static_cast<unsigned long long>(st.st_dev);
+    const auto ino = static_cast<unsigned long long>(st.st_ino);
+    if (auto held = heldLock(dev, ino); held != fileLocks().end()) {
+        if (exclusive && !held->exclusive) {
+            // A file this process reads is being opened for writing as well.
+            if (::flock(held->fd, LOCK_EX | LOCK_NB) != 0) {
+                // A refused change of a lock has dropped the shared one: take that back.
+                (void)::flock(held->fd, LOCK_SH | LOCK_NB);
+                return 55;
+            }
+            held->exclusive = true;
+        }
+        ++held->users;
+    } else {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? 55 : 0;
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return detail::errorFromErrno(errno);  // the caller's close drops the lock
+        fileLocks().push_back(FileLock{dev, ino, own, exclusive, 1});
+    }
+    f.locked = true;
+    f.lockDev = dev;
+    f.lockIno = ino;
+    return 0;
+}
+
+// Gives up entry f's share of its file's lock; the last share closes the lock's descriptor.
+void unlockFile(OpenFile& f) {
+    if (!f.locked) return;
+    f.locked = false;
+    auto held = heldLock(f.lockDev, f.lockIno);
+    if (held == fileLocks().end() || --held->users > 0) return;
+    ::close(held->fd);
+    fileLocks().erase(held);
 }
 
 // Same file whichever drive letter or spelling reached it.
@@ -130,16 +199,32 @@ int writeRecord(OpenFile& f, int n) {
     long long pos = 0;
     if (int err = recordPosition(f, n, pos)) return err;
     if (!f.writable) return f.writeError;
+    // What the file held there, so that a write refused part way (a full disk, a file-size
+    // limit) can be undone: a half-written record must never be left behind.
+    struct stat st {};
+    const long long oldSize = ::fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    std::string before;
+    if (oldSize > pos) {
+        before.resize(static_cast<std::size_t>(
+            std::min<long long>(oldSize - pos, static_cast<long long>(f.buffer.size()))));
+        const ssize_t r = ::pread(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
+        before.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+    }
     // Straight to the file: the record is there when putRecord returns.
     std::size_t done = 0;
     while (done < f.buffer.size()) {
         const ssize_t w = ::pwrite(f.fd, f.buffer.data() + done, f.buffer.size() - done,
                                    static_cast<off_t>(pos + static_cast<long long>(done)));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return detail::errorFromErrno(errno);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            const int err = w < 0 ? detail::errorFromErrno(errno) : 57;
+            if (done > 0 && oldSize >= 0) {
+                (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
+                if (pos + static_cast<long long>(f.buffer.size()) > oldSize)
+                    (void)!::ftruncate(f.fd, static_cast<off_t>(oldSize));
+            }
+            return err;
         }
-        if (w == 0) return 57;
         done += static_cast<std::size_t>(w);
     }
     f.lastRecord = n;
@@ -201,26 +286,22 @@ void removeUnfinishedOutput() {
 
 void releaseEntry(OpenFile& f) {
     if (f.kind == FileKind::Record && f.fd >= 0) ::close(f.fd);
+    unlockFile(f);
     f = OpenFile{};
 }
 
-int readWholeFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? 53 : detail::errorFromErrno(errno);
+int readWholeFile(int fd, std::string& out) {
     std::string bytes;
     char chunk[8192];
     for (;;) {
         const ssize_t r = ::read(fd, chunk, sizeof chunk);
         if (r < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return detail::errorFromErrno(err);
+            return detail::errorFromErrno(errno);
         }
         if (r == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(r));
     }
-    ::close(fd);
     out = std::move(bytes);
     return 0;
 }
@@ -386,6 +467,10 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
 
     OpenFile& f = detail::fileEntry(number);
     f = OpenFile{};
+    if (int err = lockFile(fd, true, f)) {
+        ::close(fd);
+        return err;
+    }
     f.kind = FileKind::Record;
     f.name = std::string(name);
     f.path = path;
@@ -517,14 +602,23 @@ void openTextInput(int number, std::string_view name, FileLoc loc) {
         const std::string key = fileKeyOf(dos);
         if (conflictingOpen(key, false)) return 55;
         if (!exists) return 53;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? 53 : detail::errorFromErrno(errno);
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        // The file is read whole at once; its lock stays until it is closed.
+        int err = lockFile(fd, false, f);
         std::string content;
-        if (int err = readWholeFile(path, content)) return err;
+        if (err == 0) err = readWholeFile(fd, content);
+        ::close(fd);
+        if (err) {
+            unlockFile(f);
+            return err;
+        }
         // The text ends at the first end-of-text byte.
         const auto end = content.find(endOfText);
         if (end != std::string::npos) content.erase(end);
 
-        OpenFile& f = detail::fileEntry(number);
-        f = OpenFile{};
         f.kind = FileKind::TextInput;
         f.name = std::string(name);
         f.path = path;
@@ -555,6 +649,19 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
                 return detail::errorFromErrno(errno);
             if (::stat(path.c_str(), &old) != 0) return detail::errorFromErrno(errno);
         }
+        // The old file is locked while its replacement is written; a file that is not there
+        // yet cannot be read half written by anyone, as the new one appears whole when closed.
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        if (exists) {
+            int target = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (target < 0) target = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (target >= 0) {
+                const int err = lockFile(target, true, f);
+                ::close(target);
+                if (err) return err;
+            }
+        }
         // The new file grows under a hidden name in the same directory (never listed, never
         // matched) and replaces the old one only when it is complete.
         const std::string prefix = dos.dir.ends_with('/') ? dos.dir : dos.dir + "/";
@@ -565,12 +672,14 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
             temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." +
                    std::to_string(::getpid()) + "." + std::to_string(++serial);
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && (errno != EEXIST || tries > 100)) return createError(errno);
+            if (fd < 0 && (errno != EEXIST || tries > 100)) {
+                const int err = createError(errno);
+                unlockFile(f);
+                return err;
+            }
         }
         if (exists) ::fchmod(fd, old.st_mode & 07777);
 
-        OpenFile& f = detail::fileEntry(number);
-        f = OpenFile{};
         f.kind = FileKind::TextOutput;
         f.name = std::string(name);
         f.path = path;

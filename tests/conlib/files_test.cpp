@@ -1,8 +1,14 @@
 // Record files, text files, listings, and drive names mapped onto directories.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -606,6 +612,213 @@ TEST_F(Files, ExitWithoutClosingKeepsTheOldFile) {
         },
         testing::ExitedWithCode(3), "");
     EXPECT_EQ(readFile(path("BUSI.DAT")), "OLD");
+    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
+}
+
+// ---- two programs on one set of files ----
+
+// Another program on the same files: a child process, forked before this one opens anything,
+// that opens and closes files through the library when told to and answers with the error
+// number each step gave. It reads its orders from a pipe, so every step is in a known order.
+class OtherProgram {
+public:
+    OtherProgram() {
+        int toChild[2], toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            serve(toChild[0], toParent[1]);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        orders_ = toChild[1];
+        answers_ = toParent[0];
+    }
+    ~OtherProgram() {
+        ::close(orders_);  // the child's end of its orders: it closes its files and leaves
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(answers_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // "record 1 RECIP.DAT", "input 2 BUSI.DAT", "output 3 BUSI.DAT", "close 1": the error number.
+    int order(const std::string& line) {
+        const std::string text = line + "\n";
+        if (::write(orders_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
+        int answer = -1;
+        if (::read(answers_, &answer, sizeof answer) != static_cast<ssize_t>(sizeof answer)) return -1;
+        return answer;
+    }
+
+private:
+    [[noreturn]] static void serve(int in, int out) {
+        std::string line;
+        char c = 0;
+        while (::read(in, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            const std::string what = line.substr(0, line.find(' '));
+            const std::string rest = line.substr(what.size() + 1);
+            const int number = std::stoi(rest);
+            const std::string name = rest.substr(rest.find(' ') + 1);
+            const int answer = testing_support::errorFrom([&] {
+                if (what == "record") conlib::openRecordFile(number, name, 16);
+                if (what == "input") conlib::openTextInput(number, name);
+                if (what == "output") conlib::openTextOutput(number, name);
+                if (what == "close") conlib::closeFile(number);
+            });
+            (void)!::write(out, &answer, sizeof answer);
+            line.clear();
+        }
+        conlib::closeAllFiles();
+        ::_exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int orders_ = -1, answers_ = -1;
+};
+
+// Opens a file the way a kind of opening does, on number n; the error number.
+int openAs(const std::string& kind, int n, const std::string& name) {
+    return testing_support::errorFrom([&] {
+        if (kind == "record") conlib::openRecordFile(n, name, 16);
+        if (kind == "input") conlib::openTextInput(n, name);
+        if (kind == "output") conlib::openTextOutput(n, name);
+    });
+}
+
+TEST_F(Files, AFileThatAnotherProgramHasOpenIsAlreadyOpen) {
+    struct Case {
+        const char* held;   // how the other program has the file open
+        const char* tried;  // how this one tries to open it
+        int expected;
+    };
+    const Case cases[] = {
+        {"record", "record", 55}, {"record", "input", 55}, {"record", "output", 55},
+        {"input", "record", 55},  {"input", "input", 0},   {"input", "output", 55},
+        {"output", "record", 55}, {"output", "input", 55}, {"output", "output", 55},
+    };
+    const std::string content = "\"OLD\"\r\n\x1a";
+    for (const auto& [held, tried, expected] : cases) {
+        const std::string what = std::string(held) + " then " + tried;
+        writeFile(path("DATA.DAT"), content);
+        OtherProgram other;
+        ASSERT_EQ(other.order(std::string(held) + " 1 DATA.DAT"), 0) << what;
+        // Another drive letter and another spelling reach the same file.
+        EXPECT_EQ(openAs(tried, 2, "C:data.dat"), expected) << what;
+        EXPECT_EQ(readFile(path("DATA.DAT")), content) << what;
+        if (expected != 0) {
+            EXPECT_EQ(conlib::detail::fileEntry(2).kind, conlib::detail::FileKind::Free) << what;
+            // Nothing of the refused opening is left in the directory.
+            for (const std::string& name : entries(dir.path))
+                EXPECT_EQ(name.find("." + std::to_string(::getpid()) + "."), std::string::npos) << name;
+        }
+        conlib::closeFile(2);
+        // The lock goes with the other program's close, while that program still runs.
+        ASSERT_EQ(other.order("close 1"), 0) << what;
+        EXPECT_EQ(openAs(tried, 2, "DATA.DAT"), 0) << what;
+        conlib::closeFile(2);
+        fs::remove(path("DATA.DAT"));
+    }
+}
+
+TEST_F(Files, AFileOfAProgramThatEndedIsFreeAgain) {
+    {
+        OtherProgram other;
+        ASSERT_EQ(other.order("record 1 RECIP.DAT"), 0);
+        EXPECT_EQ(openAs("record", 1, "RECIP.DAT"), 55);
+    }  // the other program ends without closing anything itself
+    EXPECT_EQ(openAs("record", 1, "RECIP.DAT"), 0);
+}
+
+TEST_F(Files, OneProgramMayOpenItsFileTwiceAndKeepsItUntilTheLastClose) {
+    OtherProgram other;
+    // As ever within one program: a record file on two numbers, read as text besides.
+    EXPECT_EQ(openAs("record", 1, "RECIP.DAT"), 0);
+    EXPECT_EQ(openAs("record", 2, "A:recip.dat"), 0);
+    EXPECT_EQ(openAs("input", 3, "RECIP.DAT"), 0);
+    EXPECT_EQ(openAs("output", 4, "RECIP.DAT"), 55);
+    EXPECT_EQ(other.order("input 1 RECIP.DAT"), 55);
+    conlib::closeFile(1);  // the opening that took the lock
+    EXPECT_EQ(other.order("input 1 RECIP.DAT"), 55);
+    conlib::closeFile(3);
+    EXPECT_EQ(other.order("record 1 RECIP.DAT"), 55);
+    conlib::closeFile(2);
+    EXPECT_EQ(other.order("record 1 RECIP.DAT"), 0);
+    // Now the other program has it, whichever way this one comes.
+    EXPECT_EQ(openAs("input", 1, "RECIP.DAT"), 55);
+    EXPECT_EQ(other.order("close 1"), 0);
+    EXPECT_EQ(openAs("input", 1, "RECIP.DAT"), 0);
+}
+
+TEST_F(Files, AFileThatIsReadMayBeOpenedForWritingOnlyWhenNoOtherProgramReadsIt) {
+    writeFile(path("BUSI.DAT"), "1\r\n");
+    OtherProgram other;
+    EXPECT_EQ(openAs("input", 1, "BUSI.DAT"), 0);
+    EXPECT_EQ(other.order("input 1 BUSI.DAT"), 0);  // two readers share the file
+    EXPECT_EQ(openAs("record", 2, "BUSI.DAT"), 55);
+    EXPECT_EQ(other.order("close 1"), 0);
+    EXPECT_EQ(openAs("record", 2, "BUSI.DAT"), 0);
+    // Read and written here, the file is this program's alone.
+    EXPECT_EQ(other.order("input 1 BUSI.DAT"), 55);
+}
+
+// ---- writes refused part way ----
+
+// Runs body in a child process whose files may not grow past limit bytes (the file-size limit
+// stands for a disk that fills up: the write that crosses it is cut short, the next refused);
+// the child's exit code is body's result.
+int withFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(Files, ARecordThatDoesNotFitOnTheDiskLeavesNoHalfRecord) {
+    const std::string one(128, 'A'), two(128, 'B');
+    const int err = withFileSizeLimit(2 * 128 + 64, [&] {
+        auto f = openWithFields(1, "HOME", 128, {128});
+        conlib::setField(f[0], one);
+        conlib::putRecord(1, 1);
+        conlib::setField(f[0], two);
+        conlib::putRecord(1, 2);
+        conlib::setField(f[0], std::string(128, 'C'));
+        const int third = testing_support::errorFrom([] { conlib::putRecord(1, 3); });
+        // The buffer is kept, and a record inside the file can still be written.
+        if (conlib::fieldText(f[0]) != std::string(128, 'C')) return 90;
+        conlib::setField(f[0], two);
+        if (testing_support::errorFrom([] { conlib::putRecord(1, 2); }) != 0) return 91;
+        return third;
+    });
+    EXPECT_EQ(err, 57);
+    EXPECT_EQ(readFile(path("HOME")), one + two);
+}
+
+TEST_F(Files, ATextFileThatDoesNotFitOnTheDiskKeepsTheOldOne) {
+    writeFile(path("BUSI.DAT"), "\"OLD\"\r\n\x1a");
+    const int err = withFileSizeLimit(100, [] {
+        conlib::openTextOutput(1, "BUSI.DAT");
+        const int write = testing_support::errorFrom(
+            [] { conlib::writeItems(1, {std::string(150, 'N')}); });
+        const int close = testing_support::errorFrom([] { conlib::closeFile(1); });
+        conlib::closeAllFiles();
+        return write * 100 + close == 5757 ? 57 : write * 100 + close;
+    });
+    EXPECT_EQ(err, 57);
+    EXPECT_EQ(readFile(path("BUSI.DAT")), "\"OLD\"\r\n\x1a");
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
 }
 

@@ -2,11 +2,14 @@
 # The real checkbook binary in a real terminal (tmux, 80x25), under several TERM values:
 # the menu appears, a drive change is remembered byte for byte, P toggles, Esc ends and gives
 # the terminal back; a check added with the check-writing option on is written and printed
-# byte for byte; an account report goes to the printer (F10, and F8's Print All with the page
-# byte), and a printer that goes off line during a report ends with the library's report.
+# byte for byte, then a deposit, the balance and the list of all checks (F7), with the screen's
+# bright and normal texts read from its colours; an account report goes to the printer (F10,
+# and F8's Print All with the page byte), and a printer that goes off line during a report
+# ends with the library's report.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
+. "$(dirname "$0")/screen_style.sh"
 fail=0
 check() { # description, command...
     local what=$1; shift
@@ -31,6 +34,10 @@ for term in xterm-256color screen tmux-256color; do
     check "$term: main menu and file list" wait_for cb "<<< MAIN MENU >>>" 10
     check "$term: default checkbook listed" wait_for cb "CKBOOK" 5
     check "$term: banner" wait_for cb "╜ ╜ ╙─┘ └─╜  ╨  ╜╙  ╙─┘ ╙─┘   2.3" 2
+    check "$term: menu title bright" drawn_as cb 7 "<<< MAIN MENU >>>" bright
+    check "$term: banner bright" drawn_as cb 4 "╜ ╜ ╙─┘" bright
+    check "$term: menu items normal" drawn_as cb 13 "F4) Compute Checkbook Balance" normal
+    check "$term: menu frame normal" drawn_as cb 1 "┌───" normal
     tmux send-keys -t cb -l 'b:'; tmux send-keys -t cb Enter
     check "$term: drive B active" wait_for cb "Active disk drive is B" 5
     check "$term: DRIVE.DAT bytes" bash -c "od -An -tx1 '$work/DRIVE.DAT' | tr -s ' \n' ' ' | grep -q '00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 82 00 00 00 00 00 00 00 00 00 00 00 00'"
@@ -104,6 +111,31 @@ for term in xterm-256color screen; do
         printf '\r\n\r\n\r\n\r\n\r\n\r\n'
     } >"$work/expected.prn"
     check "$term: printer bytes" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
+    # A deposit next in the same run of the add command: no check amount, no check printed.
+    tmux send-keys -t cb -l 'payroll'; tmux send-keys -t cb Enter
+    check "$term: deposit record number" wait_for cb "This will be Record #  2" 5
+    tmux send-keys -t cb -l 'd1'; tmux send-keys -t cb Enter
+    check "$term: deposit purpose asked" wait_for cb "Purpose:" 5
+    tmux send-keys -t cb -l 'salary'; tmux send-keys -t cb Enter
+    check "$term: deposit ledger list" wait_for cb "Account Codes for PAYROLL" 5
+    tmux send-keys -t cb Enter
+    check "$term: check amount asked" wait_for cb "Amount of Check:" 5
+    tmux send-keys -t cb Enter
+    check "$term: deposit amount asked" wait_for cb "Amount of Deposit:" 5
+    tmux send-keys -t cb -l '500'; tmux send-keys -t cb Enter
+    check "$term: deposit out code asked" wait_for cb "Out Code (0=Out, 1=Received on statement):" 5
+    tmux send-keys -t cb Enter
+    check "$term: deposit summary" wait_for cb " Amount of Deposit:             500.00" 5
+    check "$term: deposit summary balance" wait_for cb " Check Book Balance:           -734.56" 2
+    tmux send-keys -t cb -l 'Y'
+    check "$term: next transaction after the deposit" wait_for cb "Payable To/From:" 5
+    {
+        printf 'D1   PAYROLL'; sp 38; printf 'SALARY'; sp 19
+        printf '\x00\x00\x00\x00  \x00\x00\x7a\x89     12-25-1986 '
+        head -c 27 /dev/zero
+    } >>"$work/expected.rec"
+    check "$term: deposit record bytes" cmp -s "$work/HOME" "$work/expected.rec"
+    check "$term: no check printed for the deposit" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
     tmux send-keys -t cb Enter
     check "$term: date asked again" wait_for cb "Date of Check:" 5
     tmux send-keys -t cb Enter
@@ -111,7 +143,22 @@ for term in xterm-256color screen; do
     tmux send-keys -t cb -l '4'
     check "$term: main menu again" wait_for cb "F4) Compute Checkbook Balance" 5
     tmux send-keys -t cb F4
-    check "$term: balance" wait_for cb '$   -1,234.56' 5
+    check "$term: balance" wait_for cb '$     -734.56' 5
+    # Every transaction listed: both answers empty.
+    tmux send-keys -t cb F7
+    check "$term: F7 asks the first record" wait_for cb "Beginning record number:" 5
+    tmux send-keys -t cb Enter
+    check "$term: F7 asks the last record" wait_for cb "Ending record number:" 5
+    tmux send-keys -t cb Enter
+    check "$term: listing title" wait_for cb "Listing ALL Checks/Deposits" 5
+    line1=$(printf '%3d  %-5s   %-33s  %s %9s  %9s' 1 1 "CITY WATER" 12-25-1986 1,234.56 0.00)
+    line2=$(printf '%3d  %-5s   %-33s  %s %9s  %9s' 2 D1 "PAYROLL" 12-25-1986 0.00 500.00)
+    check "$term: the check listed" wait_for cb "$line1" 2
+    check "$term: the deposit listed" wait_for cb "$line2" 2
+    check "$term: listing lines normal" drawn_as cb 9 "  2  D1      PAYROLL" normal
+    check "$term: end prompt bright" drawn_as cb 25 "Print report ══> {F10}" bright
+    tmux send-keys -t cb Enter
+    check "$term: main menu after the listing" wait_for cb "F7) List All Checks" 5
     tmux send-keys -t cb Escape
     check "$term: Esc ends" wait_for cb "EXITED 0" 3
     tmux kill-server 2>/dev/null

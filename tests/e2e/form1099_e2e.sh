@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The real form1099 binary in a real terminal (tmux, 80x25), under several TERM values: title,
 # instructions, the drive question, a recipient added, changed and deleted byte for byte, the
-# business data written and shown, the help page, F6 ends and gives the terminal back; then one
-# run that prints Form 1099-MISC and the recipient list and checks the printer file.
+# business data written and shown, a recipient added into the freed slot and listed from the
+# reports menu, the help page, F6 ends and gives the terminal back, with the screen's bright
+# and normal texts read from its colours; then one run that prints Form 1099-MISC and the
+# recipient list and checks the printer file.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
+. "$(dirname "$0")/screen_style.sh"
 fail=0
 check() { # description, command...
     local what=$1; shift
@@ -60,6 +63,8 @@ for term in xterm-256color screen; do
     check "$term: main menu" wait_for fm "MAIN MENU" 5
     check "$term: data drive" wait_for fm "Data Drive: A" 2
     check "$term: menu prompt bright" bright_before fm "Press a Key"
+    check "$term: menu prompt bright on row 25" drawn_as fm 25 "Press a Key" bright
+    check "$term: menu items normal" drawn_as fm 9 "F2  Reports Menu" normal
 
     tmux send-keys -t fm F5
     check "$term: help page" wait_for fm "This is the Main Menu.  From this menu, you can make the following selections:" 5
@@ -138,6 +143,42 @@ for term in xterm-256color screen; do
     check "$term: BUSI.DAT line" same_bytes "$work/BUSI.DAT" "$work/expected.busi"
     tmux send-keys -t fm -l 'y'
     check "$term: main menu after the display" wait_for fm "F3  Input Your Business Data" 5
+
+    # A recipient added into the slot the deletion freed, then the list of recipients.
+    tmux send-keys -t fm F1
+    check "$term: recipient menu again" wait_for fm "UPDATE RECIPIENT DATA" 5
+    tmux send-keys -t fm F1
+    check "$term: the freed slot is offered" wait_for fm "This will be Recipient #  1" 5
+    for answer in "jane doe" "9 elm st" "joplin" "mo" "64801" "987-65-4321" "100" "" "" "" "" "" "50" "n"; do
+        typeln "$answer"
+    done
+    check "$term: is this right again" wait_for fm "Is this right (Y/N)?" 5
+    tmux send-keys -t fm -l 'y'
+    check "$term: next recipient offered" wait_for fm "This will be Recipient #  2" 5
+    {
+        printf '%-20s%-20s%-15s%-2s%-10s' "JANE DOE" "9 ELM ST" "JOPLIN" "MO" "64801"
+        amount '\x00\x00\x48\x87'; amount '\x00\x00\x00\x00'
+        printf '%-11s' "987-65-4321"
+        for ((i = 0; i < 4; i++)); do amount '\x00\x00\x00\x00'; done
+        amount '\x00\x00\x48\x86'; printf 'N'
+    } >"$work/expected.jane"
+    check "$term: RECIP.DAT holds the new recipient in slot 1" same_bytes "$work/RECIP.DAT" "$work/expected.jane"
+    tmux send-keys -t fm Enter
+    check "$term: recipient menu after adding" wait_for fm "F5  Main Menu" 5
+    tmux send-keys -t fm F5
+    check "$term: main menu before the reports" wait_for fm "F2  Reports Menu" 5
+    tmux send-keys -t fm F2
+    check "$term: reports menu" wait_for fm "REPORTS MENU" 5
+    check "$term: the printer woken" bash -c "printf '\r\n\x1b9' | cmp -s - '$work/LPT1.PRN'"
+    tmux send-keys -t fm F1
+    check "$term: recipient list" wait_for fm "LIST RECIPIENT'S ON FILE" 5
+    check "$term: the recipient listed" wait_for fm "       1      JANE DOE                 987-65-4321" 2
+    check "$term: list line normal" drawn_as fm 7 "JANE DOE" normal
+    check "$term: list footer bright" drawn_as fm 25 "Print report ══>  {F10}" bright
+    tmux send-keys -t fm Enter
+    check "$term: reports menu after the list" wait_for fm "F6  Main Menu" 5
+    tmux send-keys -t fm F6
+    check "$term: main menu after the reports" wait_for fm "F6  END" 5
 
     tmux send-keys -t fm F6
     check "$term: F6 ends" wait_for fm "EXITED 0" 5

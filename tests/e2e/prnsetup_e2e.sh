@@ -3,10 +3,12 @@
 # printer that is off line at the start gets the message after the title and comes back with
 # one key once ready; F1..F8 and Shift-F1..Shift-F8 send exactly their bytes; a conflict
 # blinks at row 23, column 40; a printer going off line mid-run restarts with every setting
-# at its start value; S ends and gives the terminal back.
+# at its start value; S ends and gives the terminal back. Bright, normal and blinking texts
+# are read from the screen's colours.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
+. "$(dirname "$0")/screen_style.sh"
 fail=0
 check() { # description, command...
     local what=$1; shift
@@ -66,6 +68,9 @@ for term in xterm-256color screen tmux-256color; do
         "cd '$work' && TERM=$term CONLIB_PRINTER_STATUS='$work/STATUS' '$bin'; echo EXITED \$?; sleep 30"
     check "$term: title" wait_for ps "For the EPSON (r) Printer" 10
     check "$term: title big letters" wait_for ps "╠═╣ ╠═╣ ╠╦╝ ╠╦╝ ║ ╠═  ╠╦╝" 2
+    check "$term: title name bright" drawn_as ps 6 "For the EPSON (r) Printer" bright
+    check "$term: title frame normal" drawn_as ps 1 "╔═══" normal
+    check "$term: title prompt bright" drawn_as ps 25 "{ENTER} ══> Continue" bright
     tmux send-keys -t ps F1
     sleep 0.3
     check "$term: keys other than ENTER ignored on the title" wait_for ps "{ENTER} ══> Continue" 2
@@ -81,10 +86,13 @@ for term in xterm-256color screen tmux-256color; do
     tmux send-keys -t ps -l x
     check "$term: ready again: main screen" wait_for ps "Printer Form Length Set" 5
     check "$term: every mode off" wait_for ps "F1) Emphasized print off" 2
+    check "$term: a mode that is off is normal" drawn_as ps 3 "F1) Emphasized print off" normal
+    check "$term: the messages heading bright" drawn_as ps 20 "MESSAGES" bright
     check "$term: reset sent once" printed_is "27 64 13 10" 3
 
     tmux send-keys -t ps F1
     check "$term: F1 on" wait_for ps "F1) Emphasized print on" 5
+    check "$term: a mode that is on is bright" drawn_as ps 3 "F1) Emphasized print on" bright
     tmux send-keys -t ps F1
     check "$term: F1 off" wait_for ps "F1) Emphasized print off" 5
     check "$term: F1 twice bytes" printed_is "27 64 13 10 27 69 13 10 27 70 13 10" 3
@@ -98,6 +106,8 @@ for term in xterm-256color screen tmux-256color; do
     tmux send-keys -t ps F7
     check "$term: double strike and subscript" wait_for ps "Double strike and subscript illegal" 5
     check "$term: warning at row 23 column 40" blinking_at_23_40 ps "Double strike and subscript illegal"
+    check "$term: warning blinks in normal white" drawn_as ps 23 "Double strike and subscript illegal" "normal blink"
+    check "$term: the modes beside it stay steady" drawn_as ps 5 "F2) Double Strike print on" bright
     tmux send-keys -t ps F8
     check "$term: last of three warnings stays" wait_for ps "Double strike and superscript illegal" 5
     tmux send-keys -t ps F4
