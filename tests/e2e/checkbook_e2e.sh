@@ -10,20 +10,7 @@ set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
 . "$(dirname "$0")/screen_style.sh"
-fail=0
-check() { # description, command...
-    local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
-
-wait_for() { # session, text, seconds
-    local i
-    for ((i = 0; i < $3 * 10; i++)); do
-        tmux capture-pane -p -t "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/e2e_lib.sh"
 
 for term in xterm-256color screen tmux-256color; do
     work=$(mktemp -d)

@@ -10,20 +10,7 @@ checkbook=$(realpath "$1")
 form1099=$(realpath "$2")
 prnsetup=$(realpath "$3")
 export LANG=${LANG:-C.UTF-8}
-fail=0
-check() { # description, command...
-    local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
-
-wait_for() { # session, text, seconds
-    local i
-    for ((i = 0; i < $3 * 10; i++)); do
-        tmux capture-pane -p -t "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 gone() { # pid, seconds: the process has ended
     local i
