@@ -49,9 +49,5 @@ void forceCapsLock() {
     if (!capsLock()) setCapsLock(true);
 }
 
-void showAt(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 }  // namespace checkbook

@@ -22,7 +22,5 @@ void keyPrompt(CheckbookState& st);
 std::string centerText(std::string_view text, int width);
 // Caps Lock on, so letters typed arrive as capitals.
 void forceCapsLock();
-// Shows text at row, column (cursor hidden), leaving the cursor after it.
-void showAt(int row, int col, std::string_view text);
 
 }  // namespace checkbook

@@ -137,6 +137,11 @@ void placeCursor(std::optional<int> row, std::optional<int> col, std::optional<i
     ++s.version;
 }
 
+void showAt(int row, int col, std::string_view text, Loc loc) {
+    placeCursor(row, col, 0, loc);
+    printText(text, Sep::RunOn, loc);
+}
+
 std::string numberText(float value) {
     if (value == 0 || std::isnan(value)) return " 0";
     if (std::isinf(value)) value = std::copysign(3.402823e38f, value);

@@ -38,6 +38,9 @@ inline void placeCursor(int row, int col, int visible, Loc loc = Loc::current())
 
 // Prints text (CP437) at the cursor after the room check, then applies the separator.
 void printText(std::string_view text, Sep sep = Sep::EndLine, Loc loc = Loc::current());
+// Shows text at row, column with the cursor hidden, the cursor staying after it: the screens'
+// fixed texts (no line end, which on rows 24 and 25 would scroll the screen).
+void showAt(int row, int col, std::string_view text, Loc loc = Loc::current());
 // Prints numberText(value) and a blank, as printText.
 void printNumber(float value, Sep sep = Sep::EndLine, Loc loc = Loc::current());
 // Blanks until n characters stand before the cursor on its row (n counts from 0).

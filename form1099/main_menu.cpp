@@ -18,24 +18,20 @@ using namespace conlib;
 
 namespace {
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 void drawMainMenu(RunState& st) {
     installMainErrorHandler(st);
     clearScreen();
     st.menuLevel = 1;
-    show(1, 1, centerText("OSPREY"));
-    show(4, 1, centerText("MAIN MENU"));
-    show(7, 25, "F1  Update Recipient Data Menu");
-    show(9, 25, "F2  Reports Menu");
-    show(11, 25, "F3  Input Your Business Data");
-    show(12, 25, "F4  Display Your Business Data");
-    show(14, 25, "F5  HELP");
-    show(16, 25, "F6  END");
-    show(22, 1, "Data Drive: " + st.dataDrive);
+    showAt(1, 1, centerText("OSPREY"));
+    showAt(4, 1, centerText("MAIN MENU"));
+    showAt(7, 25, "F1  Update Recipient Data Menu");
+    showAt(9, 25, "F2  Reports Menu");
+    showAt(11, 25, "F3  Input Your Business Data");
+    showAt(12, 25, "F4  Display Your Business Data");
+    showAt(14, 25, "F5  HELP");
+    showAt(16, 25, "F6  END");
+    showAt(22, 1, "Data Drive: " + st.dataDrive);
 }
 
 }  // namespace

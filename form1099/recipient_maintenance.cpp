@@ -59,10 +59,6 @@ constexpr std::string_view amountTemplate = "#############,.##";
 
 const Field& fieldOf(const RunState& st, FieldIndex k) { return st.recipient.*(fields[k].field); }
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 struct Entered {
     std::string result;
@@ -90,7 +86,7 @@ void addRecipients(RunState& st) {
         const int n = placeForNewRecipient(st);
         for (;;) {
             clearScreen();
-            show(1, 45, "This will be Recipient # ");
+            showAt(1, 45, "This will be Recipient # ");
             printNumber(static_cast<float>(n), Sep::RunOn);
             for (const FieldLayout& f : fields) {
                 placeCursor(f.row, f.col, 0);
@@ -158,7 +154,7 @@ void showChangeScreen(const RunState& st) {
     printText("");
     printText(std::string(25, ' ') + "15) ANOTHER RECIPIENT");
     printText(std::string(25, ' ') + "16) PREVIOUS MENU");
-    show(23, 1, "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *");
+    showAt(23, 1, "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *");
 }
 
 int askChangeChoice() {
@@ -296,15 +292,15 @@ Leave changeRecipients(RunState& st) {
 void deleteWarning() {
     clearScreen();
     setColor(15, 0);
-    show(3, 1, centerText("********** WARNING ***********"));
+    showAt(3, 1, centerText("********** WARNING ***********"));
     setColor(7);
-    show(6, 1, centerText("This routine will DELETE ALL RECIPIENT DATA"));
-    show(7, 1, centerText("and DESTROY ALL RECORDS"));
-    show(8, 1, centerText("pertaining to the recipient selected."));
-    show(11, 1, centerText("All records pertaining to the INTERNAL REVENUE SERVICE"));
-    show(12, 1, centerText("withholding and SOCIAL SECURITY taxes will be DESTROYED."));
-    show(15, 1, centerText("******************** WARNING *********************"));
-    show(17, 1, std::string(20, ' ') + "If you wish to DELETE ALL RECORDS type ");
+    showAt(6, 1, centerText("This routine will DELETE ALL RECIPIENT DATA"));
+    showAt(7, 1, centerText("and DESTROY ALL RECORDS"));
+    showAt(8, 1, centerText("pertaining to the recipient selected."));
+    showAt(11, 1, centerText("All records pertaining to the INTERNAL REVENUE SERVICE"));
+    showAt(12, 1, centerText("withholding and SOCIAL SECURITY taxes will be DESTROYED."));
+    showAt(15, 1, centerText("******************** WARNING *********************"));
+    showAt(17, 1, std::string(20, ' ') + "If you wish to DELETE ALL RECORDS type ");
     setColor(15, 0);
     printText("{F10}");
     setColor(7);
@@ -340,12 +336,12 @@ bool menuScreen(RunState& st) {
     for (;;) {
         clearScreen();
         st.menuLevel = 2;
-        show(6, 1, centerText("UPDATE RECIPIENT DATA"));
-        show(9, 25, "F1  Add New Data");
-        show(10, 25, "F2  Modify Data");
-        show(11, 25, "F3  Delete Data ");
-        show(14, 25, "F4  HELP");
-        show(18, 25, "F5  Main Menu");
+        showAt(6, 1, centerText("UPDATE RECIPIENT DATA"));
+        showAt(9, 25, "F1  Add New Data");
+        showAt(10, 25, "F2  Modify Data");
+        showAt(11, 25, "F3  Delete Data ");
+        showAt(14, 25, "F4  HELP");
+        showAt(18, 25, "F5  Main Menu");
         keyPrompt(st);
         switch (st.menuChoice) {
         case 1:

@@ -18,24 +18,20 @@ using namespace conlib;
 
 namespace {
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 void drawReportsMenu(RunState& st) {
     setColor(7, 0);
     closeAllFiles();
     st.menuLevel = 3;
     clearScreen();
-    show(4, 1, centerText("REPORTS MENU"));
-    show(7, 25, "F1  List Recipient's on file");
-    show(9, 25, "F2  Print Form 1099 MISC (IRS furnished - 3 per sheet)");
-    show(10, 25, "F3  Print Form 1099 MISC (Continous forms)");
-    show(12, 25, "F4  Form 1099 MISC Totals");
-    show(14, 25, "F5  HELP");
-    show(16, 25, "F6  Main Menu");
-    show(22, 1, "Data Drive: " + st.dataDrive);
+    showAt(4, 1, centerText("REPORTS MENU"));
+    showAt(7, 25, "F1  List Recipient's on file");
+    showAt(9, 25, "F2  Print Form 1099 MISC (IRS furnished - 3 per sheet)");
+    showAt(10, 25, "F3  Print Form 1099 MISC (Continous forms)");
+    showAt(12, 25, "F4  Form 1099 MISC Totals");
+    showAt(14, 25, "F5  HELP");
+    showAt(16, 25, "F6  Main Menu");
+    showAt(22, 1, "Data Drive: " + st.dataDrive);
 }
 
 }  // namespace

@@ -12,19 +12,15 @@ using namespace conlib;
 
 namespace {
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 void titleScreen(RunState& st) {
     setColor(15, 0);
-    show(3, 3, "╓─╖ ╓─┐ ╓─╖ ╓─╖ ╓─┐ ╖ ╓"_cp);
-    show(4, 3, "║ ║ ╙─╖ ╟─╜ ╟╥╜ ╟┐  ╙╥╜"_cp);
-    show(5, 3, "╙─╜ └─╜ ╜   ╜╙  ╙─┘  ╨ "_cp);
-    show(6, 1, centerText("1985 Version"));
+    showAt(3, 3, "╓─╖ ╓─┐ ╓─╖ ╓─╖ ╓─┐ ╖ ╓"_cp);
+    showAt(4, 3, "║ ║ ╙─╖ ╟─╜ ╟╥╜ ╟┐  ╙╥╜"_cp);
+    showAt(5, 3, "╙─╜ └─╜ ╜   ╜╙  ╙─┘  ╨ "_cp);
+    showAt(6, 1, centerText("1985 Version"));
     st.recipientListLoaded = false;
-    show(25, 5, "{ENTER} ══> Continue     {I} ══> Instructions"_cp);
+    showAt(25, 5, "{ENTER} ══> Continue     {I} ══> Instructions"_cp);
     setColor(7, 0);
 }
 
@@ -45,7 +41,7 @@ void instructionsScreen(RunState& st) {
     for (std::size_t k = 0; k < std::size(lines); ++k)
         printText(k == 1 ? centerText("OSPREY") : std::string(lines[k]));
     setColor(15, 0);
-    show(25, 1, centerText("Press any key to continue"));
+    showAt(25, 1, centerText("Press any key to continue"));
     setColor(7, 0);
     waitForKey(st);
 }

@@ -18,14 +18,14 @@ namespace {
 // That row is otherwise empty, so it is cleared first: nothing of an old value may stay.
 void clearSpillRow(int row) {
     setColor(normalColour, 0);
-    show(row + 1, 1, std::string(screenCols, ' '));
+    showAt(row + 1, 1, std::string(screenCols, ' '));
 }
 
 // Label and value of one right-column entry, with whatever an older, longer value left.
 void showSetting(int row, bool bright, std::string_view label, std::string_view value) {
     clearSpillRow(row);
     brightWhen(bright);
-    show(row, rightColumn, label);
+    showAt(row, rightColumn, label);
     printText(value, Sep::RunOn);
     clearRestOfRow(row);
 }
@@ -33,7 +33,7 @@ void showSetting(int row, bool bright, std::string_view label, std::string_view 
 void showNumberSetting(int row, bool bright, std::string_view label, float value) {
     clearSpillRow(row);
     brightWhen(bright);
-    show(row, rightColumn, label);
+    showAt(row, rightColumn, label);
     printNumber(value, Sep::RunOn);
     clearRestOfRow(row);
 }
@@ -85,7 +85,7 @@ void askNumber(const NumberQuestion& q, float& value) {
         if (q.clearMessageEachAnswer) clearRightOfRow(messageRow);
         if (!(value > q.limit)) break;
         setColor(brightColour, 0);
-        show(messageRow, rightColumn, q.limitMessage);
+        showAt(messageRow, rightColumn, q.limitMessage);
         setColor(normalColour, 0);
     }
     if (disturbed) {

@@ -8,14 +8,10 @@ namespace prnsetup {
 
 using namespace conlib;
 
-void show(int row, int col, std::string_view text) {
-    placeCursor(row, col, 0);
-    printText(text, Sep::RunOn);
-}
 
 void brightWhen(bool bright) { setColor(bright ? brightColour : normalColour, 0); }
 
-void clearRightOfRow(int row) { show(row, rightColumn, std::string(clearWidth, ' ')); }
+void clearRightOfRow(int row) { showAt(row, rightColumn, std::string(clearWidth, ' ')); }
 
 void clearRestOfRow(int row) {
     const Screen& s = screen();

@@ -15,8 +15,6 @@ inline constexpr int normalColour = 7;
 inline constexpr int brightColour = 15;
 inline constexpr int blinkingColour = 23;
 
-// Text at row, column with the cursor hidden; the cursor stays right after it.
-void show(int row, int col, std::string_view text);
 // Colour 15 when bright, else 7, on black.
 void brightWhen(bool bright);
 // Blanks the right half of the ask or message row.

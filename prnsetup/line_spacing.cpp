@@ -30,20 +30,20 @@ constexpr Spacing spacings[] = {
 
 void drawSpacingScreen(PrinterSettings& s) {
     setColor(normalColour, 0);
-    show(24, rightColumn, std::string(clearWidth, ' '));
-    show(1, 10, "Printer Line Spacing ");
+    showAt(24, rightColumn, std::string(clearWidth, ' '));
+    showAt(1, 10, "Printer Line Spacing ");
     int row = 3;
     for (const Spacing& sp : spacings) {
         bool on = s.*sp.flag;
         if (on) s.spacingLabel = sp.label;
         brightWhen(on);
-        show(row, leftColumn, std::string(sp.line) + std::string(onOffMark(on)));
+        showAt(row, leftColumn, std::string(sp.line) + std::string(onOffMark(on)));
         row += 2;
     }
     setColor(brightColour, 0);
-    show(20, leftColumn, "Option  ══> Select Function Key"_cp);
-    show(21, leftColumn, "{Esc}   ══> Reset to Defaults"_cp);
-    show(22, leftColumn, "{ENTER} ══> Return"_cp);
+    showAt(20, leftColumn, "Option  ══> Select Function Key"_cp);
+    showAt(21, leftColumn, "{Esc}   ══> Reset to Defaults"_cp);
+    showAt(22, leftColumn, "{ENTER} ══> Return"_cp);
     setColor(normalColour, 0);
 }
 

@@ -57,38 +57,38 @@ int keyFunctionNumber(std::string_view key) {
 
 void drawLeftFrame() {
     setColor(normalColour, 0);
-    show(19, 1, "╔"_cp);
+    showAt(19, 1, "╔"_cp);
     printText(repeatChar(36, 205) + std::string("╗"_cp), Sep::RunOn);
     for (int row = 20; row <= 23; ++row) {
-        show(row, 1, "║"_cp);
+        showAt(row, 1, "║"_cp);
         tabTo(37);
         printText("║"_cp, Sep::RunOn);
     }
-    show(24, 1, "╚"_cp);
+    showAt(24, 1, "╚"_cp);
     printText(repeatChar(36, 205) + std::string("╝"_cp), Sep::RunOn);
 }
 
 void drawRightFrame() {
     setColor(normalColour, 0);
-    show(19, 38, "╦"_cp);
+    showAt(19, 38, "╦"_cp);
     printText(repeatChar(38, 205) + std::string("╗"_cp), Sep::RunOn);
-    show(20, 77, "║"_cp);
-    show(21, 77, "║"_cp);
-    show(21, 38, "╠"_cp);
+    showAt(20, 77, "║"_cp);
+    showAt(21, 77, "║"_cp);
+    showAt(21, 38, "╠"_cp);
     printText(repeatChar(38, 205) + std::string("╝"_cp), Sep::RunOn);
 }
 
 void drawMainScreen(PrinterSettings& s) {
     drawConflicts(s);
-    show(1, 10, "Printer Font Set");
-    show(1, 45, "Printer Form Length Set");
+    showAt(1, 10, "Printer Font Set");
+    showAt(1, 45, "Printer Form Length Set");
     drawPrintModes(s);
     drawFormSettings(s);
     setColor(brightColour, 0);
-    show(20, leftColumn, "Option ══> Select Function Key"_cp);
-    show(21, leftColumn, "{Esc}  ══> Reset to Defaults"_cp);
-    show(22, leftColumn, "{S}    ══> SYSTEM"_cp);
-    show(20, 55, "MESSAGES");
+    showAt(20, leftColumn, "Option ══> Select Function Key"_cp);
+    showAt(21, leftColumn, "{Esc}  ══> Reset to Defaults"_cp);
+    showAt(22, leftColumn, "{S}    ══> SYSTEM"_cp);
+    showAt(20, 55, "MESSAGES");
     setColor(normalColour, 0);
     placeCursor(std::nullopt, std::nullopt, 0);
 }

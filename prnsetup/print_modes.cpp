@@ -57,7 +57,7 @@ void drawPrintModes(const PrinterSettings& s) {
     for (const PrintMode& mode : printModes()) {
         bool on = s.*mode.flag;
         brightWhen(on);
-        show(row, leftColumn, std::string(mode.label) + std::string(onOffMark(on)));
+        showAt(row, leftColumn, std::string(mode.label) + std::string(onOffMark(on)));
         row += 2;
     }
     setColor(normalColour, 0);
@@ -69,7 +69,7 @@ void drawConflicts(const PrinterSettings& s) {
     for (const Conflict& c : conflicts()) {
         if (!(s.*c.first && s.*c.second)) continue;
         setColor(blinkingColour, 0);
-        show(messageRow, rightColumn, c.message);
+        showAt(messageRow, rightColumn, c.message);
         setColor(normalColour, 0);
     }
 }

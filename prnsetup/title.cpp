@@ -26,14 +26,14 @@ void titleScreen() {
     printText(std::string("╚"_cp) + repeatChar(73, 205) + std::string("╝"_cp), Sep::RunOn);
 
     setColor(brightColour, 0);
-    show(3, 13, "╖ ╖ ╔═╗ ╔═╗ ╔═╗ ╥ ╔═╕ ╔═╗"_cp);
-    show(4, 13, "╠═╣ ╠═╣ ╠╦╝ ╠╦╝ ║ ╠═  ╠╦╝"_cp);
-    show(5, 13, "╜ ╜ ╜ ╜ ╜╚╛ ╜╚╛ ╨ ╚═╛ ╜╚╛"_cp);
-    show(6, 28, "For the EPSON (r) Printer");
+    showAt(3, 13, "╖ ╖ ╔═╗ ╔═╗ ╔═╗ ╥ ╔═╕ ╔═╗"_cp);
+    showAt(4, 13, "╠═╣ ╠═╣ ╠╦╝ ╠╦╝ ║ ╠═  ╠╦╝"_cp);
+    showAt(5, 13, "╜ ╜ ╜ ╜ ╜╚╛ ╜╚╛ ╨ ╚═╛ ╜╚╛"_cp);
+    showAt(6, 28, "For the EPSON (r) Printer");
     setColor(normalColour, 0);
 
     setColor(brightColour, 0);
-    show(25, 30, "{ENTER} ══> Continue"_cp);
+    showAt(25, 30, "{ENTER} ══> Continue"_cp);
     setColor(normalColour, 0);
 
     while (waitKey() != "\r") {
