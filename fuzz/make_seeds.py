@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are small, committed, and only a starting point: each target's run adds what it
+finds to a corpus of its own in the build directory. Run this again after changing a target's
+input layout, and review the new files.
+"""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+SEP = b"\n@@\n"
+
+
+def bsf(value):
+    """A value as the 4-byte binary single of the data files (zero is four zeros)."""
+    if value == 0:
+        return b"\0\0\0\0"
+    bits = struct.unpack("<I", struct.pack("<f", value))[0]
+    sign, exponent, mantissa = bits >> 31, (bits >> 23) & 0xFF, bits & 0x7FFFFF
+    return bytes([mantissa & 0xFF, (mantissa >> 8) & 0xFF,
+                  (sign << 7) | ((mantissa >> 16) & 0x7F), exponent + 2])
+
+
+def pad(text, width):
+    return text[:width].ljust(width, b" ")
+
+
+def write(target, name, data):
+    folder = os.path.join(here, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# Template formatter: count, kinds, values, template.
+def template_seed(values, tpl):
+    kinds = 0
+    body = b""
+    for k, v in enumerate(values):
+        if isinstance(v, float):
+            kinds |= 1 << k
+            body += struct.pack("<f", v)
+        else:
+            body += bytes([len(v)]) + v
+    return bytes([len(values), kinds]) + body + tpl
+
+
+write("template_fuzz", "money", template_seed([1234.5, -0.005], b"$$######,.## **##.#"))
+write("template_fuzz", "texts", template_seed([b"JOHN SMITH", b"X"], b"Name: \\    \\ & !"))
+write("template_fuzz", "mixed", template_seed([b"A", 1e30, 7.0], b"\\ \\ ###.## **$#,###"))
+write("template_fuzz", "no_field", template_seed([3.0], b"just text"))
+
+# Prompted input: count, kinds, line.
+write("input_fuzz", "numbers", bytes([2, 0b11]) + b"1.5E+3, -.25D-2")
+write("input_fuzz", "texts", bytes([2, 0b00]) + b'"A, B" , plain text')
+write("input_fuzz", "radix", bytes([3, 0b111]) + b"&HFF,&O17,&777")
+write("input_fuzz", "mixed", bytes([3, 0b010]) + b'NAME, 12 345 ,"X')
+
+# readItems: count, kinds, file.
+write("read_items_fuzz", "business", bytes([4, 0b1100]) +
+      b'"ACME CO","12-3456789",0,1.5E+07\r\n"B",,3,-4\r\n\x1a')
+write("read_items_fuzz", "unquoted", bytes([3, 0b010]) + b"ONE , 2 , THREE\nFOUR,5x,6\r\n")
+
+# Stored singles.
+write("bsf_fuzz", "values", b"".join(bsf(v) for v in (0.0, 1.0, -2.5, 1234.56, 1e38, 1e-38)) +
+      b"\x00\x00\x00\x02\xff\xff\xff\xff")
+
+# Checkbook: keys, HOME, LEDGER.DAT, PAYEE.DAT, DRIVE.DAT.
+def txn(number, payee, purpose, check, deposit, out=b" ", code=b"1 ", date=b"03-15-1991"):
+    return (pad(number, 5) + pad(payee, 45) + pad(purpose, 25) + bsf(check) + b"  " +
+            bsf(deposit) + b"  " + pad(out, 1) + pad(code, 2) + pad(date, 10) + b" " +
+            b"\0" * 27)
+
+
+def ledger(name):
+    return pad(name, 30) + b" " * 34
+
+
+def payee(name, code):
+    return (pad(name, 30) + pad(b"1 MAIN ST", 25) + pad(b"", 25) + pad(b"AUSTIN", 15) +
+            b"TX" + pad(b"78701", 10) + pad(code, 3) + pad(b"A-1", 18))
+
+
+home = (txn(b"101", b"POWER CO", b"MARCH", 45.5, 0) + txn(b"", b"DEPOSIT", b"PAY", 0, 1000) +
+        txn(b"102", b"\x1b[2J\x07GROCER\x0d\x0a", b"\x00\x1b", 12.25, 0, out=b"*", code=b"2 "))
+ledgers = ledger(b"UTILITIES") + ledger(b"FOOD\x1b[31m")
+payees = payee(b"POWER CO", b"1") + payee(b"GROCER\x08\x08", b"2")
+drive = b"\0" * 16 + bsf(1.0) + b" " * 12
+for name, keys in [("balance", b"{F4}"), ("list_all", b"{F7}1{Enter}3{Enter}{Enter}{Enter}"),
+                   ("outstanding", b"{F6}{Enter}{Enter}"), ("all_accounts", b"{F8}{Enter}{Enter}"),
+                   ("one_account", b"{F9}2{Enter}{Enter}"), ("reconcile", b"{F5}*{Enter}"),
+                   ("modify", b"{F1}23{Enter}"), ("payees", b"{F2}3{F9}2{Enter}"),
+                   ("ledgers", b"{F2}6{F9}3{Enter}"),
+                   ("add", b"{F1}13-15-91{Enter}WATER CO{Enter}104{Enter}BILL{Enter}1{Enter}"
+                           b"12.50{Enter}{Enter}Y"),
+                   ("statement", b"{F5}101{Enter}45.50{Enter}102{Enter}12.25{Enter}*{Enter}"
+                                 b"{Enter}{Enter}"),
+                   ("print_account", b"{F9}1{Enter}{F10}{F10}"),
+                   ("change_date", b"{F1}21{Enter}12-30-87{Enter}2-28-87{Enter}"),
+                   ("delete", b"{F1}3{F9}2{Enter}Y"),
+                   ("change_payee", b"{F2}22{Enter}1NEW NAME{Enter}73{Enter}")]:
+    write("checkbook_fuzz", name, SEP.join([keys, home, ledgers, payees, drive]))
+# A checkbook whose size is no multiple of the record length, amounts no single can hold.
+write("checkbook_fuzz", "ragged", SEP.join([b"{F4}{F7}{Enter}{Enter}",
+                                            home[:200] + b"\xff" * 70, ledgers[:40]]))
+
+# Form 1099: keys, RECIP.DAT, BUSI.DAT.
+def recipient(name, ssn, amounts, direct=b"Y"):
+    money = [bsf(a) + b" " * 6 for a in amounts]
+    return (pad(name, 20) + pad(b"1 MAIN ST", 20) + pad(b"AUSTIN", 15) + b"TX" +
+            pad(b"78701", 10) + money[0] + money[1] + pad(ssn, 11) + b"".join(money[2:]) + direct)
+
+
+recips = (recipient(b"ALICE ADAMS", b"111-11-1111", [1234.5, 10, 0, 5.5, 0, 100, 2500]) +
+          recipient(b"\x1b[H\x1b[2JBOB", b"\x07\x08\x09-22", [0, 0, 750.25, 0, 1e30, 0, 0], b"\0") +
+          b"\x0f" * 149)
+for name, keys in [("list", b"{F2}{F1}{Enter}{Enter}"), ("totals", b"{F2}{F4}{Enter}"),
+                   ("irs_forms", b"{F2}{F2}{Enter}{F10}"), ("continuous", b"{F2}{F3}{Enter}{F10}"),
+                   ("change", b"{F1}{F2}2{Enter}"), ("delete", b"{F1}{F3}1{Enter}")]:
+    write("form1099_fuzz", name, SEP.join([keys, recips]))
+write("form1099_fuzz", "add", SEP.join([
+    b"{F1}{F1}CAROL{Enter}2 ELM{Enter}WACO{Enter}TX{Enter}76701{Enter}333-33-3333{Enter}"
+    b"1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}6{Enter}7{Enter}Y{Enter}Y", recips]))
+hostile_business = (b'"ACME\x1b[2J\x07","12-3456789","500 FIRST AVE","\x00\x01\x02","GREENE",'
+                    b'"MO","65801","","","1991","A-100",1E+39,&HFFFF,-0,,x,0,0,0,0\r\n\x1a')
+write("form1099_fuzz", "business", SEP.join([b"{F4}{Enter}{F2}{F4}", recips, hostile_business]))
+write("form1099_fuzz", "ragged", SEP.join([b"{F2}{F1}{Enter}{F4}", recips[:230],
+                                           b'"A\x1b","B",1,2\r\n']))
+
+# Printer stream: piece size, then bytes a program sends.
+write("lpt2pdf_fuzz", "modes", b"\x05\x1b@\x1bE BOLD \x1bF\x1b-\x01UNDER\x1b-\x00\x0fSMALL\x12\r\n"
+      b"\x1bW\x01WIDE\x1bW\x00\x0e LINE\r\n\x0c")
+write("lpt2pdf_fuzz", "form", b"\x02\x1bC\x00\x03\x1bN\x06\x1b3\x18TEXT\r\n\x1bJ\x40"
+      b"\x1b*\x00\x03\x00\x01\x02\x03 END\x0c")
+
+# More records than the tables and listings hold: 1600 transactions, 520 ledger accounts,
+# 120 payees; 530 recipients.
+def repeated(count, record):
+    return b"REP:" + struct.pack("<H", count) + record
+
+
+write("checkbook_fuzz", "many_transactions", SEP.join([
+    b"{F4}{F7}1{Enter}1600{Enter}{Esc}{F6}{Enter}",
+    repeated(1600, txn(b"7", b"RENT", b"", 1.25, 0)), ledger(b"HOUSE")]))
+write("checkbook_fuzz", "many_accounts", SEP.join([
+    b"{F8}{Enter}{Enter}{Esc}{F2}6{F9}", home, repeated(520, ledger(b"ACCOUNT")),
+    repeated(120, payee(b"LANDLORD", b"1"))]))
+write("form1099_fuzz", "many_records", SEP.join([
+    b"{F2}{F4}{Enter}{F1}{Enter}",
+    repeated(530, recipient(b"SAME", b"999-99-9999", [1, 2, 3, 4, 5, 6, 7]))]))
