@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 1; k < parts.size(); ++k)
         fuzz::putFile(files[k - 1], k == 1 ? home : fuzz::fileOf(parts[k], limits[k - 1]));
 
-    std::vector<std::string> keys = fuzz::keysOf("HOME{Enter}", 2 + 4);
+    std::vector<std::string> keys = fuzz::keysOf("HOME{Enter}", 8);
     for (auto& key : fuzz::keysOf(parts[0], 32)) keys.push_back(std::move(key));
     fuzz::runProgram(std::move(keys), checkbook::run);
     return 0;
