@@ -436,14 +436,33 @@ int listMatches(std::string_view pattern, std::vector<std::string>& names) {
 
 }  // namespace
 
-int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+namespace {
+
+// The first steps of every opening: the number is free and the name good; the host path of the
+// file and whether it exists.
+int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::string& path,
+                bool& exists) {
     if (int err = detail::checkFileNumber(number)) return err;
     if (detail::fileEntry(number).kind != FileKind::Free) return 55;
-    if (recordLength < 0 || recordLength > 32767) return 5;
-    detail::DosName dos;
     if (int err = detail::parseDosName(name, dos)) return err;
+    path = detail::hostPath(dos, exists);
+    return 0;
+}
+
+// Number is an open record file and recordNumber a whole record number n.
+int recordSlot(int number, float recordNumber, int& n) {
+    if (int err = checkRecordFile(number)) return err;
+    return wholeNumberRaw(recordNumber, n) ? 0 : 6;
+}
+
+}  // namespace
+
+int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+    detail::DosName dos;
+    std::string path;
     bool exists = false;
-    const std::string path = detail::hostPath(dos, exists);
+    if (int err = prepareOpen(number, name, dos, path, exists)) return err;
+    if (recordLength < 0 || recordLength > 32767) return 5;
     const std::string key = fileKeyOf(dos);
     if (conflictingOpen(key, false)) return 55;
 
@@ -537,9 +556,8 @@ std::string fieldText(const Field& field) {
 
 void getRecord(int number, float recordNumber, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        if (int err = checkRecordFile(number)) return err;
         int n = 0;
-        if (!wholeNumberRaw(recordNumber, n)) return 6;
+        if (int err = recordSlot(number, recordNumber, n)) return err;
         return readRecord(detail::fileEntry(number), n);
     });
 }
@@ -554,9 +572,8 @@ void getRecord(int number, FileLoc loc) {
 
 void putRecord(int number, float recordNumber, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        if (int err = checkRecordFile(number)) return err;
         int n = 0;
-        if (!wholeNumberRaw(recordNumber, n)) return 6;
+        if (int err = recordSlot(number, recordNumber, n)) return err;
         return writeRecord(detail::fileEntry(number), n);
     });
 }
@@ -592,12 +609,10 @@ void closeAllFiles() {
 
 void openTextInput(int number, std::string_view name, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        if (int err = detail::checkFileNumber(number)) return err;
-        if (detail::fileEntry(number).kind != FileKind::Free) return 55;
         detail::DosName dos;
-        if (int err = detail::parseDosName(name, dos)) return err;
+        std::string path;
         bool exists = false;
-        const std::string path = detail::hostPath(dos, exists);
+        if (int err = prepareOpen(number, name, dos, path, exists)) return err;
         // A file being written counts as there even before its first close.
         const std::string key = fileKeyOf(dos);
         if (conflictingOpen(key, false)) return 55;
@@ -633,12 +648,10 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
     static const bool cleanupRegistered = [] { return std::atexit(removeUnfinishedOutput) == 0; }();
     (void)cleanupRegistered;
     trapped(loc, [&]() -> int {
-        if (int err = detail::checkFileNumber(number)) return err;
-        if (detail::fileEntry(number).kind != FileKind::Free) return 55;
         detail::DosName dos;
-        if (int err = detail::parseDosName(name, dos)) return err;
+        std::string path;
         bool exists = false;
-        const std::string path = detail::hostPath(dos, exists);
+        if (int err = prepareOpen(number, name, dos, path, exists)) return err;
         const std::string key = fileKeyOf(dos);
         if (conflictingOpen(key, true)) return 55;
 
