@@ -19,6 +19,9 @@ struct OpenFile {
     int recordLength = 0;    // record files
     std::string buffer;      // record files: the record buffer; text output: lines not yet saved
     int lastRecord = 0;      // record files: last record read or written
+    std::string ahead;       // record files: a block of the file read ahead of the records
+    long long aheadStart = 0;  // its position in the file
+    bool aheadToEnd = false;   // the block was cut short by the end of the file
     std::string content;     // text input: the whole file
     std::size_t readPos = 0; // text input: next byte to read
     std::string tempPath;    // text output: where the new file grows until it is closed

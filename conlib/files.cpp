@@ -173,15 +173,17 @@ int recordPosition(const OpenFile& f, int n, long long& pos) {
     return pos >= maxRecordPosition ? 5 : 0;
 }
 
-int readRecord(OpenFile& f, int n) {
-    long long pos = 0;
-    if (int err = recordPosition(f, n, pos)) return err;
-    // Read into a copy so that a failure leaves the buffer as it was; bytes past the end of
-    // the file stay zero.
-    std::string record(f.buffer.size(), '\0');
+// Reads are served from a block read ahead, so that a pass over the file makes one system
+// call per block rather than one per record. Writes go to the file at once as before and are
+// copied into every block that holds them, so what is read is always what the file holds.
+constexpr long long readAheadBytes = 64 * 1024;
+
+int fillReadAhead(OpenFile& f, long long pos) {
+    const long long records = std::max(1LL, readAheadBytes / f.recordLength);
+    std::string block(static_cast<std::size_t>(records * f.recordLength), '\0');
     std::size_t got = 0;
-    while (got < record.size()) {
-        const ssize_t r = ::pread(f.fd, record.data() + got, record.size() - got,
+    while (got < block.size()) {
+        const ssize_t r = ::pread(f.fd, block.data() + got, block.size() - got,
                                   static_cast<off_t>(pos + static_cast<long long>(got)));
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -190,9 +192,72 @@ int readRecord(OpenFile& f, int n) {
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
     }
-    f.buffer = std::move(record);
+    block.resize(got);
+    f.aheadToEnd = got < static_cast<std::size_t>(records * f.recordLength);
+    f.ahead = std::move(block);
+    f.aheadStart = pos;
+    return 0;
+}
+
+// Whether the block read ahead holds (or, at the end of the file, stands for) bytes
+// [pos, pos + length).
+bool aheadCovers(const OpenFile& f, long long pos, long long length) {
+    if (pos < f.aheadStart) return false;
+    if (f.aheadToEnd) return true;
+    return pos + length <= f.aheadStart + static_cast<long long>(f.ahead.size());
+}
+
+int readRecord(OpenFile& f, int n) {
+    long long pos = 0;
+    if (int err = recordPosition(f, n, pos)) return err;
+    const auto length = static_cast<long long>(f.buffer.size());
+    // A failed read leaves the buffer as it was.
+    if (!aheadCovers(f, pos, length)) {
+        if (int err = fillReadAhead(f, pos)) return err;
+    }
+    // Bytes past the end of the file read as zero.
+    const long long from = pos - f.aheadStart;
+    const long long have =
+        std::clamp(static_cast<long long>(f.ahead.size()) - from, 0LL, length);
+    if (have > 0) f.ahead.copy(f.buffer.data(), static_cast<std::size_t>(have),
+                               static_cast<std::size_t>(from));
+    std::fill(f.buffer.begin() + have, f.buffer.end(), '\0');
     f.lastRecord = n;
     return 0;
+}
+
+// After bytes were written at pos: every block read ahead of that file shows them, or is
+// dropped when they reach past its end.
+void updateReadAhead(const OpenFile& written, long long pos, const std::string& bytes) {
+    for (int k = 1; k <= detail::maxFileNumber; ++k) {
+        OpenFile& e = detail::fileEntry(k);
+        if (e.kind != FileKind::Record || e.fileKey != written.fileKey) continue;
+        const long long end = e.aheadStart + static_cast<long long>(e.ahead.size());
+        const long long last = pos + static_cast<long long>(bytes.size());
+        const bool held = !e.ahead.empty() || e.aheadToEnd;
+        if (!held || last <= e.aheadStart || (pos >= end && !e.aheadToEnd)) continue;
+        if (last > end) {
+            e.ahead.clear();
+            e.aheadStart = 0;
+            e.aheadToEnd = false;
+            continue;
+        }
+        const long long from = std::max(pos, e.aheadStart);
+        e.ahead.replace(static_cast<std::size_t>(from - e.aheadStart),
+                        static_cast<std::size_t>(last - from), bytes,
+                        static_cast<std::size_t>(from - pos), static_cast<std::size_t>(last - from));
+    }
+}
+
+// Forgets every block read ahead of the file (after a write whose outcome is not known).
+void dropReadAhead(const OpenFile& written) {
+    for (int k = 1; k <= detail::maxFileNumber; ++k) {
+        OpenFile& e = detail::fileEntry(k);
+        if (e.kind != FileKind::Record || e.fileKey != written.fileKey) continue;
+        e.ahead.clear();
+        e.aheadStart = 0;
+        e.aheadToEnd = false;
+    }
 }
 
 int writeRecord(OpenFile& f, int n) {
@@ -218,6 +283,7 @@ int writeRecord(OpenFile& f, int n) {
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             const int err = w < 0 ? detail::errorFromErrno(errno) : 57;
+            dropReadAhead(f);
             if (done > 0 && oldSize >= 0) {
                 (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
                 if (pos + static_cast<long long>(f.buffer.size()) > oldSize)
@@ -227,6 +293,7 @@ int writeRecord(OpenFile& f, int n) {
         }
         done += static_cast<std::size_t>(w);
     }
+    updateReadAhead(f, pos, f.buffer);
     f.lastRecord = n;
     return 0;
 }

@@ -1060,3 +1060,87 @@ TEST_F(Listing, ANameThatDoesNotFitStartsANewRow) {
 }
 
 }  // namespace
+
+// ---- reading ahead ----
+
+namespace {
+// Read system calls this process has made so far (read and pread alike).
+long readCalls() {
+    const std::string io = readFile("/proc/self/io");
+    const auto at = io.find("syscr:");
+    return at == std::string::npos ? -1 : std::stol(io.substr(at + 6));
+}
+
+// Record n of a test file: its number in the first bytes, then a letter, padded to len.
+std::string numbered(int n, int len) {
+    std::string rec = std::to_string(n) + static_cast<char>('A' + n % 26);
+    rec.resize(static_cast<std::size_t>(len), '.');
+    return rec;
+}
+}  // namespace
+
+TEST_F(Files, ASequentialPassReadsInBlocksNotARecordAtATime) {
+    if (readCalls() < 0) GTEST_SKIP() << "no /proc/self/io";
+    std::string content;
+    for (int n = 1; n <= 5000; ++n) content += numbered(n, 128);
+    writeFile(path("HOME"), content);
+    auto f = openWithFields(1, "HOME", 128, {128});
+    const long before = readCalls();
+    std::string seen;
+    for (int n = 1; n <= 5001; ++n) {
+        conlib::getRecord(1, static_cast<float>(n));
+        seen += conlib::fieldText(f[0]);
+    }
+    const long calls = readCalls() - before;
+    EXPECT_EQ(seen, content + zeros(128));  // every record, then zeros past the end
+    EXPECT_LE(calls, 20) << "640,000 bytes should take a few block reads, not 5,000";
+}
+
+// A block read ahead must never show bytes the file no longer holds, whichever opening of the
+// file wrote them, and wherever the write fell: inside the block, past the end, or both.
+TEST_F(Files, WrittenRecordsAreReadBackWhateverWasReadAhead) {
+    std::string content;
+    for (int n = 1; n <= 10; ++n) content += numbered(n, 16);
+    writeFile(path("X.DAT"), content);
+    auto a = openWithFields(1, "X.DAT", 16, {16});
+    auto b = openWithFields(2, "X.DAT", 16, {16});  // the same file on a second number
+    conlib::getRecord(1, 1);
+    conlib::getRecord(2, 1);
+
+    struct Write { int channel; int record; };
+    const Write writes[] = {{1, 3}, {2, 4}, {1, 11}, {2, 14}, {1, 10}};
+    for (const Write& w : writes) {
+        conlib::setField(w.channel == 1 ? a[0] : b[0], "W" + std::to_string(w.record));
+        conlib::putRecord(w.channel, static_cast<float>(w.record));
+    }
+    const std::string file = readFile(path("X.DAT"));
+    ASSERT_EQ(file.size(), 14u * 16);
+    for (int channel : {1, 2}) {
+        const auto& field = channel == 1 ? a[0] : b[0];
+        for (int n = 1; n <= 15; ++n) {
+            conlib::getRecord(channel, static_cast<float>(n));
+            const std::string want = n <= 14 ? file.substr((n - 1) * 16u, 16) : zeros(16);
+            EXPECT_EQ(conlib::fieldText(field), want) << "channel " << channel << " record " << n;
+        }
+    }
+    EXPECT_EQ(file.substr(2 * 16, 16), "W3" + std::string(14, ' '));
+    EXPECT_EQ(file.substr(11 * 16, 16), zeros(16));  // the gap before record 13 stays zero
+}
+
+TEST_F(Files, ARefusedWriteLeavesTheOldRecordToBeReadAgain) {
+    const std::string one(128, 'A'), two(128, 'B');
+    writeFile(path("HOME"), one + two);
+    const int err = withFileSizeLimit(2 * 128 + 64, [&] {
+        auto f = openWithFields(1, "HOME", 128, {128});
+        conlib::getRecord(1, 1);  // the whole file is now read ahead
+        conlib::setField(f[0], std::string(128, 'C'));
+        const int third = testing_support::errorFrom([] { conlib::putRecord(1, 3); });
+        conlib::getRecord(1, 3);
+        if (conlib::fieldText(f[0]) != zeros(128)) return 90;
+        conlib::getRecord(1, 2);
+        if (conlib::fieldText(f[0]) != two) return 91;
+        return third;
+    });
+    EXPECT_EQ(err, 57);
+    EXPECT_EQ(readFile(path("HOME")), one + two);
+}
