@@ -51,14 +51,14 @@ void scanAccount(CheckbookState& st, std::string_view codeText) {
     const TransactionFields& f = transactionFields();
     for (;;) {
         getRecord(checkbookChannel);
-        const std::string number = fieldText(f.number);
+        const std::string_view number = fieldView(f.number);
         if (allBytes(number, 15)) continue;
         if (allBytes(number, 0)) return;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
         st.allDeposits = st.allDeposits + deposit;
         st.allChecks = st.allChecks + check;
-        if (accountKey(fieldText(f.ledgerCode)) != codeText) continue;
+        if (accountKey(fieldView(f.ledgerCode)) != codeText) continue;
         st.accountDeposits = st.accountDeposits + deposit;
         st.accountChecks = st.accountChecks + check;
         if (check < 1 && deposit < 1) continue;

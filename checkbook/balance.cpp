@@ -23,7 +23,7 @@ void computeBalance(CheckbookState& st) {
     for (int n = 1; n <= 1500; ++n) {
         st.recordNumber = static_cast<float>(n);
         getRecord(checkbookChannel, st.recordNumber);
-        if (isEmptyPayee(fieldText(f.payee))) break;
+        if (isEmptyPayee(fieldView(f.payee))) break;
         st.balance = st.balance - readMoney(f.checkAmount) + readMoney(f.depositAmount);
     }
     placeCursor(17, 50, 0);

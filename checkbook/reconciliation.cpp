@@ -156,15 +156,15 @@ void listOutstanding(CheckbookState& st) {
     const TransactionFields& f = transactionFields();
     for (;;) {
         getRecord(checkbookChannel);
-        const std::string number = fieldText(f.number);
-        const std::string payee = fieldText(f.payee);
+        const std::string_view number = fieldView(f.number);
+        const std::string_view payee = fieldView(f.payee);
         if (allBytes(number, 15) && allBytes(payee, 15)) continue;
         if (allBytes(number, 0) && allBytes(payee, 0)) break;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
         st.balance = st.balance - check + deposit;
         if (check < 1 && deposit < 1) continue;
-        if (!sortsBelow(fieldText(f.outCode), "1")) continue;
+        if (!sortsBelow(fieldView(f.outCode), "1")) continue;
         // A list that is full still counts the transaction in the totals, so the comparison
         // with the statement stays right; the list says that it is not complete.
         st.outstandingChecks = st.outstandingChecks + check;

@@ -75,7 +75,7 @@ bool readNamedSlot(int channel, const Field& name, float recordNumber) {
     return !isFreeName(fieldText(name));
 }
 
-float readMoney(const Field& field) { return decodeSingle(fieldText(field).substr(0, 4)); }
+float readMoney(const Field& field) { return decodeSingle(fieldView(field).substr(0, 4)); }
 
 void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeSingle(amount) + "  "); }
 

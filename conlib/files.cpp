@@ -621,6 +621,12 @@ std::string fieldText(const Field& field) {
     return out;
 }
 
+std::string_view fieldView(const Field& field) {
+    const auto [start, count] = fieldSpan(field);
+    if (count == 0) return {};
+    return std::string_view(detail::fileEntry(field.file).buffer).substr(start, count);
+}
+
 void getRecord(int number, float recordNumber, FileLoc loc) {
     trapped(loc, [&]() -> int {
         int n = 0;

@@ -37,6 +37,9 @@ void setField(const Field& field, std::string_view text);
 void setFieldBytes(const Field& field, std::string_view bytes);
 // The field's bytes, exactly its width.
 std::string fieldText(const Field& field);
+// The same bytes without a copy, for passes that only look at them: valid until the next
+// read, write or close of the field's file (empty for a file that is not open).
+std::string_view fieldView(const Field& field);
 // Reads record n (from 1) into the buffer; bytes past the end read as zero.
 void getRecord(int number, float recordNumber, FileLoc loc = FileLoc::current());
 // Reads the record after the one last read or written.

@@ -43,9 +43,9 @@ RecordState stateOfName(std::string_view nameField) {
     return RecordState::Live;
 }
 
-RecordState recordState(const RunState& st) { return stateOfName(fieldText(st.recipient.name)); }
+RecordState recordState(const RunState& st) { return stateOfName(fieldView(st.recipient.name)); }
 
-float amountOf(const Field& field) { return decodeSingle(fieldText(field).substr(0, 4)); }
+float amountOf(const Field& field) { return decodeSingle(fieldView(field).substr(0, 4)); }
 
 void setAmount(const Field& field, float value) {
     setFieldBytes(field, encodeSingle(value) + std::string(6, ' '));

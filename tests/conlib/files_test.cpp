@@ -333,6 +333,16 @@ TEST_F(Files, FieldsAreViewsOfTheBuffer) {
     EXPECT_EQ(readFile(path("X.DAT")), "\xEC\x51\x1A\x8BNAME        ");
 }
 
+TEST_F(Files, AFieldViewShowsTheBufferUntilTheFileCloses) {
+    writeFile(path("X.DAT"), "ABCDEFGH12345678");
+    auto f = openWithFields(1, "X.DAT", 8, {3, 5});
+    conlib::getRecord(1, 2);
+    EXPECT_EQ(conlib::fieldView(f[0]), "123");
+    EXPECT_EQ(conlib::fieldView(f[1]), conlib::fieldText(f[1]));
+    conlib::closeFile(1);
+    EXPECT_EQ(conlib::fieldView(f[1]), "");
+}
+
 TEST_F(Files, RecordsLieAtTheirPositionsAndTheFileGrows) {
     auto f = openWithFields(1, "X.DAT", 8, {8});
     conlib::setField(f[0], "THIRD");
