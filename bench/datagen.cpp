@@ -74,7 +74,17 @@ void writeCheckbook(const std::string& dir, const std::string& name, int records
         std::string rec(128, ' ');
         std::size_t at = 0;
         if (t.deleted) {
-            rec = std::string(128, '\x0f');
+            // The form the program's delete leaves behind.
+            const std::string fifteens(45, '\x0f');
+            put(rec, at, "00000", 5);
+            put(rec, at, "DELETED", 45);
+            put(rec, at, fifteens, 25);
+            putMoney(rec, at, 0, 6);
+            putMoney(rec, at, 0, 6);
+            put(rec, at, "9", 1);
+            put(rec, at, fifteens, 2);
+            put(rec, at, fifteens, 10);
+            put(rec, at, fifteens, 1);
         } else {
             put(rec, at, std::to_string(n % 100000), 5);
             put(rec, at, t.payee, 45);

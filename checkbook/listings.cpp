@@ -1,5 +1,6 @@
 #include "checkbook/listings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -113,18 +114,11 @@ void appendListEntry(CheckbookState& st, std::string_view key, int record) {
 }
 
 void sortListEntries(CheckbookState& st) {
-    int m = st.entryCount;
-    for (bool swapped = true; m > 1 && swapped; --m) {
-        swapped = false;
-        for (int j = 1; j <= m - 1; ++j) {
-            auto& a = st.entries[static_cast<std::size_t>(j)];
-            auto& b = st.entries[static_cast<std::size_t>(j + 1)];
-            if (sortsBelow(b.key, a.key)) {
-                std::swap(a, b);
-                swapped = true;
-            }
-        }
-    }
+    // Stable: entries with the same number keep the order of their records.
+    auto first = st.entries.begin() + 1;
+    std::stable_sort(first, first + st.entryCount, [](const ListEntry& a, const ListEntry& b) {
+        return sortsBelow(a.key, b.key);
+    });
 }
 
 void listHeader(CheckbookState& st) {

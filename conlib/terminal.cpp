@@ -376,8 +376,12 @@ void drawCell(int r, int c, const Cell& cell) {
     if (look.bold) attrs |= A_BOLD;
     if (look.blink) attrs |= A_BLINK;
     if (look.reverse) attrs |= A_REVERSE;
+    // Normal text goes in pair 0 (set to white on black at start): curses ends every refresh
+    // back in pair 0, so text drawn in it needs no colour sequence before or after it.
+    int pair = look.pair;
+    if (tty->mode == ColourMode::Sixteen && pair == lookOf(7, 0, ColourMode::Sixteen).pair) pair = 0;
     cchar_t cc;
-    setcchar(&cc, text, attrs, static_cast<short>(look.pair), nullptr);
+    setcchar(&cc, text, attrs, static_cast<short>(pair), nullptr);
     // Writes in place without moving on, so the bottom-right cell cannot scroll the terminal.
     mvwadd_wchnstr(stdscr, r, c, &cc, 1);
 }

@@ -70,15 +70,6 @@ using Context = Owned<cairo_t, cairo_destroy>;
 using FontOptions = Owned<cairo_font_options_t, cairo_font_options_destroy>;
 using ScaledFont = Owned<cairo_scaled_font_t, cairo_scaled_font_destroy>;
 
-// A blank among at least three: the head jumps over these. Single blanks between words are
-// drawn, which keeps a line of words one string in the PDF.
-bool isGap(const std::string& text, size_t i) {
-    size_t first = text.find_last_not_of(' ', i);
-    first = first == std::string::npos ? 0 : first + 1;
-    size_t last = std::min(text.find_first_not_of(' ', i), text.size());
-    return last - first >= 3;
-}
-
 // A face read straight from its file: much quicker than starting fontconfig. Null when the
 // file cannot be read.
 cairo_font_face_t* loadFontFile(const std::string& path) {
@@ -102,9 +93,9 @@ cairo_font_face_t* loadFontFile(const std::string& path) {
     return face;
 }
 
-int faceIndex(const Style& style) {
+size_t faceIndex(const Style& style) {
     bool bold = style.emphasized || style.doubleStrike;
-    return (bold ? 1 : 0) + (style.italic ? 2 : 0);
+    return (bold ? 1u : 0u) + (style.italic ? 2u : 0u);
 }
 
 }  // namespace
@@ -145,46 +136,53 @@ RunPlacement placeRun(const TextRun& run, const Sheet& sheet) {
     return p;
 }
 
-CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir) : paper_(paper) {
+CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir)
+    : paper_(paper), fontDir_(fontDir) {
+    face(0);
+}
+
+const CairoRenderer::Face& CairoRenderer::face(size_t index) {
+    Face& f = faces_[index];
+    if (f.face) return f;
     static const char* const kFiles[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
                                          "DejaVuSansMono-Oblique.ttf",
                                          "DejaVuSansMono-BoldOblique.ttf"};
-    std::string ascii;
-    for (int c = 32; c < 127; ++c) ascii.push_back(static_cast<char>(c));
-
+    f.face = loadFontFile(fontDir_ + "/" + kFiles[index]);
+    if (!f.face) {
+        // Without the file, fontconfig finds the family or the nearest monospaced font.
+        f.face = cairo_toy_font_face_create(
+            "DejaVu Sans Mono", (index & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+            (index & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
     FontOptions options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, 1000, 1000);
     cairo_matrix_init_identity(&identity);
-    for (size_t i = 0; i < faces_.size(); ++i) {
-        faces_[i].face = loadFontFile(fontDir + "/" + kFiles[i]);
-        if (!faces_[i].face) {
-            // Without the file, fontconfig finds the family or the nearest monospaced font.
-            faces_[i].face = cairo_toy_font_face_create(
-                "DejaVu Sans Mono", (i & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-                (i & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        }
-        ScaledFont font(cairo_scaled_font_create(faces_[i].face, &size, &identity, options.p));
-        check(cairo_scaled_font_status(font.p), "font");
-        cairo_glyph_t* glyphs = nullptr;
-        int count = 0;
-        check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(),
-                                               static_cast<int>(ascii.size()), &glyphs, &count,
-                                               nullptr, nullptr, nullptr),
-              "font");
-        for (int k = 0; k < count && k < 95; ++k) faces_[i].glyphs[k] = glyphs[k].index;
-        cairo_glyph_free(glyphs);
-        if (i == 0) {
-            cairo_text_extents_t extents;
-            cairo_scaled_font_text_extents(font.p, "0", &extents);
-            if (extents.x_advance > 0) advance_ = extents.x_advance / 1000;
-        }
+    ScaledFont font(cairo_scaled_font_create(f.face, &size, &identity, options.p));
+    check(cairo_scaled_font_status(font.p), "font");
+    std::string ascii;
+    for (int c = 32; c < 127; ++c) ascii.push_back(static_cast<char>(c));
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(),
+                                           static_cast<int>(ascii.size()), &glyphs, &count,
+                                           nullptr, nullptr, nullptr),
+          "font");
+    for (int k = 0; k < count && k < 95; ++k) f.glyphs[k] = glyphs[k].index;
+    cairo_glyph_free(glyphs);
+    if (index == 0) {
+        cairo_text_extents_t extents;
+        cairo_scaled_font_text_extents(font.p, "0", &extents);
+        if (extents.x_advance > 0) advance_ = extents.x_advance / 1000;
     }
+    return f;
 }
 
 CairoRenderer::~CairoRenderer() {
-    for (Face& f : faces_) cairo_font_face_destroy(f.face);
+    for (Face& f : faces_) {
+        if (f.face) cairo_font_face_destroy(f.face);
+    }
 }
 
 std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
@@ -243,50 +241,67 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
     // positions, so the font's advances cannot move a character out of its column, and wide
     // gaps need no glyph at all. The PDF maps each glyph back to its character through the
     // font, so the text stays searchable.
-    struct Batch {
-        Style style;
-        std::vector<cairo_glyph_t> glyphs;
-    };
-    std::vector<Batch> batches;
-    struct Line {
-        double x, y, width;
-    };
-    std::vector<Line> underlines;
+    for (Batch& b : batches_) b.glyphs.clear();
+    size_t used = 0;  // batches_[0, used) hold this page's styles
+    underlines_.clear();
+    Batch* batch = nullptr;
     for (const TextRun& run : page.runs) {
-        auto batch = std::find_if(batches.begin(), batches.end(),
-                                  [&](const Batch& b) { return b.style == run.style; });
-        if (batch == batches.end()) {
-            batches.push_back(Batch{run.style, {}});
-            batch = batches.end() - 1;
+        if (!batch || !(batch->style == run.style)) {
+            batch = nullptr;
+            for (size_t b = 0; b < used && !batch; ++b) {
+                if (batches_[b].style == run.style) batch = &batches_[b];
+            }
+            if (!batch) {
+                if (used == batches_.size()) batches_.emplace_back();
+                batch = &batches_[used++];
+                batch->style = run.style;
+            }
         }
-        const Face& face = faces_[faceIndex(run.style)];
+        const Face& f = face(faceIndex(run.style));
         RunPlacement p = placeRun(run, sheet);
-        for (size_t i = 0; i < run.text.size(); ++i) {
-            char c = run.text[i];
-            if (c == ' ' && isGap(run.text, i)) continue;
-            auto code = static_cast<unsigned char>(c);
-            unsigned long glyph = face.glyphs[code >= 32 && code < 127 ? code - 32 : 0];
-            batch->glyphs.push_back({glyph, p.x + static_cast<double>(i) * p.pitch, p.baseline});
+        const std::string& text = run.text;
+        std::vector<cairo_glyph_t>& glyphs = batch->glyphs;
+        glyphs.reserve(glyphs.size() + text.size());
+        for (size_t i = 0; i < text.size();) {
+            size_t end = i + 1;
+            if (text[i] == ' ') {
+                // A blank among at least three: the head jumps over these. Single blanks
+                // between words are drawn, which keeps a line of words one string in the PDF.
+                while (end < text.size() && text[end] == ' ') ++end;
+                if (end - i >= 3) {
+                    i = end;
+                    continue;
+                }
+            }
+            for (; i < end; ++i) {
+                auto code = static_cast<unsigned char>(text[i]);
+                unsigned long glyph = f.glyphs[code >= 32 && code < 127 ? code - 32 : 0];
+                glyphs.push_back({glyph, p.x + static_cast<double>(i) * p.pitch, p.baseline});
+            }
         }
         if (run.style.underline) {
             // Under the line's own baseline, so scripts are underlined where the rest is.
-            underlines.push_back({p.x, run.y * kPointsPerUnitY + kBaseline + kUnderlineOffset,
-                                  p.pitch * static_cast<double>(run.text.size())});
+            underlines_.push_back({p.x, run.y * kPointsPerUnitY + kBaseline + kUnderlineOffset,
+                                   p.pitch * static_cast<double>(text.size())});
         }
     }
 
     cairo_set_source_rgb(cr, kInk, kInk, kInk);
-    for (const Batch& batch : batches) {
-        if (batch.glyphs.empty()) continue;
-        RunPlacement p = placeRun(TextRun{0, 0, batch.style, {}}, sheet);
+    for (size_t b = 0; b < used; ++b) {
+        const Batch& one = batches_[b];
+        if (one.glyphs.empty()) continue;
+        RunPlacement p = placeRun(TextRun{0, 0, one.style, {}}, sheet);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, p.pitch / advance_, p.height);
-        cairo_set_font_face(cr, faces_[faceIndex(batch.style)].face);
+        cairo_set_font_face(cr, faces_[faceIndex(one.style)].face);
         cairo_set_font_matrix(cr, &m);
-        cairo_show_glyphs(cr, batch.glyphs.data(), static_cast<int>(batch.glyphs.size()));
+        cairo_show_glyphs(cr, one.glyphs.data(), static_cast<int>(one.glyphs.size()));
     }
-    for (const Line& u : underlines) cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
-    cairo_fill(cr);
+    if (!underlines_.empty()) {
+        for (const Underline& u : underlines_)
+            cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
+        cairo_fill(cr);
+    }
 }
 
 void CairoRenderer::drawStationery(cairo_t* cr, const Sheet& sheet) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -47,8 +48,9 @@ struct RenderError : std::runtime_error {
 
 class CairoRenderer {
 public:
-    // Loads the four faces of DejaVu Sans Mono from fontDir once; a face whose file is missing
-    // comes from fontconfig (the same family, or the nearest monospaced font).
+    // Draws with the four faces of DejaVu Sans Mono from fontDir, each read once when first
+    // needed; a face whose file is missing comes from fontconfig (the same family, or the
+    // nearest monospaced font). The regular face is read at once: it sets every advance.
     explicit CairoRenderer(Paper paper, const std::string& fontDir = kDejaVuDir);
     ~CairoRenderer();
     CairoRenderer(const CairoRenderer&) = delete;
@@ -64,12 +66,25 @@ private:
         cairo_font_face_t* face = nullptr;
         std::array<unsigned long, 95> glyphs{};  // glyph index of each of ASCII 32..126
     };
+    // The glyphs of one style on one page, in the order they are drawn.
+    struct Batch {
+        Style style;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    struct Underline {
+        double x, y, width;
+    };
+    const Face& face(size_t index);
     void drawPage(cairo_t* cr, const Page& page);
     void drawStationery(cairo_t* cr, const Sheet& sheet);
 
     Paper paper_;
-    std::array<Face, 4> faces_;  // regular, bold, oblique, bold oblique
+    std::string fontDir_;
+    std::array<Face, 4> faces_;  // regular, bold, oblique, bold oblique; loaded when first used
     double advance_ = 0.6;        // the font's character advance per point of size
+    // Kept from page to page so that their storage is reused.
+    std::vector<Batch> batches_;
+    std::vector<Underline> underlines_;
 };
 
 }  // namespace lpt2pdf

@@ -194,12 +194,14 @@ TEST(ListByRecordRange, APrinterFailureIsReportedByTheErrorHandler) {
 TEST(SortListEntries, KeysSortByteByByteAndEqualKeysKeepTheirOrder) {
     checkbook::CheckbookState st;
     checkbook::emptyList(st);
-    const char* keys[] = {"99   ", "101  ", "1001 ", "A1   ", "101  ", " 5   ", "10   ", "9    "};
-    for (int i = 0; i < 8; ++i) checkbook::appendListEntry(st, keys[i], i + 1);
+    const char* keys[] = {"99   ", "101  ", "1001 ", "A1   ", "101  ", " 5   ", "10   ", "9    ",
+                          "\x82   "};
+    for (int i = 0; i < 9; ++i) checkbook::appendListEntry(st, keys[i], i + 1);
     checkbook::sortListEntries(st);
-    const int expected[] = {6, 7, 3, 2, 5, 8, 1, 4};  // " 5", "10", "1001", "101" (2 then 5), "9", "99", "A1"
-    ASSERT_EQ(st.entryCount, 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(st.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
+    // " 5", "10", "1001", "101" (2 then 5), "9", "99", "A1", then the code-page letter (byte 130)
+    const int expected[] = {6, 7, 3, 2, 5, 8, 1, 4, 9};
+    ASSERT_EQ(st.entryCount, 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(st.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
 }
 
 TEST(AppendListEntry, AFullListKeepsItsFirst500AndSaysItIsFull) {

@@ -1,0 +1,74 @@
+// The checkbook manager's own passes over a checkbook file, run without a terminal, for timing
+// the whole process: bench_checkbook_batch [--printer PATH] [--show] DIR NAME PASS...
+// Each pass is typed at the main menu as a user would: balance (F4, which sums records 1 to
+// 1,500), list (F7 from record 1 to the end, to the printer), outstanding (F6 to the printer:
+// the balance of every record and the outstanding list), accounts (F8, Print All: every ledger
+// account's scan, to the printer). With no pass, only the start-up up to the main menu. Prints
+// the balance the main menu shows after the passes.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/batch_backend.h"
+#include "checkbook/main_menu.h"
+#include "conlib/scripted.h"
+
+namespace {
+
+struct Pass {
+    const char* name;
+    const char* keys;  // typed at the main menu; the pass ends back at it
+};
+
+constexpr Pass passes[] = {
+    {"balance", "{F4}"},
+    {"list", "{F7}1{Enter}32767{Enter}{F10}{Enter}"},
+    {"outstanding", "{F6}{F10}{Enter}0{Enter}{Enter}"},
+    {"accounts", "{F8}A"},
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: bench_checkbook_batch [--printer PATH] [--show] DIR NAME PASS...\n"
+                 "passes: balance list outstanding accounts\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string printer = "/dev/null";
+    bool show = false;
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        if (args[i] == "--printer" && i + 1 < args.size())
+            printer = args[++i];
+        else if (args[i] == "--show")
+            show = true;
+        else
+            return usage();
+    }
+    if (args.size() < i + 2) return usage();
+    const std::string dir = args[i], name = args[i + 1];
+    // The name is typed at the prompt of the first screen; the data drive is the start one.
+    std::string keys = name + "{Enter}";
+    for (std::size_t k = i + 2; k < args.size(); ++k) {
+        const Pass* found = nullptr;
+        for (const Pass& p : passes)
+            if (args[k] == p.name) found = &p;
+        if (!found) return usage();
+        keys += found->keys;
+    }
+    const bench::BatchRun run = bench::runBatch(keys, bench::batchSettings(dir, printer),
+                                              checkbook::run, "Error code");
+    if (show) std::fprintf(stderr, "%s\n", conlib::screenText(run.screen).c_str());
+    // The passes end at the main menu's key wait with every key used.
+    if (run.reason != conlib::EndReason::ScriptEnd || run.keysLeft != 0) {
+        std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft,
+                     run.message.c_str(), conlib::screenText(run.screen).c_str());
+        return 1;
+    }
+    std::printf("%s\n", bench::rowTextFrom(run.screen, 18, 50).c_str());
+    return 0;
+}

@@ -1,0 +1,30 @@
+# The tools of bench/compare: the generator of its data files, the programs' passes run without
+# a terminal, the screen dumps, the minimal ncursesw program and the pseudo-terminal driver.
+add_executable(bench_datagen datagen_tool.cpp)
+target_link_libraries(bench_datagen PRIVATE bench_data)
+
+add_library(bench_batch STATIC batch_backend.cpp)
+target_include_directories(bench_batch PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_batch PUBLIC conlib)
+
+if(TARGET checkbook_lib)
+  add_executable(bench_checkbook_batch batch_checkbook.cpp)
+  target_link_libraries(bench_checkbook_batch PRIVATE bench_batch checkbook_lib)
+endif()
+if(TARGET form1099_lib)
+  add_executable(bench_form1099_batch batch_form1099.cpp)
+  target_link_libraries(bench_form1099_batch PRIVATE bench_batch form1099_lib)
+endif()
+if(TARGET checkbook_lib AND TARGET form1099_lib AND TARGET prnsetup_lib)
+  add_executable(bench_screendump screen_dump.cpp)
+  target_link_libraries(bench_screendump PRIVATE bench_batch checkbook_lib form1099_lib prnsetup_lib)
+endif()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BENCH_NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+add_executable(bench_minimal_curses minimal_curses.cpp)
+target_compile_options(bench_minimal_curses PRIVATE ${BENCH_NCURSESW_CFLAGS_OTHER})
+target_link_libraries(bench_minimal_curses PRIVATE PkgConfig::BENCH_NCURSESW)
+
+add_executable(bench_ptyrun ptyrun.cpp)
+target_link_libraries(bench_ptyrun PRIVATE util)
