@@ -53,6 +53,14 @@ float decodeSingle(std::string_view bytes, std::source_location loc) {
 }
 
 bool wholeNumberRaw(float value, int& out) {
+    // Record numbers in a pass are whole already: no rounding call for them.
+    if (value >= -32768.0f && value <= 32767.0f) {
+        const int whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value) {
+            out = whole;
+            return true;
+        }
+    }
     const float down = std::floor(value);
     if (!(down >= -32768.0f && down <= 32767.0f)) {  // also rejects NaN
         return false;

@@ -34,8 +34,18 @@ struct OpenFile {
 
 inline constexpr int maxFileNumber = 127;
 
-// Entry for number (1..127); callers check the range first.
-OpenFile& fileEntry(int number);
+// The table itself; entry 0 is never used.
+inline std::array<OpenFile, maxFileNumber + 1> fileTable{};
+// A blank entry handed out for a number outside the table.
+OpenFile& scratchEntry();
+
+// Entry for number (1..127); callers check the range first. Inline: a pass over a file asks
+// for it several times per record.
+inline OpenFile& fileEntry(int number) {
+    if (number < 1 || number > maxFileNumber) [[unlikely]]
+        return scratchEntry();
+    return fileTable[static_cast<std::size_t>(number)];
+}
 // 52 unless number is 1..127.
 int checkFileNumber(int number);
 // 0 when number is 1..127 and open, else 52.

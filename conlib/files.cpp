@@ -25,21 +25,11 @@ namespace conlib {
 
 namespace detail {
 
-namespace {
-std::array<OpenFile, maxFileNumber + 1>& table() {
-    static std::array<OpenFile, maxFileNumber + 1> files;
-    return files;
-}
-}  // namespace
-
-OpenFile& fileEntry(int number) {
-    if (number < 1 || number > maxFileNumber) {
-        // Callers check the range first; a stray number gets a scratch entry, never another's.
-        static OpenFile scratch;
-        scratch = OpenFile{};
-        return scratch;
-    }
-    return table()[number];
+OpenFile& scratchEntry() {
+    // Callers check the range first; a stray number gets a scratch entry, never another's.
+    static OpenFile scratch;
+    scratch = OpenFile{};
+    return scratch;
 }
 
 int checkFileNumber(int number) { return number >= 1 && number <= maxFileNumber ? 0 : 52; }
@@ -179,22 +169,25 @@ int recordPosition(const OpenFile& f, int n, long long& pos) {
 constexpr long long readAheadBytes = 64 * 1024;
 
 int fillReadAhead(OpenFile& f, long long pos) {
-    const long long records = std::max(1LL, readAheadBytes / f.recordLength);
-    std::string block(static_cast<std::size_t>(records * f.recordLength), '\0');
+    const auto size = static_cast<std::size_t>(
+        std::max(1LL, readAheadBytes / f.recordLength) * f.recordLength);
+    std::string& block = f.ahead;  // its memory is kept from one block to the next
+    block.resize(size);
     std::size_t got = 0;
-    while (got < block.size()) {
-        const ssize_t r = ::pread(f.fd, block.data() + got, block.size() - got,
+    while (got < size) {
+        const ssize_t r = ::pread(f.fd, block.data() + got, size - got,
                                   static_cast<off_t>(pos + static_cast<long long>(got)));
         if (r < 0) {
             if (errno == EINTR) continue;
+            block.clear();
+            f.aheadToEnd = false;
             return detail::errorFromErrno(errno);
         }
         if (r == 0) break;
         got += static_cast<std::size_t>(r);
     }
     block.resize(got);
-    f.aheadToEnd = got < static_cast<std::size_t>(records * f.recordLength);
-    f.ahead = std::move(block);
+    f.aheadToEnd = got < size;
     f.aheadStart = pos;
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "conlib/template.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "conlib/error_trap.h"
 
@@ -237,10 +239,30 @@ std::string formatNumberField(const NumericField& f, float value) {
            intText + tail;
 }
 
+namespace {
+// The programs print the same few templates over and over (a report line per record): each is
+// parsed once and kept, in a small table indexed by the template's hash.
+const ParsedTemplate& parsedTemplate(std::string_view tpl) {
+    struct Slot {
+        bool used = false;
+        std::string text;
+        ParsedTemplate parsed;
+    };
+    static std::array<Slot, 64> slots;
+    Slot& slot = slots[std::hash<std::string_view>{}(tpl) % slots.size()];
+    if (!slot.used || slot.text != tpl) {
+        slot.parsed = parseTemplate(tpl);
+        slot.text = std::string(tpl);
+        slot.used = true;
+    }
+    return slot.parsed;
+}
+}  // namespace
+
 std::string formatTemplateRaw(std::string_view tpl, const Values& values, int& errorCode) {
     errorCode = 0;
     if (values.empty()) return "";
-    ParsedTemplate parsed = parseTemplate(tpl);
+    const ParsedTemplate& parsed = parsedTemplate(tpl);
     if (!parsed.hasField || parsed.fieldTooLong) {
         errorCode = errIllegalCall;
         return "";

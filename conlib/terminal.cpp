@@ -480,6 +480,10 @@ std::string readKey(int waitMs) {
     if (!tty) return "";
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    // A pass that polls between records would otherwise make system calls per record; the
+    // terminal is looked at once a millisecond at most, so a key typed is still seen at once.
+    static Clock::time_point lastEmptyPoll;
+    if (waitMs == 0 && start - lastEmptyPoll < std::chrono::milliseconds(1)) return "";
     auto remaining = [&]() -> long long {
         if (waitMs < 0) return 1;
         auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -507,6 +511,7 @@ std::string readKey(int waitMs) {
             pendingSignal = SIGHUP;
             throwIfSignalled();
         } else if (remaining() <= 0) {
+            if (waitMs == 0) lastEmptyPoll = Clock::now();
             return "";
         }
         // An ignored key, a resize or an interrupted wait: go on within the time left.
