@@ -14,7 +14,7 @@ using namespace conlib;
 
 namespace {
 
-bool allBytes(const std::string& text, char value) {
+bool allBytes(std::string_view text, char value) {
     return std::all_of(text.begin(), text.end(), [value](char c) { return c == value; });
 }
 
@@ -41,11 +41,13 @@ void loadRecipientList(RunState& st) {
     for (;;) {
         readNextRecipient(st);
         pollBetweenRecords();
-        std::string ssn = fieldText(st.recipient.ssn);
+        const std::string_view ssn = fieldView(st.recipient.ssn);
         if (allBytes(ssn, '\x0F')) continue;
         if (allBytes(ssn, '\0')) break;
         // The table grows with the file: every live recipient is listed.
-        st.recipientList.push_back({fieldText(st.recipient.name), std::move(ssn)});
+        ListEntry& e = st.recipientList.emplace_back();
+        fieldView(st.recipient.name).copy(e.name.data(), e.name.size());
+        ssn.copy(e.ssn.data(), e.ssn.size());
     }
     st.recipientListLoaded = true;
 }
@@ -64,7 +66,9 @@ void listRecipients(RunState& st) {
         const int count = static_cast<int>(st.recipientList.size());
         for (st.listIndex = 1; st.listIndex <= count && !toPaper; ++st.listIndex) {
             const ListEntry& e = st.recipientList[static_cast<std::size_t>(st.listIndex - 1)];
-            printTemplate(ch, listLineTemplate, {static_cast<float>(st.listIndex), e.name, e.ssn});
+            printTemplate(ch, listLineTemplate,
+                          {static_cast<float>(st.listIndex), std::string(e.name.data(), e.name.size()),
+                           std::string(e.ssn.data(), e.ssn.size())});
             ++st.linesOnPage;
             if (st.reportToPrinter) {
                 if (st.linesOnPage >= listLinesOnPaper) {

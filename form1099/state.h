@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,11 @@ struct BusinessData {
     std::array<float, 9> reservedNumbers{};   // items 12..20, written back as last read
 };
 
-// A live recipient in the recipient list: name and social security number as stored.
+// A live recipient in the recipient list: name and social security number as stored, in
+// fixed places, so that a list of a whole file's recipients stays small.
 struct ListEntry {
-    std::string name;  // 20 characters
-    std::string ssn;   // 11 characters
+    std::array<char, 20> name{};
+    std::array<char, 11> ssn{};
 };
 
 // Where the items of a form line start on the printer: tab positions counted from 0.
@@ -84,7 +86,7 @@ struct RunState {
     Place businessRetry = MainMenu;
 
     // Reports. The list and the totals are filled at their first use in a run and kept.
-    std::vector<ListEntry> recipientList;  // live recipients in record order
+    std::deque<ListEntry> recipientList;  // live recipients in record order (grows without copying)
     std::array<float, 7> totals{};  // rents, royalties, prizes, withholding, fishing, medical,
                                     // nonemployee compensation
     bool reportToPrinter = false;   // the report channel is "LPT1:" (else "SCRN:")
