@@ -168,37 +168,6 @@ PassEnd runPass(const std::function<void()>& pass) {
     return end;
 }
 
-void useProgramDeletedForm(const std::string& checkbookPath) {
-    std::string bytes;
-    {
-        std::ifstream in(checkbookPath, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        bytes = ss.str();
-    }
-    std::string deleted = "00000";
-    deleted += "DELETED";
-    deleted.resize(50, ' ');
-    deleted += std::string(25, '\x0f');
-    deleted += std::string("\0\0\0\0  \0\0\0\0  ", 12);
-    deleted += "9";
-    deleted += std::string(2, '\x0f');  // ledger code
-    deleted += std::string(10, '\x0f'); // date
-    deleted += std::string(1, '\x0f');  // reserved
-    deleted += std::string(6, '\x0f') + std::string(21, ' ');
-    if (deleted.size() != 128) throw std::logic_error("deleted form");
-    const std::string fifteens(128, '\x0f');
-    bool changed = false;
-    for (std::size_t at = 0; at + 128 <= bytes.size(); at += 128) {
-        if (bytes.compare(at, 128, fifteens) != 0) continue;
-        bytes.replace(at, 128, deleted);
-        changed = true;
-    }
-    if (!changed) return;
-    std::ofstream out(checkbookPath, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // ---- Raw files -------------------------------------------------------------------------------
 
 namespace detail {

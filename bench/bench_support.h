@@ -76,12 +76,6 @@ struct PassEnd {
 // handler would leave it for an error screen), and catches the jumps a pass ends with.
 PassEnd runPass(const std::function<void()>& pass);
 
-// Replaces every 128-byte record of the checkbook that is all bytes of 15 (how the generator
-// marks a deleted transaction) by the form the program's delete writes ("00000", "DELETED",
-// ...): the balance stops at a payee of bytes of 15 as at the end of the book, so with the
-// generator's form it would read only the records up to the first deleted one.
-void useProgramDeletedForm(const std::string& checkbookPath);
-
 // ---- The floor: a raw block read of the same file ------------------------------------------
 
 inline constexpr std::size_t blockSize = 64 * 1024;

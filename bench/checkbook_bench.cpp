@@ -56,7 +56,6 @@ struct Book {
 
     explicit Book(int n) : path(dir.file("BENCH")), records(n) {
         bench::writeCheckbook(dir.path.string(), "BENCH", n);
-        bench::useProgramDeletedForm(path);
         lib = std::make_unique<bench::Library>(dir);
         st = std::make_unique<checkbook::CheckbookState>();
         st->dataDrive = "A";

@@ -28,3 +28,7 @@ target_link_libraries(bench_minimal_curses PRIVATE PkgConfig::BENCH_NCURSESW)
 
 add_executable(bench_ptyrun ptyrun.cpp)
 target_link_libraries(bench_ptyrun PRIVATE util)
+
+# Started as the programs are (see fast_start).
+fast_start(bench_checkbook_batch)
+fast_start(bench_form1099_batch)
