@@ -1,10 +1,12 @@
 #include "bench/batch_backend.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "conlib/console.h"
 #include "conlib/keys.h"
+#include "conlib/scripted.h"
 
 namespace bench {
 
@@ -59,6 +61,31 @@ std::string rowTextFrom(const conlib::Screen& screen, int row, int col) {
     auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        if (args[i] == "--printer" && i + 1 < args.size())
+            options.printer = args[++i];
+        else if (args[i] == "--show")
+            options.show = true;
+        else
+            return false;
+    }
+    options.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    return true;
+}
+
+bool runPasses(std::string_view keys, const BatchOptions& options, const std::string& dir,
+               const std::function<void()>& program, std::string_view errorText, BatchRun& run) {
+    run = runBatch(keys, batchSettings(dir, options.printer), program, errorText);
+    if (options.show) std::fprintf(stderr, "%s\n", conlib::screenText(run.screen).c_str());
+    if (run.reason == conlib::EndReason::ScriptEnd && run.keysLeft == 0) return true;
+    std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft,
+                 run.message.c_str(), conlib::screenText(run.screen).c_str());
+    return false;
 }
 
 }  // namespace bench

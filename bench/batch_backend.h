@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conlib/runtime.h"
 #include "conlib/screen.h"
@@ -29,6 +30,20 @@ BatchRun runBatch(std::string_view keys, const conlib::Settings& settings,
 // The settings of a batch run: every drive and the start directory are dir, the printer is
 // printer ("" = dir/LPT1.PRN), the clock starts at 03-15-1991.
 conlib::Settings batchSettings(const std::string& dir, const std::string& printer);
+
+// The command line of a batch program: [--printer PATH] [--show] OPERAND...; false on an
+// unknown option.
+struct BatchOptions {
+    std::string printer = "/dev/null";
+    bool show = false;  // the final screen on standard error
+    std::vector<std::string> operands;
+};
+bool parseBatchOptions(int argc, char** argv, BatchOptions& options);
+
+// runBatch in dir with the options' printer, showing the final screen when asked; false (with
+// the screen on standard error) when the run did not end at a key wait with every key used.
+bool runPasses(std::string_view keys, const BatchOptions& options, const std::string& dir,
+               const std::function<void()>& program, std::string_view errorText, BatchRun& run);
 
 // The text of a screen row from column col on, blanks at both ends removed.
 std::string rowTextFrom(const conlib::Screen& screen, int row, int col);

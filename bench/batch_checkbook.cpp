@@ -37,38 +37,21 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string printer = "/dev/null";
-    bool show = false;
-    std::size_t i = 0;
-    for (; i < args.size() && args[i].starts_with("--"); ++i) {
-        if (args[i] == "--printer" && i + 1 < args.size())
-            printer = args[++i];
-        else if (args[i] == "--show")
-            show = true;
-        else
-            return usage();
-    }
-    if (args.size() < i + 2) return usage();
-    const std::string dir = args[i], name = args[i + 1];
+    bench::BatchOptions options;
+    if (!bench::parseBatchOptions(argc, argv, options) || options.operands.size() < 2) return usage();
+    const std::string& dir = options.operands[0];
     // The name is typed at the prompt of the first screen; the data drive is the start one.
-    std::string keys = name + "{Enter}";
-    for (std::size_t k = i + 2; k < args.size(); ++k) {
+    std::string keys = options.operands[1] + "{Enter}";
+    for (std::size_t k = 2; k < options.operands.size(); ++k) {
         const Pass* found = nullptr;
         for (const Pass& p : passes)
-            if (args[k] == p.name) found = &p;
+            if (options.operands[k] == p.name) found = &p;
         if (!found) return usage();
         keys += found->keys;
     }
-    const bench::BatchRun run = bench::runBatch(keys, bench::batchSettings(dir, printer),
-                                              checkbook::run, "Error code");
-    if (show) std::fprintf(stderr, "%s\n", conlib::screenText(run.screen).c_str());
     // The passes end at the main menu's key wait with every key used.
-    if (run.reason != conlib::EndReason::ScriptEnd || run.keysLeft != 0) {
-        std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft,
-                     run.message.c_str(), conlib::screenText(run.screen).c_str());
-        return 1;
-    }
+    bench::BatchRun run;
+    if (!bench::runPasses(keys, options, dir, checkbook::run, "Error code", run)) return 1;
     std::printf("%s\n", bench::rowTextFrom(run.screen, 18, 50).c_str());
     return 0;
 }

@@ -34,40 +34,23 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string printer = "/dev/null";
-    bool show = false;
-    std::size_t i = 0;
-    for (; i < args.size() && args[i].starts_with("--"); ++i) {
-        if (args[i] == "--printer" && i + 1 < args.size())
-            printer = args[++i];
-        else if (args[i] == "--show")
-            show = true;
-        else
-            return usage();
-    }
-    if (args.size() < i + 2) return usage();
-    const std::string dir = args[i];
+    bench::BatchOptions options;
+    if (!bench::parseBatchOptions(argc, argv, options) || options.operands.size() < 2) return usage();
+    const std::string& dir = options.operands[0];
     // Past the title, drive A (the directory given), into the reports menu.
     std::string keys = "{Enter}A{F2}";
     bool forms = false;
-    for (std::size_t k = i + 1; k < args.size(); ++k) {
+    for (std::size_t k = 1; k < options.operands.size(); ++k) {
         const Pass* found = nullptr;
         for (const Pass& p : passes)
-            if (args[k] == p.name) found = &p;
+            if (options.operands[k] == p.name) found = &p;
         if (!found || forms) return usage();
         forms = std::string(found->name) == "forms";
         keys += found->keys;
     }
-    const bench::BatchRun run = bench::runBatch(keys, bench::batchSettings(dir, printer),
-                                              form1099::run, "ERROR..........");
-    if (show) std::fprintf(stderr, "%s\n", conlib::screenText(run.screen).c_str());
     // Every pass ends at a key wait (the reports menu, or the forms' last prompt).
-    if (run.reason != conlib::EndReason::ScriptEnd || run.keysLeft != 0) {
-        std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft,
-                     run.message.c_str(), conlib::screenText(run.screen).c_str());
-        return 1;
-    }
+    bench::BatchRun run;
+    if (!bench::runPasses(keys, options, dir, form1099::run, "ERROR..........", run)) return 1;
     std::printf("%s\n", bench::rowTextFrom(run.screen, 1, 1).c_str());
     return 0;
 }
