@@ -168,6 +168,12 @@ int recordPosition(const OpenFile& f, int n, long long& pos) {
 // copied into every block that holds them, so what is read is always what the file holds.
 constexpr long long readAheadBytes = 64 * 1024;
 
+void forgetReadAhead(OpenFile& e) {
+    e.ahead.clear();
+    e.aheadStart = 0;
+    e.aheadToEnd = false;
+}
+
 int fillReadAhead(OpenFile& f, long long pos) {
     const auto size = static_cast<std::size_t>(
         std::max(1LL, readAheadBytes / f.recordLength) * f.recordLength);
@@ -179,8 +185,7 @@ int fillReadAhead(OpenFile& f, long long pos) {
                                   static_cast<off_t>(pos + static_cast<long long>(got)));
         if (r < 0) {
             if (errno == EINTR) continue;
-            block.clear();
-            f.aheadToEnd = false;
+            forgetReadAhead(f);
             return detail::errorFromErrno(errno);
         }
         if (r == 0) break;
@@ -219,38 +224,29 @@ int readRecord(OpenFile& f, int n) {
     return 0;
 }
 
+// Calls visit(entry) for every opening of the same record file, written's own included.
+template <class Visit>
+void forEachOpening(const OpenFile& written, Visit&& visit) {
+    for (int k = 1; k <= detail::maxFileNumber; ++k) {
+        OpenFile& e = detail::fileEntry(k);
+        if (e.kind == FileKind::Record && e.fileKey == written.fileKey) visit(e);
+    }
+}
+
 // After bytes were written at pos: every block read ahead of that file shows them, or is
 // dropped when they reach past its end.
 void updateReadAhead(const OpenFile& written, long long pos, const std::string& bytes) {
-    for (int k = 1; k <= detail::maxFileNumber; ++k) {
-        OpenFile& e = detail::fileEntry(k);
-        if (e.kind != FileKind::Record || e.fileKey != written.fileKey) continue;
+    forEachOpening(written, [&](OpenFile& e) {
         const long long end = e.aheadStart + static_cast<long long>(e.ahead.size());
         const long long last = pos + static_cast<long long>(bytes.size());
         const bool held = !e.ahead.empty() || e.aheadToEnd;
-        if (!held || last <= e.aheadStart || (pos >= end && !e.aheadToEnd)) continue;
-        if (last > end) {
-            e.ahead.clear();
-            e.aheadStart = 0;
-            e.aheadToEnd = false;
-            continue;
-        }
+        if (!held || last <= e.aheadStart || (pos >= end && !e.aheadToEnd)) return;
+        if (last > end) return forgetReadAhead(e);
         const long long from = std::max(pos, e.aheadStart);
         e.ahead.replace(static_cast<std::size_t>(from - e.aheadStart),
                         static_cast<std::size_t>(last - from), bytes,
                         static_cast<std::size_t>(from - pos), static_cast<std::size_t>(last - from));
-    }
-}
-
-// Forgets every block read ahead of the file (after a write whose outcome is not known).
-void dropReadAhead(const OpenFile& written) {
-    for (int k = 1; k <= detail::maxFileNumber; ++k) {
-        OpenFile& e = detail::fileEntry(k);
-        if (e.kind != FileKind::Record || e.fileKey != written.fileKey) continue;
-        e.ahead.clear();
-        e.aheadStart = 0;
-        e.aheadToEnd = false;
-    }
+    });
 }
 
 int writeRecord(OpenFile& f, int n) {
@@ -276,7 +272,7 @@ int writeRecord(OpenFile& f, int n) {
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             const int err = w < 0 ? detail::errorFromErrno(errno) : 57;
-            dropReadAhead(f);
+            forEachOpening(f, forgetReadAhead);  // what the file holds now is not sure
             if (done > 0 && oldSize >= 0) {
                 (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
                 if (pos + static_cast<long long>(f.buffer.size()) > oldSize)
