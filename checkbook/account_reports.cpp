@@ -30,10 +30,9 @@ void printIndividualTotals(CheckbookState& st) {
 
 }  // namespace
 
-std::string accountKey(std::string_view ledgerCode) {
-    if (ledgerCode.size() >= 2 && sortsBelow(" ", ledgerCode.substr(1, 1)))
-        return std::string(ledgerCode.substr(0, 2));
-    return std::string(ledgerCode.substr(0, 1));
+std::string_view accountKey(std::string_view ledgerCode) {
+    if (ledgerCode.size() >= 2 && sortsBelow(" ", ledgerCode.substr(1, 1))) return ledgerCode.substr(0, 2);
+    return ledgerCode.substr(0, 1);
 }
 
 std::string accountCodeText(int account) {

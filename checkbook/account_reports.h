@@ -11,8 +11,9 @@
 namespace checkbook {
 
 // The account a two-character ledger code belongs to: both characters when the second one
-// sorts above a blank, else the first alone ("7 " is account 7, "12" account 12).
-std::string accountKey(std::string_view ledgerCode);
+// sorts above a blank, else the first alone ("7 " is account 7, "12" account 12). A part of
+// ledgerCode itself.
+std::string_view accountKey(std::string_view ledgerCode);
 // The code text F8 reports account a under: its digits ("7"); from 100 on a blank and the
 // digits, which no record's code can equal.
 std::string accountCodeText(int account);
