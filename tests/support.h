@@ -32,6 +32,8 @@ conlib::Settings settingsIn(const TempDir& dir);
 std::string readFile(const std::string& path);
 // Replaces a file's content.
 void writeFile(const std::string& path, const std::string& bytes);
+// What a shell command prints on standard output ("" when it fails).
+std::string commandOutput(const std::string& command);
 
 // The rest of a test runs without the privilege to ignore file permissions (tests may run as
 // root, who could write a read-only file). Not being root already is just as good.

@@ -35,17 +35,7 @@ std::string sample(const std::string& name) {
     return testing_support::readFile(std::string(LPT2PDF_SAMPLES) + "/" + name);
 }
 
-// Output of a shell command (empty when it fails).
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    if (::pclose(pipe) != 0) out.clear();
-    return out;
-}
+std::string run(const std::string& command) { return testing_support::commandOutput(command); }
 
 bool havePoppler() {
     return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null && "

@@ -29,16 +29,7 @@ constexpr double kColumnOne = 21.6;  // left edge of column 1 on letter paper, p
 constexpr double kUnit = 0.6;        // points per 1/120 inch
 constexpr double kLine = 12.0;
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    if (::pclose(pipe) != 0) out.clear();
-    return out;
-}
+std::string run(const std::string& command) { return testing_support::commandOutput(command); }
 
 bool havePoppler() {
     return std::system("command -v pdftotext >/dev/null && command -v pdftohtml >/dev/null") ==
