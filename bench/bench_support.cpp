@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "conlib/error_trap.h"
@@ -148,6 +149,18 @@ void Library::resetCounts() { queue.counts = Counts{}; }
 void Library::truncatePrinter() const {
     if (::truncate(settings_.printer.c_str(), 0) != 0 && errno != ENOENT)
         throw std::runtime_error("cannot truncate " + settings_.printer);
+}
+
+double Library::printedBytes() const {
+    struct stat s {};
+    return ::stat(settings_.printer.c_str(), &s) == 0 ? static_cast<double>(s.st_size) : 0;
+}
+
+void Library::countPerRecord(benchmark::State& state, int records) const {
+    const Counts c = counts();
+    const double its = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["polls_per_rec"] = static_cast<double>(c.polls) / its / records;
+    state.counters["presents_per_rec"] = static_cast<double>(c.presents) / its / records;
 }
 
 PassEnd runPass(const std::function<void()>& pass) {

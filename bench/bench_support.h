@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "conlib/bsf.h"
 #include "conlib/runtime.h"
 
 namespace bench {
@@ -59,6 +60,10 @@ public:
     // The printer file (truncate it between passes so the disk does not fill).
     std::string printerFile() const { return settings_.printer; }
     void truncatePrinter() const;
+    // Bytes in the printer file now.
+    double printedBytes() const;
+    // The polls and screen hand-overs per record of every iteration so far, as counters.
+    void countPerRecord(benchmark::State& state, int records) const;
 
 private:
     conlib::Settings settings_;
@@ -107,6 +112,9 @@ private:
 };
 
 // Whether all n bytes of p are value.
+// The single stored at offset at of a record.
+inline float money(const char* rec, int at) { return conlib::decodeSingleRaw(rec + at); }
+
 inline bool allBytes(const char* p, int n, unsigned char value) {
     for (int i = 0; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) != value) return false;

@@ -31,6 +31,7 @@
 namespace {
 
 using bench::allBytes;
+using bench::money;
 using bench::PassEnd;
 
 // The checkbook record: where the fields a pass looks at lie.
@@ -42,8 +43,6 @@ constexpr int balanceLimit = 1500;
 constexpr int markingLimit = 5000;
 constexpr int highestRecord = 32767;
 constexpr int statementItems = 300;
-
-float money(const char* rec, int at) { return conlib::decodeSingleRaw(rec + at); }
 
 // A generated checkbook "BENCH" of n records in a temporary directory, the library started
 // there, and the program's state with the book chosen.
@@ -71,16 +70,6 @@ struct Book {
         st->printAllOffered = false;
         st->individualAccountMode = false;
         st->currentAccount = 0;
-    }
-    double printedBytes() const {
-        struct stat s {};
-        return ::stat(lib->printerFile().c_str(), &s) == 0 ? static_cast<double>(s.st_size) : 0;
-    }
-    void countPerRecord(benchmark::State& state, int read) const {
-        const auto c = lib->counts();
-        const double its = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["polls_per_rec"] = static_cast<double>(c.polls) / its / read;
-        state.counters["presents_per_rec"] = static_cast<double>(c.presents) / its / read;
     }
 };
 
@@ -127,7 +116,7 @@ void BM_computeBalance(benchmark::State& state) {
     bench::measureBesideFloor(
         state, read, [] {}, [&] { return bench::runPass([&] { checkbook::computeBalance(*b.st); }); },
         [&] { balanceFloor(b.path); }, returnedNormally);
-    b.countPerRecord(state, read);
+    b.lib->countPerRecord(state, read);
     state.SetLabel("records 1.." + std::to_string(read) + " (the balance reads at most 1,500)");
 }
 
@@ -261,7 +250,7 @@ void BM_statementMarking(benchmark::State& state) {
     for (std::size_t at = outCodeAt; at < std::min(after.size(), pristine.size()); at += recordLength)
         marked += after[at] != pristine[at];
     state.counters["marked"] = marked;
-    b.countPerRecord(state, read);
+    b.lib->countPerRecord(state, read);
     state.counters["entry_us"] = entryNs / 1000;
     state.counters["x_floor_marking"] = t.floorNs > 0 ? (t.passNs - entryNs) / t.floorNs : 0;
     state.SetLabel("records 1.." + std::to_string(read) + " (marking reads at most 5,000); " +
@@ -306,8 +295,8 @@ void BM_listOutstanding(benchmark::State& state) {
         },
         [&] { return bench::runPass([&] { checkbook::listOutstanding(*b.st); }); },
         [&] { outstandingFloor(b.path); }, [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
-    b.countPerRecord(state, read);
-    state.counters["printed_bytes"] = b.printedBytes();
+    b.lib->countPerRecord(state, read);
+    state.counters["printed_bytes"] = b.lib->printedBytes();
     state.SetLabel(b.records == highestRecord
                        ? "ends at record 32,768 with error 6 before the list is printed"
                        : "scan, sort of the first 500 entries, list on the printer after one screen page");
@@ -373,7 +362,7 @@ void BM_scanAccount(benchmark::State& state) {
     bench::measureBesideFloor(
         state, read, [] {}, [&] { return bench::runPass([&] { checkbook::scanAccount(*b.st, "1"); }); },
         [&] { accountFloor(b.path, "1"); }, [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
-    b.countPerRecord(state, read);
+    b.lib->countPerRecord(state, read);
     state.SetLabel(b.records == highestRecord ? "account 1; ends at record 32,768 with error 6" : "account 1");
 }
 
@@ -402,8 +391,8 @@ void BM_allAccountsReport(benchmark::State& state) {
         },
         [&] { return bench::runPass([&] { checkbook::allAccountsReport(*b.st); }); }, [&] { floor(); },
         [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
-    b.countPerRecord(state, read);
-    state.counters["printed_bytes"] = b.printedBytes();
+    b.lib->countPerRecord(state, read);
+    state.counters["printed_bytes"] = b.lib->printedBytes();
     state.SetLabel(b.records == highestRecord
                        ? "ends at record 32,768 of the first account's scan with error 6"
                        : std::to_string(accounts) + " accounts, one scan each (the floor reads the book as often); "
@@ -515,10 +504,10 @@ void BM_listByRecordRange(benchmark::State& state) {
         [&] { return bench::runPass([&] { checkbook::listByRecordRange(*b.st); }); },
         [&] { rangeFloor(b.path, nullptr); }, [&](const PassEnd& e) { return returnedNormally(e) && b.lib->keysLeft() == 0; });
     const double pf = bench::median(printFloor);
-    b.countPerRecord(state, read);
+    b.lib->countPerRecord(state, read);
     state.counters["print_floor_ns_per_rec"] = pf / read;
     state.counters["x_print_floor"] = pf > 0 ? t.passNs / pf : 0;
-    state.counters["printed_bytes"] = b.printedBytes();
+    state.counters["printed_bytes"] = b.lib->printedBytes();
     state.SetLabel("records 1..32767 to the printer file after one screen page");
 }
 

@@ -24,6 +24,7 @@
 namespace {
 
 using bench::allBytes;
+using bench::money;
 using bench::PassEnd;
 
 // The recipient record: where the fields lie.
@@ -33,8 +34,6 @@ constexpr int nameAt = 0, streetAt = 20, cityAt = 40, stateAt = 55, zipAt = 57, 
               nonemployeeAt = 138, directSalesAt = 148;
 constexpr int amountOffsets[7] = {rentsAt, royaltiesAt, prizesAt, withholdingAt, fishingAt, medicalAt, nonemployeeAt};
 constexpr int highestRecord = 32767;
-
-float money(const char* rec, int at) { return conlib::decodeSingleRaw(rec + at); }
 
 // A generated RECIP.DAT and BUSI.DAT of n recipients in a temporary directory, the library
 // started there, and the program's state with drive A chosen.
@@ -52,16 +51,6 @@ struct Recipients {
         st->dataDrive = "A";
         st->recipientFileName = "A:RECIP.DAT";
         st->moneyTemplate = "########,.##";
-    }
-    double printedBytes() const {
-        struct stat s {};
-        return ::stat(lib->printerFile().c_str(), &s) == 0 ? static_cast<double>(s.st_size) : 0;
-    }
-    void countPerRecord(benchmark::State& state, int read) const {
-        const auto c = lib->counts();
-        const double its = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["polls_per_rec"] = static_cast<double>(c.polls) / its / read;
-        state.counters["presents_per_rec"] = static_cast<double>(c.presents) / its / read;
     }
     // A file of 32,767 recipients fills every record number: reading on after the last one
     // asks for record 32,768, which is error 6 (Overflow).
@@ -96,7 +85,7 @@ void BM_computeTotals(benchmark::State& state) {
     bench::measureBesideFloor(
         state, read, [] {}, [&] { return bench::runPass([&] { form1099::computeTotals(*f.st); }); },
         [&] { totalsFloor(f.path); }, [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, false); });
-    f.countPerRecord(state, read);
+    f.lib->countPerRecord(state, read);
     state.SetLabel(f.records == highestRecord ? "ends at record 32,768 with error 6" : "seven sums over every recipient");
 }
 
@@ -175,10 +164,10 @@ void BM_listRecipients(benchmark::State& state) {
         [&] { return bench::runPass([&] { form1099::listRecipients(*f.st); }); },
         [&] { listFloor(f.path, nullptr); }, [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, false); });
     const double pf = bench::median(printFloor);
-    f.countPerRecord(state, read);
+    f.lib->countPerRecord(state, read);
     state.counters["print_floor_ns_per_rec"] = pf / read;
     state.counters["x_print_floor"] = pf > 0 ? t.passNs / pf : 0;
-    state.counters["printed_bytes"] = f.printedBytes();
+    state.counters["printed_bytes"] = f.lib->printedBytes();
     state.SetLabel(f.records == highestRecord ? "ends at record 32,768 with error 6 before the list is shown"
                                               : "read into the list, one screen page, the whole list on the printer");
 }
@@ -273,10 +262,10 @@ void BM_printContinuousForms(benchmark::State& state) {
         [&] { formsFloor(f.path, business, nullptr); },
         [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, true); });
     const double pf = bench::median(printFloor);
-    f.countPerRecord(state, read);
+    f.lib->countPerRecord(state, read);
     state.counters["print_floor_ns_per_rec"] = pf / read;
     state.counters["x_print_floor"] = pf > 0 ? t.passNs / pf : 0;
-    state.counters["printed_bytes"] = f.printedBytes();
+    state.counters["printed_bytes"] = f.lib->printedBytes();
     state.SetLabel(f.records == highestRecord ? "every form, then error 6 at record 32,768"
                                               : "one 22-line form per recipient to the printer file");
 }
