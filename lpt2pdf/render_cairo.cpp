@@ -28,6 +28,10 @@ constexpr double kSuperBaseline = 5.5;
 constexpr double kSubBaseline = 9.6;
 constexpr double kUnderlineOffset = 1.4;  // below the baseline
 constexpr double kUnderlineThickness = 0.7;
+// A face drawn for a style it lacks: italic leans as far as the oblique face seems to (about
+// 12 degrees), bold strikes each letter twice this far apart, about as heavy as the bold face.
+constexpr double kSlant = 0.22;
+constexpr double kBoldOffset = 0.75;
 
 constexpr double kInk = 0.08;  // a fresh ribbon is not quite black
 constexpr double kTractorStrip = 0.5 * kPointsPerInch;
@@ -147,13 +151,22 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
     static const char* const kFiles[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
                                          "DejaVuSansMono-Oblique.ttf",
                                          "DejaVuSansMono-BoldOblique.ttf"};
-    f.face = loadFontFile(fontDir_ + "/" + kFiles[index]);
-    if (!f.face) {
-        // Without the file, fontconfig finds the family or the nearest monospaced font.
-        f.face = cairo_toy_font_face_create(
-            "DejaVu Sans Mono", (index & 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-            (index & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_face_t* loaded = loadFontFile(fontDir_ + "/" + kFiles[index]);
+    if (!loaded && index != 0) {
+        // A style without a file of its own is drawn with the nearest face there is (bold
+        // italic from bold, the others from regular), slanted or struck twice here, so that no
+        // style the stream asks for is lost on a machine with fewer fonts.
+        Face derived = face(index == 3 ? 1 : 0);
+        cairo_font_face_reference(derived.face);
+        if (index & 2) derived.slanted = true;
+        if (index == 1) derived.emboldened = true;
+        f = derived;
+        return f;
     }
+    // Without even the regular file, fontconfig finds the family or the nearest monospaced font.
+    f.face = loaded ? loaded
+                    : cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                                 CAIRO_FONT_WEIGHT_NORMAL);
     FontOptions options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
     cairo_matrix_t size, identity;
@@ -180,6 +193,7 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
 }
 
 CairoRenderer::~CairoRenderer() {
+    // A derived face holds a reference of its own to the face it was made from.
     for (Face& f : faces_) {
         if (f.face) cairo_font_face_destroy(f.face);
     }
@@ -291,11 +305,22 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
         const Batch& one = batches_[b];
         if (one.glyphs.empty()) continue;
         RunPlacement p = placeRun(TextRun{0, 0, one.style, {}}, sheet);
+        const Face& f = faces_[faceIndex(one.style)];
+        // The font's y axis points down: leaning the tops of the letters right takes a
+        // negative shear.
         cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, p.pitch / advance_, p.height);
-        cairo_set_font_face(cr, faces_[faceIndex(one.style)].face);
+        cairo_matrix_init(&m, p.pitch / advance_, 0, f.slanted ? -kSlant * p.height : 0,
+                          p.height, 0, 0);
+        cairo_set_font_face(cr, f.face);
         cairo_set_font_matrix(cr, &m);
         cairo_show_glyphs(cr, one.glyphs.data(), static_cast<int>(one.glyphs.size()));
+        if (f.emboldened) {
+            // As the printer emphasizes: every letter struck again a little to the right.
+            cairo_save(cr);
+            cairo_translate(cr, kBoldOffset, 0);
+            cairo_show_glyphs(cr, one.glyphs.data(), static_cast<int>(one.glyphs.size()));
+            cairo_restore(cr);
+        }
     }
     if (!underlines_.empty()) {
         for (const Underline& u : underlines_)

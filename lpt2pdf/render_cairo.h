@@ -49,8 +49,9 @@ struct RenderError : std::runtime_error {
 class CairoRenderer {
 public:
     // Draws with the four faces of DejaVu Sans Mono from fontDir, each read once when first
-    // needed; a face whose file is missing comes from fontconfig (the same family, or the
-    // nearest monospaced font). The regular face is read at once: it sets every advance.
+    // needed. A bold or italic face whose file is missing is drawn from the regular (or bold)
+    // face, slanted or struck twice; without the regular file fontconfig gives the family, or
+    // the nearest monospaced font. The regular face is read at once: it sets every advance.
     explicit CairoRenderer(Paper paper, const std::string& fontDir = kDejaVuDir);
     ~CairoRenderer();
     CairoRenderer(const CairoRenderer&) = delete;
@@ -65,6 +66,8 @@ private:
     struct Face {
         cairo_font_face_t* face = nullptr;
         std::array<unsigned long, 95> glyphs{};  // glyph index of each of ASCII 32..126
+        bool slanted = false;     // an upright face drawn for italic
+        bool emboldened = false;  // a face of normal weight drawn for bold
     };
     // The glyphs of one style on one page, in the order they are drawn.
     struct Batch {

@@ -18,6 +18,7 @@
 
 #include "lpt2pdf/render_cairo.h"
 #include "lpt2pdf/stream_decoder.h"
+#include "tests/lpt2pdf/font_sets.h"
 #include "tests/support.h"
 
 namespace {
@@ -334,10 +335,13 @@ TEST(RenderPdf, HundredPagesOfSixtySixLinesStaySmall) {
 }
 
 // The settings prnsetup sends, each around a line of text: every mode is drawn as the printer
-// draws it.
-TEST(RenderPdf, PrnsetupModesChangeTheLettersNotTheirPlaces) {
+// draws it, with every face there or with fewer.
+class PrnsetupModes : public ::testing::TestWithParam<font_sets::FontSet> {};
+
+TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
     REQUIRE_POPPLER();
     TempDir dir;
+    const font_sets::FontSet& set = GetParam();
     struct Mode {
         const char* on;
         const char* off;
@@ -358,7 +362,8 @@ TEST(RenderPdf, PrnsetupModesChangeTheLettersNotTheirPlaces) {
         if (on == "\x1bS") on.push_back('\0');
         stream += on + "\r\n" + m.text + "\r\n" + off + "\r\n";
     }
-    std::string pdf = writePdf(dir, stream);
+    std::string pdf = writePdf(dir, stream, Paper::Letter, font_sets::fontDir(dir, set));
+    // A face drawn twice for bold still gives each word once.
     std::vector<Box> boxes = pdfBoxes(pdf);
     ASSERT_EQ(boxes.size(), 8u);
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -380,14 +385,30 @@ TEST(RenderPdf, PrnsetupModesChangeTheLettersNotTheirPlaces) {
             else EXPECT_GT(b.yMin, top + 2.0);
         } else {
             EXPECT_NEAR(height, 12.56, 0.5) << b.text;
-            EXPECT_NEAR(b.yMin, top - 1.42, 0.01) << b.text;
+            // Letters sheared for italic reach a little higher in pdftotext's box.
+            EXPECT_NEAR(b.yMin, top - 1.42, b.text == "ITALICS" ? 0.3 : 0.01) << b.text;
         }
     }
+    // The faces of the set that these modes use (regular, bold, oblique), and no other: a style
+    // without its face is drawn from them, never from whatever font the machine has instead.
     std::string fonts = run("pdffonts '" + pdf + "'");
-    EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("DejaVuSansMono-Bold "), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("DejaVuSansMono-Oblique "), std::string::npos) << fonts;
+    long expected = 0;
+    for (size_t face = 0; face < 3; ++face) {
+        std::string file = font_sets::kAllFaces.files[face];
+        bool inSet = std::find(set.files.begin(), set.files.end(), file) != set.files.end();
+        std::string name = "+" + file.substr(0, file.size() - 4) + " ";
+        EXPECT_EQ(fonts.find(name) != std::string::npos, inSet) << name << fonts;
+        expected += inSet;
+    }
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + expected) << fonts;
 }
+
+INSTANTIATE_TEST_SUITE_P(FontSets, PrnsetupModes,
+                         ::testing::Values(font_sets::kAllFaces, font_sets::kCoreOnly,
+                                           font_sets::kRegularOnly),
+                         [](const ::testing::TestParamInfo<font_sets::FontSet>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(RenderPdf, PrnsetupSessionFromThePrograms) {
     REQUIRE_POPPLER();

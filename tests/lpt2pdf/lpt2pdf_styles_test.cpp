@@ -17,6 +17,7 @@
 
 #include "lpt2pdf/render_cairo.h"
 #include "lpt2pdf/stream_decoder.h"
+#include "tests/lpt2pdf/font_sets.h"
 #include "tests/support.h"
 
 namespace {
@@ -121,7 +122,7 @@ class StyledWords : public ::testing::TestWithParam<Expected> {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        CairoRenderer renderer(Paper::Letter);
+        CairoRenderer renderer(Paper::Letter, font_sets::fontDir(*dir_, font_sets::kAllFaces));
         std::string path = dir_->file("styles.pdf");
         testing_support::writeFile(path, renderer.pdf(lpt2pdf::decodeStream(kStream), "styles"));
         words_ = new std::map<std::string, Seen>(wordsOf(path));
@@ -237,5 +238,74 @@ TEST(StyledPng, BoldAndUnderlineStayOnTheirPage) {
     EXPECT_GT(first.in(x0, kLine + 10.1, x1, kLine + 10.6), 0);
     EXPECT_EQ(second.in(x0, kLine + 10.1, x1, kLine + 10.6), 0);
 }
+
+// --- Styles whatever faces the machine has ------------------------------------------------
+
+// How a word's letters stand on a PNG page: their ink, and how far the middle of the ink of
+// their upper part lies right of that of their lower part (points; 0 for upright letters).
+struct Stance {
+    double ink = 0;
+    double lean = 0;
+};
+
+Stance stanceOf(const Ink& page, int column) {
+    double x0 = kColumnOne + (column - 1) * 7.2, x1 = x0 + 4 * 7.2;
+    auto middle = [&](double y0, double y1) {
+        double sum = 0, weighted = 0;
+        for (double x = x0; x < x1; x += 1 / page.scale) {
+            double ink = static_cast<double>(page.in(x, y0, x + 1 / page.scale, y1));
+            sum += ink;
+            weighted += ink * x;
+        }
+        return sum > 0 ? weighted / sum : 0;
+    };
+    // Capitals stand from about 0.7 to 8.6 points below the top of the line.
+    return {static_cast<double>(page.in(x0, 0, x1, kLine)), middle(1.5, 4.0) - middle(5.2, 7.8)};
+}
+
+// Plain, bold, italic and bold italic, each in a word of its own.
+const std::string kStyles = "IIII \x1b" "EIIII\x1b" "F \x1b" "4IIII\x1b" "5 \x1b" "E\x1b" "4IIII\x1b"
+                            "5\x1b" "F\r\n";
+
+struct Stances {
+    Stance plain, bold, italic, boldItalic;
+};
+
+Stances stancesWith(const TempDir& dir, const font_sets::FontSet& set) {
+    CairoRenderer renderer(Paper::Letter, font_sets::fontDir(dir, set));
+    const int dpi = 288;
+    Ink page(renderer.png(lpt2pdf::decodeStream(kStyles).pages[0], dpi), dpi);
+    return {stanceOf(page, 1), stanceOf(page, 6), stanceOf(page, 11), stanceOf(page, 16)};
+}
+
+class StylesWithFewerFaces : public ::testing::TestWithParam<font_sets::FontSet> {};
+
+// A style whose face is missing is still drawn: italic leans, bold is heavier, and both look
+// as they do with every face there.
+TEST_P(StylesWithFewerFaces, LookAsWithEveryFace) {
+    TempDir dir;
+    Stances all = stancesWith(dir, font_sets::kAllFaces);
+    Stances few = stancesWith(dir, GetParam());
+    for (const Stances* s : {&all, &few}) {
+        const char* which = s == &all ? "every face" : GetParam().name;
+        EXPECT_NEAR(s->plain.lean, 0, 0.15) << which;
+        EXPECT_NEAR(s->bold.lean, 0, 0.15) << which;
+        EXPECT_GT(s->italic.lean, 0.45) << which;
+        EXPECT_GT(s->boldItalic.lean, 0.45) << which;
+        EXPECT_GT(s->bold.ink, s->plain.ink * 1.2) << which;
+        EXPECT_GT(s->boldItalic.ink, s->italic.ink * 1.2) << which;
+    }
+    EXPECT_NEAR(few.plain.ink, all.plain.ink, 0.01 * all.plain.ink);
+    EXPECT_NEAR(few.italic.lean, all.italic.lean, 0.2);
+    EXPECT_NEAR(few.boldItalic.lean, all.boldItalic.lean, 0.2);
+    EXPECT_NEAR(few.bold.ink / few.plain.ink, all.bold.ink / all.plain.ink, 0.15);
+    EXPECT_NEAR(few.boldItalic.ink / few.plain.ink, all.boldItalic.ink / all.plain.ink, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSets, StylesWithFewerFaces,
+                         ::testing::Values(font_sets::kCoreOnly, font_sets::kRegularOnly),
+                         [](const ::testing::TestParamInfo<font_sets::FontSet>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

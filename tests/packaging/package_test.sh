@@ -44,6 +44,11 @@ needed=(libc6 libncursesw6 libtinfo6)
 for lib in "${needed[@]}"; do
     check "depends on $lib" grep -qE "(^|, )$lib( |,|$)" <<<"$depends"
 done
+if [[ " ${programs[*]} " == *" lpt2pdf "* ]]; then
+    recommends=$(field Recommends)
+    echo "     Recommends: $recommends"
+    check "recommends fonts-dejavu-extra" grep -qE "(^|, )fonts-dejavu-extra( |,|$)" <<<"$recommends"
+fi
 
 # Exactly these files, owned by root, so dpkg -r removes all that dpkg -i put there.
 expected=$(
