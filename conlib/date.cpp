@@ -37,7 +37,8 @@ int readDigits(std::string_view text, std::size_t& i, int maxDigits, int& n) {
     return value;
 }
 
-// month, separator, day, separator, year of 2 (19yy) or 4 digits; the rest is ignored.
+// month, separator, day, separator, year of 2 or 4 digits; the rest is ignored. Two digits
+// are a year of the clock's range: 80-99 mean 19yy, 00-79 mean 20yy.
 bool parseDate(std::string_view text, year_month_day& out) {
     std::size_t i = 0;
     int n = 0;
@@ -49,7 +50,7 @@ bool parseDate(std::string_view text, year_month_day& out) {
     ++i;
     int year = readDigits(text, i, 4, n);
     if (n == 2)
-        year += 1900;
+        year += year >= 80 ? 1900 : 2000;
     else if (n != 4)
         return false;
     if (year < 1980 || year > 2099) return false;

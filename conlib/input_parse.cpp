@@ -54,6 +54,35 @@ NumberRead readRadix(std::string_view s, bool negative, float& out) {
     return finish(value, negative, out);
 }
 
+// An amount as it is written on a check: a "$" before or after the sign and commas between
+// groups of three digits are dropped ("$1,500.00", "-$20"). Anything else is left as typed.
+std::string withoutMoneySigns(std::string_view item) {
+    std::string s;
+    for (char c : item)
+        if (c != ' ') s += c;
+    std::size_t at = 0;
+    if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
+    if (at < s.size() && s[at] == '$') {
+        s.erase(at, 1);
+        if (at == 0 && !s.empty() && (s[0] == '+' || s[0] == '-')) ++at;
+    }
+    std::size_t end = s.find_first_not_of("0123456789,", at);
+    if (end == std::string::npos) end = s.size();
+    std::string_view whole(s.data() + at, end - at);
+    if (whole.find(',') == std::string_view::npos) return s;
+    // Groups of three after a first group of one to three digits.
+    std::size_t first = whole.find(',');
+    if (first == 0 || first > 3) return s;
+    for (std::size_t i = first; i < whole.size(); i += 4) {
+        if (whole[i] != ',' || i + 4 > whole.size()) return s;
+        if (whole.substr(i + 1, 3).find(',') != std::string_view::npos) return s;
+    }
+    std::string digits;
+    for (char c : whole)
+        if (c != ',') digits += c;
+    return s.substr(0, at) + digits + s.substr(end);
+}
+
 }  // namespace
 
 NumberRead readNumber(std::string_view item, float& out) {
@@ -131,6 +160,9 @@ NumberRead readNumber(std::string_view item, float& out) {
 LineRead assignAnswer(std::string_view line, const Targets& targets) {
     std::vector<Value> values;
     values.reserve(targets.size());
+    // An answer of one item is the whole line: a name keeps its commas, an amount may be
+    // written as on a check.
+    const bool whole = targets.size() == 1;
     std::size_t pos = 0;
     auto skipBlanks = [&] {
         while (pos < line.size() && line[pos] == ' ') ++pos;
@@ -157,7 +189,7 @@ LineRead assignAnswer(std::string_view line, const Targets& targets) {
                     if (pos < line.size() && line[pos] != ',') return LineRead::Redo;
                 }
             } else {
-                std::size_t comma = line.find(',', pos);
+                std::size_t comma = whole ? line.size() : line.find(',', pos);
                 if (comma == std::string_view::npos) comma = line.size();
                 std::string_view item = line.substr(pos, comma - pos);
                 std::size_t last = item.find_last_not_of(' ');
@@ -167,9 +199,10 @@ LineRead assignAnswer(std::string_view line, const Targets& targets) {
             }
         } else {
             std::size_t comma = line.find(',', pos);
-            if (comma == std::string_view::npos) comma = line.size();
+            if (comma == std::string_view::npos || whole) comma = line.size();
+            std::string item = whole ? withoutMoneySigns(line) : std::string(line.substr(pos, comma - pos));
             float number = 0;
-            switch (readNumber(line.substr(pos, comma - pos), number)) {
+            switch (readNumber(item, number)) {
             case NumberRead::Ok:
                 break;
             case NumberRead::Bad:

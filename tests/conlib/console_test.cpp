@@ -123,7 +123,10 @@ TEST_F(ConsoleTest, SetSystemDateAcceptsTheDateShapesAndRefusesTheRest) {
         {"12-31-1979", nullptr},       {"13-01-1990", nullptr},
         {"0-10-1990", nullptr},        {"1.1.1990", nullptr},
         {"1-1-199", nullptr},          {"", nullptr},
-        {"1-1-79", nullptr},           {"AB-CD-EFGH", nullptr},
+        {"1-1-79", "01-01-2079"},      {"12-22-26", "12-22-2026"},
+        {"1-1-00", "01-01-2000"},      {"12-31-99", "12-31-1999"},
+        {"1-1-80", "01-01-1980"},      {"2-29-00", "02-29-2000"},
+        {"2-29-2100", nullptr},        {"AB-CD-EFGH", nullptr},
     };
     for (const auto& c : cases) {
         std::string before = systemDate();

@@ -89,6 +89,25 @@ TEST_F(PromptTest, TextLosesItsBlanksAndAQuoteKeepsCommas) {
     EXPECT_EQ(row(2), "Name: \"Smith, J.\"");
 }
 
+// An answer of one item takes the whole line: a name keeps its commas, an amount may be
+// written as on a check; what is still not a number is asked again.
+TEST_F(PromptTest, OneItemTakesTheWholeLine) {
+    typeKeys("SMITH, JONES & CO{Enter}$1,500.00{Enter}1,50{Enter}2{Enter}");
+    std::string name;
+    float amount = -1, other = -1;
+    conlib::promptInput("Name: ", NoQuestionMark, name);
+    conlib::promptInput("Amount", NoFlags, amount);
+    conlib::promptInput("Amount", NoFlags, other);
+    EXPECT_EQ(name, "SMITH, JONES & CO");
+    EXPECT_FLOAT_EQ(amount, 1500.0f);
+    EXPECT_FLOAT_EQ(other, 2.0f);
+    EXPECT_EQ(row(1), "Name: SMITH, JONES & CO");
+    EXPECT_EQ(row(2), "Amount? $1,500.00");
+    EXPECT_EQ(row(3), "Amount? 1,50");
+    EXPECT_EQ(row(4), "?Redo from start");
+    EXPECT_EQ(row(5), "Amount? 2");
+}
+
 TEST_F(PromptTest, SeveralTargets) {
     typeKeys("ACME, 250{Enter}");
     std::string name;
