@@ -139,9 +139,6 @@ void listHeader(CheckbookState& st) {
 }
 
 void printTransactionList(CheckbookState& st) {
-    // From here until the main menu installs it again, an error ends the program with the
-    // library's own report.
-    setErrorHandler(nullptr);
     clearScreen();
     st.lastKey.clear();
     if (!st.printAll) reportToScreen();

@@ -163,7 +163,9 @@ void listOutstanding(CheckbookState& st) {
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
         st.balance = st.balance - check + deposit;
-        if (check < 1 && deposit < 1) continue;
+        // Only a record of no amount at all is left out: a refund or a fee below a dollar is
+        // outstanding as much as any check, and the statement will show it.
+        if (check == 0 && deposit == 0) continue;
         if (!sortsBelow(fieldView(f.outCode), "1")) continue;
         // A list that is full still counts the transaction in the totals, so the comparison
         // with the statement stays right; the list says that it is not complete.

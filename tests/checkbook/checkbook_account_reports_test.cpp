@@ -167,26 +167,12 @@ TEST(IndividualAccount, AnEmptyAnswerAtTheListGoesBackToTheMainMenu) {
     EXPECT_EQ(b.printer(), "");
 }
 
-TEST(AccountReports, APrinterFailureEndsWithTheLibrarysReport) {
-    struct Case {
-        const char* status;
-        const char* keys;
-    };
-    const Case cases[] = {{"offline", "{F9}3{Enter}{F10}"}, {"paper", "{F9}3{Enter}{F10}"},
-                          {"offline", "{F8}A"}, {"fault", "{F8}{F10}"}};
-    for (const auto& [status, keys] : cases) {
-        ReportBook b;
-        b.put("STATUS", status);
-        b.settings.printerStatus = b.dir.file("STATUS");
-        auto r = b.inHome(keys);
-        EXPECT_EQ(r.reason, EndReason::Fatal) << status;
-        const std::string words = std::string(status) == "offline" ? "Device Timeout"
-                                  : std::string(status) == "paper" ? "Out of Paper"
-                                                                   : "Device Fault";
-        EXPECT_EQ(r.message.rfind(words + " in line ", 0), 0u) << r.message;
-        EXPECT_EQ(b.printer(), "") << status;
-        EXPECT_EQ(b.home(), ReportBook().home()) << status;
-    }
+TEST(AccountReports, APrinterFailureIsReportedByTheErrorHandler) {
+    const std::pair<const char*, const char*> cases[] = {{"{F9}3{Enter}{F10}", "offline"},
+                                                         {"{F9}3{Enter}{F10}", "paper"},
+                                                         {"{F8}A", "offline"},
+                                                         {"{F8}{F10}", "fault"}};
+    for (const auto& [keys, status] : cases) expectPrinterErrorReported(keys, status);
 }
 
 TEST(AllAccounts, ReportsEveryAccountWithAmountsOneAfterTheOther) {

@@ -175,20 +175,8 @@ TEST(ListByRecordRange, F10AtAPagePromptPrintsTheWholeRangeFromItsStart) {
 }
 
 TEST(ListByRecordRange, APrinterFailureIsReportedByTheErrorHandler) {
-    for (const char* status : {"offline", "paper", "fault"}) {
-        ReportBook b;
-        b.put("STATUS", status);
-        b.settings.printerStatus = b.dir.file("STATUS");
-        auto r = b.inHome(listRange("", "") + "{F10}");
-        const std::string code = std::string(status) == "offline" ? "24" : std::string(status) == "paper" ? "27" : "25";
-        EXPECT_EQ(r.reason, EndReason::ScriptEnd) << status;
-        EXPECT_EQ(row(r, 1).rfind("Error in line ", 0), 0u) << status;
-        EXPECT_EQ(row(r, 2), "Error code  " + code) << status;
-        EXPECT_EQ(row(r, 25), " Press a key:") << status;
-        EXPECT_EQ(b.printer(), "") << status;
-        auto back = b.inHome(listRange("", "") + "{F10} ");
-        EXPECT_EQ(row(back, 7), blanks(31) + "<<< MAIN MENU >>>") << status;
-    }
+    for (const char* status : {"offline", "paper", "fault"})
+        expectPrinterErrorReported(listRange("", "") + "{F10}", status);
 }
 
 TEST(SortListEntries, KeysSortByteByByteAndEqualKeysKeepTheirOrder) {

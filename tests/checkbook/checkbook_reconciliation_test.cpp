@@ -302,16 +302,24 @@ TEST(ListOutstanding, F10ReprintsTheListAndTotalsOnThePrinter) {
     EXPECT_EQ(row(next, 3), "Balance on Statement:");
 }
 
-TEST(ListOutstanding, SmallAmountsCountInTheBalanceButAreNotListed) {
+TEST(ListOutstanding, SmallAndNegativeAmountsAreOutstandingLikeAnyOther) {
     Checkbook cb;
-    cb.put("HOME", txn("1", "SMALL", "", 0.5f, 0) + txn("2", "RENT", "", 10, 0) + deletedTxn() +
-                       txn("3", "BACK", "", 4, 0, "1") + txn("4", "ODD", "", 6, 0, "9"));
+    cb.put("HOME", txn("1", "FEE", "", 0.5f, 0) + txn("2", "RENT", "", 10, 0) + deletedTxn() +
+                       txn("3", "BACK", "", 4, 0, "1") + txn("4", "ODD", "", 6, 0, "9") +
+                       txn("5", "REFUND", "", -5, 0) + txn("6", "NOTHING", "", 0, 0) +
+                       txn("7", "INTEREST", "", 0, 0.25f));
     auto r = cb.inHome("{F6}");
-    EXPECT_EQ(row(r, 8), listLine(2, "2", "RENT", "03-15-1991", "10.00", "0.00"));
-    EXPECT_EQ(row(r, 9), "");
-    EXPECT_EQ(row(r, 10), totalsLine("10.00", "0.00"));
+    EXPECT_EQ(row(r, 8), listLine(1, "1", "FEE", "03-15-1991", "0.50", "0.00"));
+    EXPECT_EQ(row(r, 9), listLine(2, "2", "RENT", "03-15-1991", "10.00", "0.00"));
+    EXPECT_EQ(row(r, 10), listLine(6, "5", "REFUND", "03-15-1991", "-5.00", "0.00"));
+    EXPECT_EQ(row(r, 11), listLine(8, "7", "INTEREST", "03-15-1991", "0.00", "0.25"));
+    EXPECT_EQ(row(r, 12), "");
+    EXPECT_EQ(row(r, 13), totalsLine("5.50", "0.25"));
     auto balance = cb.inHome("{F6}{Enter}{Enter}");
-    EXPECT_EQ(row(balance, 1), "Checkbook Balance: $      -20.50");
+    EXPECT_EQ(row(balance, 1), "Checkbook Balance: $      -15.25");
+    // The bank has cleared the returned check of 4.00 and the odd one of 6.00 only.
+    auto balanced = cb.inHome("{F6}{Enter}-10{Enter}");
+    EXPECT_EQ(row(balanced, 5), "Your Checkbook balances");
 }
 
 TEST(ListOutstanding, WithNothingOutstandingTheListHasOnlyItsHeading) {
@@ -389,15 +397,7 @@ TEST(ListOutstanding, AFullListSaysSoAndItsTotalsCountEveryItem) {
     EXPECT_EQ(row(r, 8 + 500 - 35 * 14), "Only the first 500 items are listed; the totals include every item.");
 }
 
-TEST(ListOutstanding, APrinterFailureAfterTheListEndsWithTheLibrarysReport) {
-    for (const std::string keys : {"{F6}{F10}", "{F6}{Enter}5{Enter}{F10}"}) {
-        ReportBook b;
-        b.put("STATUS", "offline");
-        b.settings.printerStatus = b.dir.file("STATUS");
-        auto r = b.inHome(keys);
-        EXPECT_EQ(r.reason, EndReason::Fatal) << keys;
-        EXPECT_EQ(r.message.rfind("Device Timeout in line ", 0), 0u) << r.message;
-        EXPECT_EQ(b.printer(), "") << keys;
-        EXPECT_EQ(b.home(), ReportBook().home()) << keys;
-    }
+TEST(ListOutstanding, APrinterFailureIsReportedByTheErrorHandler) {
+    for (const char* keys : {"{F6}{F10}", "{F6}{Enter}5{Enter}{F10}"})
+        expectPrinterErrorReported(keys, "offline");
 }

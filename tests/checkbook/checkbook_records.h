@@ -103,6 +103,26 @@ struct ReportBook : Checkbook {
     std::string record(int n) const { return home().substr(static_cast<std::size_t>(n - 1) * 128, 128); }
 };
 
+// A report printed (the keys after the book is chosen) on a printer that is not ready: the
+// error handler names the error, nothing reaches the printer or the book, and a key goes back
+// to the main menu.
+inline void expectPrinterErrorReported(const std::string& keys, const std::string& status) {
+    SCOPED_TRACE(keys + " with the printer " + status);
+    ReportBook b;
+    b.put("STATUS", status);
+    b.settings.printerStatus = b.dir.file("STATUS");
+    const std::string code = status == "offline" ? "24" : status == "paper" ? "27" : "25";
+    auto r = b.inHome(keys);
+    EXPECT_EQ(r.reason, conlib::EndReason::ScriptEnd) << r.message;
+    EXPECT_EQ(row(r, 1).rfind("Error in line ", 0), 0u);
+    EXPECT_EQ(row(r, 2), "Error code  " + code);
+    EXPECT_EQ(row(r, 25), " Press a key:");
+    EXPECT_EQ(b.printer(), "");
+    EXPECT_EQ(b.home(), ReportBook().home());
+    auto back = b.inHome(keys + " ");
+    EXPECT_EQ(row(back, 7), blanks(31) + "<<< MAIN MENU >>>");
+}
+
 // The report lines as the listings print them (the template's layout written out by hand).
 inline std::string listLine(int record, const std::string& number, const std::string& payee,
                             const std::string& date, const std::string& check, const std::string& deposit) {
