@@ -110,65 +110,89 @@ void formatDateLine(CheckbookState& st, std::string_view date) {
     printTemplate("Date: & &, &  ", {d.monthName, d.dayText, d.yearText}, Sep::RunOn);
 }
 
-void wordsUpTo99(const CheckbookState& st, int n) {
-    if (n < 1 || n > 99) return;
-    if (n >= 21) {
-        printText(printer, st.numberWords[(n - 20) / 10 + 20], Sep::RunOn);
-        int units = n - 10 * (n / 10);
-        if (units != 0) {
-            printText(printer, "-", Sep::RunOn);
-            printText(printer, st.numberWords[units], Sep::RunOn);
-        }
-    } else {
-        printText(printer, st.numberWords[n], Sep::RunOn);
-    }
-    printText(printer, " ", Sep::RunOn);
+namespace {
+
+// A whole number from 1 to 99 in words, with its blank ("FORTY-FIVE ").
+std::string wordsFor(const CheckbookState& st, int n) {
+    if (n < 1 || n > 99) return "";
+    if (n < 21) return st.numberWords[n] + " ";
+    std::string text = st.numberWords[(n - 20) / 10 + 20];
+    int units = n - 10 * (n / 10);
+    if (units != 0) text += "-" + st.numberWords[units];
+    return text + " ";
 }
 
-void amountInWords(const CheckbookState& st, float amount) {
+// The words line of a check from column 1: the void text in column 1 (0 or less) or 11
+// (100,000.00 and up), or blanks to column 11 and the words.
+std::string wordsLine(const CheckbookState& st, float amount) {
     const float a = roundToCents(amount);
-    if (a <= 0) {
-        printText(printer, voidText, Sep::RunOn);
-        return;
-    }
-    tabTo(printer, 10);
+    if (a <= 0) return std::string(voidText);
+    std::string line(10, ' ');
     float r = a;
     float t = std::floor((r + 0.005f) / 1000.0f);
     // Near 100,000 a single is too coarse for the half-cent allowance: x999.99 would count
     // one thousand too many and leave a negative rest. A thousand that is not there is not
     // counted.
     if (t * 1000.0f > r) t = t - 1;
-    if (t > 99) {
-        printText(printer, voidText, Sep::RunOn);
-        return;
-    }
+    if (t > 99) return line + std::string(voidText);
     if (t != 0) {
-        wordsUpTo99(st, static_cast<int>(t));
-        printText(printer, "THOUSAND ", Sep::RunOn);
+        line += wordsFor(st, static_cast<int>(t)) + "THOUSAND ";
         r = r - t * 1000.0f;
     }
     t = std::floor(r / 100.0f);
     if (t != 0) {
-        wordsUpTo99(st, static_cast<int>(t));
-        printText(printer, "HUNDRED ", Sep::RunOn);
+        line += wordsFor(st, static_cast<int>(t)) + "HUNDRED ";
         r = r - t * 100.0f;
     }
     t = std::floor(r);
-    if (t <= 1 && r >= 1) {
-        printText(printer, "ONE DOLLAR ", Sep::RunOn);
-    } else if (t <= 1) {
-        printText(printer, "DOLLARS ", Sep::RunOn);
-    } else {
-        wordsUpTo99(st, static_cast<int>(t));
-        printText(printer, "DOLLARS ", Sep::RunOn);
-    }
+    if (t <= 1 && r >= 1)
+        line += "ONE DOLLAR ";
+    else if (t <= 1)
+        line += "DOLLARS ";
+    else
+        line += wordsFor(st, static_cast<int>(t)) + "DOLLARS ";
     r = r - t;
-    if (r < 0.0099f) return;
-    if (a >= 1) printText(printer, "AND", Sep::RunOn);
+    if (r < 0.0099f) return line;
+    if (a >= 1) line += "AND";
     float cents = std::floor(r * 100.0f + 0.5f);
-    printNumber(printer, cents, Sep::RunOn);
-    printText(printer, "CENT", Sep::RunOn);
-    if (cents != 1) printText(printer, "S", Sep::RunOn);
+    line += numberText(cents) + " CENT";
+    if (cents != 1) line += "S";
+    return line;
+}
+
+// The printer's own line end for the statements of a scope: while it is off a line of more
+// than 80 characters stays one line. Checks are printed at the width of 80 the printer
+// starts with.
+struct UnbrokenLine {
+    UnbrokenLine() { setDeviceWidth("LPT1:", 255); }
+    ~UnbrokenLine() { setDeviceWidth("LPT1:", 80); }
+    UnbrokenLine(const UnbrokenLine&) = delete;
+    UnbrokenLine& operator=(const UnbrokenLine&) = delete;
+};
+
+constexpr std::size_t checkLineWidth = 80;
+constexpr std::string_view compressedPrint = "\x0f";
+constexpr std::string_view normalPrint = "\x12";
+
+}  // namespace
+
+void wordsUpTo99(const CheckbookState& st, int n) { printText(printer, wordsFor(st, n), Sep::RunOn); }
+
+void amountInWords(const CheckbookState& st, float amount) {
+    const std::string line = wordsLine(st, amount);
+    // A line's 80th character already ends it on the printer.
+    if (line.size() < checkLineWidth) {
+        printText(printer, line, Sep::RunOn);
+        return;
+    }
+    // The longest amounts (77,777.77) reach column 80, where the printer begins a second
+    // line: the check would be 18 lines and put every later check on the forms one lower. Their words are
+    // printed small, at 17 characters an inch, which fits them on the check's line.
+    const std::size_t words = line.find_first_not_of(' ');
+    printText(printer, line.substr(0, words), Sep::RunOn);
+    UnbrokenLine unbroken;
+    printRaw(printer, std::string(compressedPrint) + line.substr(words) + std::string(normalPrint),
+             Sep::RunOn);
 }
 
 void printCheck(CheckbookState& st) {

@@ -20,7 +20,8 @@ void formatDateLine(CheckbookState& st, std::string_view date);
 void printCheck(CheckbookState& st);
 
 // The amount rounded to cents in words on the current printer line, from column 11, or the void
-// text (from column 1 for 0 or less, from column 11 from 100,000.00 up). The line is not ended.
+// text (from column 1 for 0 or less, from column 11 from 100,000.00 up). Words that would reach
+// column 80 are printed in compressed print. The line is not ended.
 void amountInWords(const CheckbookState& st, float amount);
 // A whole number from 1 to 99 in words ("FORTY-FIVE ") on the current printer line.
 void wordsUpTo99(const CheckbookState& st, int n);

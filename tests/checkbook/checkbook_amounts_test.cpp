@@ -173,11 +173,26 @@ TEST_F(Amounts, NinetyNineThousandOddDollarsAreWrittenOutNotVoidedOrLost) {
     for (const auto& c : cases) EXPECT_EQ(wordsLine(c.amount), c.line + "\r\n") << c.amount;
 }
 
-TEST_F(Amounts, WordsThatReachTheEightiethColumnBreakLikeAnyPrinterLine) {
-    // The longest amounts take 81 columns: "CENT" fills the line to its width, which ends it,
-    // and the "S" goes on the next.
-    EXPECT_EQ(wordsLine(73373.73f),
-              from11 + "SEVENTY-THREE THOUSAND THREE HUNDRED SEVENTY-THREE DOLLARS AND 73 CENT\r\nS\r\n");
+TEST_F(Amounts, WordsThatWouldReachTheEightiethColumnArePrintedCompressed) {
+    // A printer line ends at its 80th character: the longest amounts take 80 and 81 columns
+    // and go in compressed print (SI ... DC2), the next longest stay as they are.
+    struct Case {
+        float amount;
+        std::string line;
+    };
+    const Case cases[] = {
+        {73373.73f, from11 + "\x0fSEVENTY-THREE THOUSAND THREE HUNDRED SEVENTY-THREE DOLLARS AND 73 "
+                             "CENTS\x12"},
+        {77777.77f, from11 + "\x0fSEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN DOLLARS AND 77 "
+                             "CENTS\x12"},
+        {77777.07f, from11 + "\x0fSEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN DOLLARS AND 7 "
+                             "CENTS\x12"},
+        {77767.77f, from11 + "SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SIXTY-SEVEN DOLLARS AND 77 CENTS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wordsLine(c.amount), c.line + "\r\n") << c.amount;
+    // The printer's own line end is back for what follows.
+    printText(printerChannel, std::string(85, 'X'));
+    EXPECT_EQ(newOutput(), std::string(80, 'X') + "\r\n" + std::string(5, 'X') + "\r\n");
 }
 
 TEST_F(Amounts, FormatDateLineSpellsTheMonthAndDropsTheDaysLeadingZero) {

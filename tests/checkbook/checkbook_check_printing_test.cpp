@@ -69,6 +69,25 @@ TEST_F(CheckPrinting, APayeeTypedByNameGetsAnEmptyStreetAndStillSeventeenLines) 
     EXPECT_EQ(lineCount(printer()), 17u);
 }
 
+TEST_F(CheckPrinting, EveryCheckIsSeventeenLinesWhateverItsAmount) {
+    // Checks one after the other on the forms: the longest words do not push the next one down.
+    const float amounts[] = {77777.77f, 12.35f, 73373.73f, 77777.07f, 0};
+    std::size_t printed = 0;
+    for (std::size_t k = 0; k < std::size(amounts); ++k) {
+        prepare("12-25-1986", amounts[k], "SMITH, JONES & CO");
+        typeKeys("N");
+        printCheck(st);
+        EXPECT_EQ(lineCount(printer()), 17 * (k + 1)) << amounts[k];
+        if (k == 0) printed = printer().size();
+    }
+    const std::string block[5] = {blanks(14) + "SMITH, JONES & CO", blanks(14), "", "", ""};
+    EXPECT_EQ(printer().substr(0, printed),
+              check(blanks(38) + "DECEMBER 25, 1986",
+                    blanks(10) + "\x0fSEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN DOLLARS AND 77 "
+                                 "CENTS\x12",
+                    "***77777.77", block));
+}
+
 TEST_F(CheckPrinting, TheFullAddressBlockWithStreet2CityLineAndAccountNumber) {
     prepare("01-05-1987", 1234.56f, padded("ACME SUPPLY", 30));
     address({"", "1 MAIN ST", "SUITE 5", "SPRINGFIELD", "IL", "62701", "", "ACCT-9"});
