@@ -112,7 +112,7 @@ TEST(CheckbookCheck, AFailedPrintFromTheModifyScreenChangesNoRecord) {
     }
 }
 
-TEST(CheckbookReports, APrinterThatStopsBetweenTwoAccountsEndsWithTheLibrarysReport) {
+TEST(CheckbookReports, APrinterThatStopsBetweenTwoAccountsIsReportedAndTheMainMenuFollows) {
     for (const auto& [status, number, words] : offLineAndOutOfPaper) {
         // What the first account's report puts on paper when nothing goes wrong.
         checkbook_records::ReportBook reference;
@@ -125,16 +125,16 @@ TEST(CheckbookReports, APrinterThatStopsBetweenTwoAccountsEndsWithTheLibrarysRep
         b.put("STATUS", "ready");
         const std::string home = b.home(), ledger = b.file("LEDGER.DAT");
         // The first account on paper, the second on the screen, then the printer stops.
-        auto r = reliability::runKeys(Keys()
-                                          .type("HOME{Enter}{F8}{F10}{Enter}")
-                                          .then([&b, s = status] { b.put("STATUS", s); })
-                                          .type("{F10}"),
-                                      b.settings, checkbook::run);
-        EXPECT_EQ(r.reason, EndReason::Fatal) << status;
-        EXPECT_EQ(r.message.rfind(std::string(words) + " in line ", 0), 0u) << r.message;
+        Keys k;
+        k.type("HOME{Enter}{F8}{F10}{Enter}").then([&b, s = status] { b.put("STATUS", s); }).type("{F10}");
+        auto r = reliability::runKeys(k, b.settings, checkbook::run);
+        expectCheckbookErrorReport(r, number, status);
         EXPECT_EQ(b.printer(), firstAccount) << status;
         EXPECT_EQ(b.home(), home) << status;
         EXPECT_EQ(b.file("LEDGER.DAT"), ledger) << status;
+        b.put("STATUS", "ready");
+        auto back = reliability::runKeys(Keys(k).type(" "), b.settings, checkbook::run);
+        EXPECT_EQ(back.screen.rowText(7), mainMenuRow7) << status;
     }
 }
 
