@@ -75,6 +75,11 @@ inline void promptInput(std::string_view prompt, int flags, float& target, Loc l
 }
 // Prompted input of a whole line, commas and blanks kept; an empty line leaves target.
 void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc = Loc::current());
+// An answer with nothing in it: empty, or blanks only.
+bool nothingTyped(std::string_view answer);
+// Reads text as prompted input reads an answer of one number ("$1,500.00" included): true with
+// the value when it is one, false when it is not a number or too large for a single.
+bool typedNumber(std::string_view text, float& value);
 
 // Caps Lock forced on: letters typed arrive as capitals.
 void setCapsLock(bool on);

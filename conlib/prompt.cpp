@@ -46,4 +46,12 @@ void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc
     if (!line.empty()) target = line;
 }
 
+bool nothingTyped(std::string_view answer) {
+    return answer.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool typedNumber(std::string_view text, float& value) {
+    return detail::assignAnswer(text, Targets{&value}) == detail::LineRead::Ok;
+}
+
 }  // namespace conlib

@@ -33,7 +33,12 @@ void readRecipient(RunState&, int n) { getRecord(recipientChannel, static_cast<f
 
 void readNextRecipient(RunState&) { getRecord(recipientChannel); }
 
-void writeRecipient(RunState&, int n) { putRecord(recipientChannel, static_cast<float>(n)); }
+void writeRecipient(RunState& st, int n) {
+    putRecord(recipientChannel, static_cast<float>(n));
+    // The list and the totals are read from the file again the next time they are shown.
+    st.recipientListLoaded = false;
+    st.totalsComputed = false;
+}
 
 int lastRecipientNumber() { return lastRecordNumber(recipientChannel); }
 

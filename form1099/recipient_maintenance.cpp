@@ -1,5 +1,7 @@
 #include "form1099/recipient_maintenance.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "conlib/console.h"
@@ -72,9 +74,16 @@ Entered enterField(const FieldLayout& f) {
         placeCursor(22, 1, 0);
         printNumber(static_cast<float>(f.width), Sep::RunOn);
         printText(" characters allowed this entry.  ", Sep::RunOn);
+        // The row is cleared first: a refused answer asked again leaves nothing of itself,
+        // so the screen shows only what will be stored.
+        showAt(f.row, f.col, std::string(static_cast<std::size_t>(81 - f.col), ' '));
         placeCursor(f.row, f.col, 0);
         promptInput(f.label, NoQuestionMark, e.result);
-        if (f.check == CheckKind::Amount) e.value = numericValue(e.result);
+        if (f.check == CheckKind::Amount) {
+            // Nothing typed is 0; what is not an amount (or too large) is asked again.
+            if (nothingTyped(e.result) || typedNumber(e.result, e.value)) return e;
+            continue;
+        }
         if (passesCheck(f.check, e.result)) return e;
     }
 }
@@ -93,7 +102,7 @@ void addRecipients(RunState& st) {
                 printText(f.label);
             }
             Entered name = enterField(fields[NameField]);
-            if (name.result < "A") return;
+            if (nothingTyped(name.result)) return;
             setField(r.name, name.result);
             for (FieldIndex k : {StreetField, CityField, StateField, ZipField})
                 setField(fieldOf(st, k), enterField(fields[k]).result);
@@ -187,7 +196,7 @@ void changeName(const RunState& st) {
         printText("");
         std::string line;
         promptLine(fields[NameField].label, NoQuestionMark, line);
-        if (line >= "A") {
+        if (!nothingTyped(line)) {
             setField(f, line);
             return;
         }
@@ -222,9 +231,11 @@ void changeAmount(const RunState& st, FieldIndex k, std::string_view shown) {
     const Field& f = fieldOf(st, k);
     printText(std::string(shown) + amountText(f));
     printText("");
-    std::string answer;
-    promptInput(fields[k].label, NoQuestionMark, answer);
-    setAmount(f, numericValue(answer));
+    // Nothing typed keeps the stored amount (and its bytes); 0 typed sets 0. What is not an
+    // amount is asked again.
+    float value = std::numeric_limits<float>::quiet_NaN();
+    promptInput(fields[k].label, NoQuestionMark, value);
+    if (!std::isnan(value)) setAmount(f, value);
 }
 
 void changeDirectSales(const RunState& st) {
@@ -233,7 +244,7 @@ void changeDirectSales(const RunState& st) {
     printText("");
     std::string answer;
     promptInput(fields[DirectSalesField].label, NoQuestionMark, answer);
-    setField(f, answer);
+    if (!nothingTyped(answer)) setField(f, answer);
 }
 
 void changeItem(const RunState& st, int choice) {

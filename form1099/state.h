@@ -72,6 +72,7 @@ struct RunState {
     std::int16_t menuChoice = 0;    // numeric value of lastKey after keyPrompt
     std::int16_t menuLevel = 0;     // 1 main menu, 2 recipient menu, 3 reports menu
     std::string moneyTemplate;      // amounts on the forms
+    // The list and the totals as last read from the recipient file; a write clears both.
     bool recipientListLoaded = false;
     bool totalsComputed = false;
 

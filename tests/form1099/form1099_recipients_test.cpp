@@ -37,12 +37,17 @@ std::string keysWithRefused(const Recipient& r, std::size_t k, const std::string
     return keys;
 }
 
-// Add's keys up to and including `bad` typed into field k.
-std::string keysUpTo(const Recipient& r, std::size_t k, const std::string& bad) {
+// Add's keys that answer the fields before field k.
+std::string keysBefore(const Recipient& r, std::size_t k) {
     std::string keys;
     auto a = answersOf(r);
     for (std::size_t i = 0; i < k; ++i) keys += a[i] + "{Enter}";
-    return keys + bad + "{Enter}";
+    return keys;
+}
+
+// Add's keys up to and including `bad` typed into field k.
+std::string keysUpTo(const Recipient& r, std::size_t k, const std::string& bad) {
+    return keysBefore(r, k) + bad + "{Enter}";
 }
 
 struct FieldPlace {
@@ -147,14 +152,26 @@ TEST(Form1099Add, LongAnswersAreCutToTheFieldWidth) {
     EXPECT_EQ(bytes.substr(57, 10), "12345-6789");
 }
 
-TEST(Form1099Add, AnEmptyNameOrOneBelowALeavesWithoutWriting) {
-    for (const char* name : {"", "1ST NATIONAL", "-X", "\" LEADING BLANK\""}) {
+TEST(Form1099Add, AnEmptyNameLeavesWithoutWriting) {
+    for (const char* name : {"", "   ", "\"  \""}) {
         Program p;
         auto r = p.run(toAdd + name + "{Enter}");
         EXPECT_EQ(row(r, 6), std::string(29, ' ') + "UPDATE RECIPIENT DATA") << name;
         EXPECT_EQ(p.recipients(), "") << name;
         auto again = p.run(toAdd + name + "{Enter}{F1}");
         EXPECT_EQ(row(again, 1), std::string(44, ' ') + "This will be Recipient #  1") << name;
+    }
+}
+
+TEST(Form1099Add, ANameOfDigitsOrSignsIsAName) {
+    for (const char* name : {"3M COMPANY", "1ST CHOICE", "-X", "\" LEADING BLANK\""}) {
+        Program p;
+        Recipient rec;
+        rec.name = name;
+        p.run(toAdd + addAndConfirm(rec));
+        std::string stored = name;
+        if (stored[0] == '"') stored = stored.substr(1, stored.size() - 2);
+        EXPECT_EQ(p.recipients().substr(0, 20), pad(stored, 20)) << name;
     }
 }
 
@@ -190,6 +207,8 @@ TEST(Form1099Add, RefusedAnswersAreAskedAgainWithoutAMessage) {
         {3, ""},  {3, "1"},            {3, "?"},                             // state
         {5, ""},  {5, "123456789"},    {5, "123-456-789"}, {5, "12-345-6789"}, // ssn
         {5, "123-45-67890"},           {5, "\" 23-45-6789\""}, {5, "123-45-678"},
+        {6, "ABC"}, {6, "12ABC"},      {6, "1E39"}, {6, "1,50"},              // amounts
+        {12, "X"},
         {13, ""}, {13, "X"},           {13, "YES"}, {13, "1"}, {13, "NO"},    // direct sales
     };
     const Recipient rec;
@@ -200,6 +219,9 @@ TEST(Form1099Add, RefusedAnswersAreAskedAgainWithoutAMessage) {
         EXPECT_EQ(stopped.screen.row, at.row) << c.field << " " << c.bad;
         EXPECT_EQ(stopped.screen.col, at.col + static_cast<int>(at.labelLength)) << c.field << " " << c.bad;
         EXPECT_EQ(stopped.beeps, 0) << c.bad;
+        // Nothing of the refused answer stays: the row is as it was when first asked.
+        auto first = p.run(toAdd + keysBefore(rec, c.field));
+        EXPECT_EQ(row(stopped, at.row), row(first, at.row)) << c.field << " " << c.bad;
         EXPECT_EQ(p.recipients(), "");
         p.run(toAdd + keysWithRefused(rec, c.field, c.bad) + "Y");
         EXPECT_EQ(p.recipients(), recordOf(rec)) << c.field << " " << c.bad;
@@ -235,13 +257,14 @@ TEST(Form1099Add, AcceptedAnswersOfTheCheckedFields) {
     }
 }
 
-TEST(Form1099Add, AmountsTakeTheNumberTheAnswerBeginsWith) {
+TEST(Form1099Add, AmountsAreTakenAsTypedOnACheck) {
     struct Case {
         const char* typed;
         float value;
     };
-    const Case cases[] = {{"", 0}, {"ABC", 0}, {"12ABC", 12}, {"-5", -5}, {"1E3", 1000},
-                          {"0.1", 0.1f}, {"99999.99", 99999.99f}};
+    const Case cases[] = {{"", 0},        {"-5", -5},           {"1E3", 1000},
+                          {"0.1", 0.1f},  {"99999.99", 99999.99f}, {"$1,500.00", 1500},
+                          {"12,345.67", 12345.67f}};
     for (const Case& c : cases) {
         Program p;
         Recipient rec;
@@ -328,15 +351,16 @@ TEST(Form1099Change, EachChoiceShowsItsValueAndStoresTheAnswer) {
         {"4", "IL", "State (Use two letter code):", "1", 55, "1 "},
         {"5", "62701", "Zip Code:", "", 57, std::string(10, ' ')},
         {"6", "SS Number is 123-45-6789", "Social Security Number:", "ABC-DE-FGHI", 87, "ABC-DE-FGHI"},
-        {"7", "Rent is " + money(1234.56f), "Rents:                            $", "", 67, amount(0)},
+        {"7", "Rent is " + money(1234.56f), "Rents:                            $", "", 67, amount(1234.56f)},
+        {"7", "Rent is " + money(1234.56f), "Rents:                            $", "0", 67, amount(0)},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "99.5", 67, amount(99.5f)},
-        {"8", "Royalities are " + money(10), "Royalties:                        $", "ABC", 77, amount(0)},
+        {"8", "Royalities are " + money(10), "Royalties:                        $", "$1,500.00", 77, amount(1500)},
         {"9", "Prizes are " + money(0), "Prizes and Awards:                $", "12", 98, amount(12)},
         {"10", "Fishing proceeds are " + money(0), "Fishing Boat proceeds:            $", "8", 118, amount(8)},
         {"11", "Medical payments are " + money(100), "Medical and Health Care payments: $", "7.25", 128, amount(7.25f)},
         {"12", "Non Employee Compensation is " + money(2500), "Nonemployee Compensation:         $", "6E3", 138, amount(6000)},
         {"13", "Federal Withholding is " + money(5.5f), "Federal Withholding Amount:       $", "-1", 108, amount(-1)},
-        {"14", "Direct Sales is Y", "Direct Sales over $5000 (Y/N):", "", 148, " "},
+        {"14", "Direct Sales is Y", "Direct Sales over $5000 (Y/N):", "", 148, "Y"},
         {"14", "Direct Sales is Y", "Direct Sales over $5000 (Y/N):", "X", 148, "X"},
     };
     for (const Case& c : cases) {
@@ -369,8 +393,29 @@ TEST(Form1099Change, AnEmptyNameIsRefusedWithItsMessage) {
     EXPECT_EQ(row(r, 7), "");
     EXPECT_EQ(row(r, 8), "Recipient's Name:");
     EXPECT_EQ(p.recipients(), threeRecords());
-    p.run(toRecipientMenu + "{F2}1{Enter}1{Enter}{Enter}1A{Enter}ZED{Enter}");
-    EXPECT_EQ(p.recipients().substr(0, 20), pad("ZED", 20));
+    p.run(toRecipientMenu + "{F2}1{Enter}1{Enter}{Enter}   {Enter}3M COMPANY{Enter}");
+    EXPECT_EQ(p.recipients().substr(0, 20), pad("3M COMPANY", 20));
+}
+
+TEST(Form1099Change, AnAmountThatIsNotOneIsAskedAgainAndNothingTypedKeepsIt) {
+    Program p;
+    writeFile(p.dir.file("RECIP.DAT"), threeRecords());
+    const std::string keys = toRecipientMenu + "{F2}1{Enter}7{Enter}";
+    auto r = p.run(keys + "ABC{Enter}1E39{Enter}");
+    EXPECT_EQ(row(r, 3), "Rents:                            $ ABC");
+    EXPECT_EQ(row(r, 4), "?Redo from start");
+    EXPECT_EQ(row(r, 5), "Rents:                            $ 1E39");
+    EXPECT_EQ(row(r, 6), "Overflow");
+    EXPECT_EQ(row(r, 7), "?Redo from start");
+    EXPECT_EQ(p.recipients(), threeRecords());
+    p.run(keys + "ABC{Enter}{Enter}");
+    EXPECT_EQ(p.recipients(), threeRecords());
+    // Going through every amount with ENTER changes nothing.
+    std::string through = toRecipientMenu + "{F2}1{Enter}";
+    for (int choice = 7; choice <= 14; ++choice) through += std::to_string(choice) + "{Enter}{Enter}";
+    auto after = p.run(through);
+    EXPECT_EQ(p.recipients(), threeRecords());
+    EXPECT_EQ(row(after, 1), std::string(30, ' ') + "MODIFY RECIPIENT DATA");
 }
 
 TEST(Form1099Change, AWrongSocialSecurityNumberGetsItsMessage) {

@@ -402,6 +402,22 @@ TEST(Form1099RecipientList, IsReadOncePerRun) {
     expectListRows(fresh.screen, 1, 1, "after start again");
 }
 
+TEST(Form1099RecipientList, AndTheTotalsAreReadAgainOnceARecipientIsAddedOrChanged) {
+    OnFile s(fileOf(3));
+    // Listed and totalled, then a fourth recipient added from the recipient menu.
+    const std::string seen = toReports + "{F1}{Enter}{F4}{Enter}{F6}";
+    const std::string added = "{F1}{F1}" + addAndConfirm(numbered(4)) + "{Enter}{F5}{F2}";
+    auto list = s.run(Typing().type(seen + added + "{F1}"));
+    expectListRows(list.screen, 1, 4, "after an add");
+    OnFile t(fileOf(3));
+    auto totals = t.run(Typing().type(seen + added + "{F4}"));
+    EXPECT_EQ(row(totals, 5), "Total Rents                         4,938.24");
+    // The rent of the first changed to 1.00.
+    OnFile u(fileOf(3));
+    auto changed = u.run(Typing().type(seen + "{F1}{F2}1{Enter}7{Enter}1{Enter}16{Enter}{F5}{F2}{F4}"));
+    EXPECT_EQ(row(changed, 5), "Total Rents                         2,470.12");
+}
+
 TEST(Form1099RecipientList, EscWhileReadingGoesToTheReportsMenuEntry) {
     OnFile s(fileOf(20));
     auto r = s.run(Typing().type(toReports + "{F1}").atPoll(5, "{Esc}"));
