@@ -159,7 +159,9 @@ void listByRecordRange(CheckbookState& st) {
     st.reportTitle = "Listing ALL Checks/Deposits";
     placeCursor(12, 30, 0);
     promptInput("Beginning record number: ", NoQuestionMark, first);
-    placeCursor(14, 30, 0);
+    // After "?Redo from start" the beginning number was given further down, where row 14 may
+    // hold it: the next question then follows it rather than being drawn over it.
+    if (screen().row == 13) placeCursor(14, 30, 0);
     promptInput("Ending record number: ", NoQuestionMark, last);
     clearScreen();
     if (last == 0) last = 2000;

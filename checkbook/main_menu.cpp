@@ -1,5 +1,7 @@
 #include "checkbook/main_menu.h"
 
+#include <algorithm>
+
 #include "checkbook/account_reports.h"
 #include "checkbook/balance.h"
 #include "checkbook/check_printing.h"
@@ -22,8 +24,14 @@ using namespace conlib;
 
 namespace {
 
+// What a refused name's message covers on row 25, from column 1.
+constexpr std::size_t nameMessageWidth = 39;
+
+// The question and the listing, and a refused name's message: it would stay under the question
+// asked again for a new drive, and show its tail after the shorter key prompt.
 void blankChoiceRows() {
     for (int row = 15; row <= 19; ++row) showAt(row, 1, std::string(79, ' '));
+    showAt(25, 1, std::string(nameMessageWidth, ' '));
 }
 
 // The box, the title and the menu lines (steps that the F3 entry draws over the screen).
@@ -61,12 +69,29 @@ void drawOptionLines(const CheckbookState& st) {
     setColor(7, 0);
 }
 
+// The letter of drive number 1..4.
+std::string driveLetter(int driveNumber) {
+    return std::string(1, static_cast<char>('A' + driveNumber - 1));
+}
+
 // Remembers the drive as record 2 of DRIVE.DAT, its other bytes as they were.
 void storeDataDrive(int driveNumber) {
     openSettingsFile();
     getRecord(checkbookChannel, 2);
     setFieldBytes(settingsFields().driveNumber, encodeSingle(static_cast<float>(driveNumber)));
     putRecord(checkbookChannel, 2);
+}
+
+// Blanks the cells an answer was typed into from (row, col) on: the rest of that row and as
+// much of the next rows as it ran on to.
+void eraseAnswer(int row, int col, std::size_t length) {
+    while (length > 0) {
+        const std::size_t cells = std::min(length, static_cast<std::size_t>(screenCols - col + 1));
+        showAt(row, col, std::string(cells, ' '));
+        length -= cells;
+        ++row;
+        col = 1;
+    }
 }
 
 // Asks for a checkbook name or a new data drive until a valid name is accepted.
@@ -86,11 +111,13 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
             showAt(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
             printText(" `:' ", Sep::RunOn);
             setColor(7, 0);
+            const int answerRow = screen().row;
+            const int answerCol = screen().col;
             std::string answer;
             promptLine("", NoQuestionMark, answer);
             if (answer.size() >= 2 && answer[1] == ':') {
                 int drive = answer[0] >= 'A' && answer[0] <= 'D' ? answer[0] - 'A' + 1 : 1;
-                st.dataDrive = std::string(1, static_cast<char>('A' + drive - 1));
+                st.dataDrive = driveLetter(drive);
                 storeDataDrive(drive);
                 blankChoiceRows();
                 break;
@@ -103,6 +130,9 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
             else if (answer.empty())
                 message = "Please enter a file name.              ";
             if (message) {
+                // The name is asked again where this one was typed: nothing of it may stay,
+                // also where it ran on to the next row.
+                eraseAnswer(answerRow, answerCol, answer.size());
                 showAt(25, 1, message);
                 continue;
             }
@@ -114,6 +144,9 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
     }
 }
 
+// "File: ", the drive, ":", a name of 8 characters and six blanks.
+constexpr std::size_t fileLineWidth = 22;
+
 // Steps 4 and 5 of the menu: the handler, then the checkbook choice or the file and options.
 void drawLowerHalf(CheckbookState& st, bool listDrive) {
     armErrorReport(st);
@@ -121,7 +154,10 @@ void drawLowerHalf(CheckbookState& st, bool listDrive) {
     if (!st.fileChosen) chooseCheckbook(st, listDrive);
     st.checkbookFileName = st.dataDrive + ":" + st.chosenName;
     setColor(7, 0);
-    showAt(24, 50, "File: " + st.checkbookFileName + "      ");
+    // As wide as it is for the longest name, so a shorter one chosen after F3 covers it.
+    std::string fileLine = "File: " + st.checkbookFileName + "      ";
+    fileLine.resize(std::max(fileLine.size(), fileLineWidth), ' ');
+    showAt(24, 50, fileLine);
     drawOptionLines(st);
 }
 
@@ -145,10 +181,11 @@ void startUp(CheckbookState& st) {
     setScreenWidth(80);
     openSettingsFile();
     getRecord(checkbookChannel, 2);
-    // Only 1..4 name a drive; anything else in the file (or a new, empty file) leaves none,
-    // and is never turned into a whole number that could overflow.
+    // Only 1..4 name a drive; anything else in the file (or a new, empty file) means drive A,
+    // and is never turned into a whole number that could overflow. The file is left as it is
+    // until the user changes the drive.
     float stored = decodeSingle(fieldText(settingsFields().driveNumber));
-    int driveNumber = stored >= 1 && stored < 5 ? static_cast<int>(stored) : 0;
+    int driveNumber = stored >= 1 && stored < 5 ? static_cast<int>(stored) : 1;
     st.fileChosen = false;
     st.checkWritingOn = false;
     fillNumberWords(st);
@@ -156,7 +193,7 @@ void startUp(CheckbookState& st) {
     clearScreen();
     menuSoftKeys();
     forceCapsLock();
-    st.dataDrive = driveNumber ? std::string(1, static_cast<char>('A' + driveNumber - 1)) : "";
+    st.dataDrive = driveLetter(driveNumber);
 }
 
 void mainMenu(CheckbookState& st, Place entry) {

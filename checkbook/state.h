@@ -74,7 +74,7 @@ inline constexpr int statementCapacity = 500;
 
 struct CheckbookState {
     // Start-up and main menu.
-    std::string dataDrive;          // "A".."D", or empty
+    std::string dataDrive;          // "A".."D"; "A" while DRIVE.DAT names no drive
     std::string chosenName;         // the accepted checkbook name as typed
     std::string checkbookFileName;  // dataDrive + ":" + chosenName
     bool fileChosen = false;

@@ -21,7 +21,8 @@ namespace {
     placeCursor(20, 3, 0);
     printText("Please check to see if your printer");
     placeCursor(21, 3, 0);
-    printText("is on line and contains paper.");
+    // As wide as the line above: the line-spacing screen's key help reaches further.
+    printText("is on line and contains paper.     ");
     placeCursor(22, 3, 0);
     printText(std::string(20, ' '));
     placeCursor(23, 3, 0);

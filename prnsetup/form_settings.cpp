@@ -82,8 +82,11 @@ void askNumber(const NumberQuestion& q, float& value) {
         // has scrolled: the main screen, drawn over itself, would show stale rows of settings.
         if (screen().row != askRow + 1 || screen().col != 1) disturbed = true;
         clearRightOfRow(askRow);
-        if (q.clearMessageEachAnswer) clearRightOfRow(messageRow);
-        if (!(value > q.limit)) break;
+        const bool refused = value > q.limit;
+        // The limit message replaces the whole row: a longer, blinking conflict message may
+        // stand there, and none of it may stay.
+        if (q.clearMessageEachAnswer || refused) clearRightOfRow(messageRow);
+        if (!refused) break;
         setColor(brightColour, 0);
         showAt(messageRow, rightColumn, q.limitMessage);
         setColor(normalColour, 0);

@@ -41,8 +41,8 @@ TEST(UpdateMenu, ShowsItsItemsAndTheFileAboveTheKeyPrompt) {
     EXPECT_EQ(row(r, 11), blanks(30) + "4) Main Menu");
     for (int n : {1, 3, 4, 6, 8, 10, 12, 22, 24}) EXPECT_EQ(row(r, n), "") << n;
     // The line end after the file name scrolled it from row 24 to row 23.
-    EXPECT_EQ(row(r, 23), blanks(59) + "File: :HOME");
-    EXPECT_EQ(rowColours(r.screen, 23), "7/0*59 15/0*11 7/0*10");
+    EXPECT_EQ(row(r, 23), blanks(59) + "File: A:HOME");
+    EXPECT_EQ(rowColours(r.screen, 23), "7/0*59 15/0*12 7/0*9");
     EXPECT_EQ(row(r, 25), " Press a key:");
     testing_support::expectGolden("checkbook_update_menu", screenText(r.screen));
 }
@@ -54,7 +54,7 @@ TEST(UpdateMenu, OtherKeysBeepAndRedrawAndFourGoesToTheFullMainMenu) {
     EXPECT_EQ(row(r, 5), blanks(30) + "1) Add New Data");
     auto back = cb.inHome("{F1}4");
     EXPECT_EQ(row(back, 7), blanks(31) + "<<< MAIN MENU >>>");
-    EXPECT_EQ(row(back, 24), blanks(49) + "File: :HOME");
+    EXPECT_EQ(row(back, 24), blanks(49) + "File: A:HOME");
 }
 
 TEST(AddTransactions, ACheckAndADepositInAnEmptyCheckbookAreWrittenByteForByte) {

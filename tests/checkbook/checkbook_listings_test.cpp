@@ -174,6 +174,36 @@ TEST(ListByRecordRange, F10AtAPagePromptPrintsTheWholeRangeFromItsStart) {
     EXPECT_EQ(cb.printer(), emptyLines(3) + numberedLines(3, 38));
 }
 
+TEST(ListByRecordRange, TheEndingNumberIsNeverAskedOverTheBeginningOne) {
+    struct Case {
+        const char* keys;
+        int row;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"{F7}", 12, blanks(29) + "Beginning record number:"},
+        {"{F7}5{Enter}", 14, blanks(29) + "Ending record number:"},
+        // Asked again after "?Redo from start", the beginning number stands on row 14: the
+        // next question follows it instead of covering its end.
+        {"{F7}X{Enter}12345{Enter}", 14, "Beginning record number: 12345"},
+        {"{F7}X{Enter}12345{Enter}", 15, "Ending record number:"},
+        {"{F7}X{Enter}Y{Enter}7{Enter}", 17, "Ending record number:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Checkbook cb;
+        auto r = cb.inHome(c.keys);
+        EXPECT_EQ(row(r, c.row), c.text);
+    }
+    // Either way the range is the one typed.
+    Checkbook cb;
+    cb.put("HOME", numberedChecks(5));
+    auto r = cb.inHome("{F7}X{Enter}2{Enter}3{Enter}");
+    EXPECT_EQ(row(r, 8), numberedLine(2));
+    EXPECT_EQ(row(r, 9), numberedLine(3));
+    EXPECT_EQ(row(r, 10), "");
+}
+
 TEST(ListByRecordRange, APrinterFailureIsReportedByTheErrorHandler) {
     for (const char* status : {"offline", "paper", "fault"})
         expectPrinterErrorReported(listRange("", "") + "{F10}", status);

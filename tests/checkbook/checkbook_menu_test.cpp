@@ -50,7 +50,7 @@ TEST(CheckbookMenu, FirstStartOnAnEmptyDriveCreatesCkbookAndListsIt) {
     EXPECT_EQ(rowColours(r.screen, 2), "7/0*10 15/0*25 7/0*45");
     EXPECT_EQ(rowColours(r.screen, 7), "15/0*48 7/0*32");
     EXPECT_EQ(rowColours(r.screen, 16), "15/0*71 7/0*9");
-    EXPECT_EQ(rowColours(r.screen, 22), "7/0*1 15/0*35 7/0*44");
+    EXPECT_EQ(rowColours(r.screen, 22), "7/0*1 15/0*36 7/0*43");
 }
 
 TEST(CheckbookMenu, AcceptedNameShowsTheFileAndTheOptionLines) {
@@ -60,7 +60,7 @@ TEST(CheckbookMenu, AcceptedNameShowsTheFileAndTheOptionLines) {
     EXPECT_EQ(row(r, 18), "");
     EXPECT_EQ(row(r, 22), " {P} ══> Check writing option is off");
     EXPECT_EQ(row(r, 23), " {Esc} ══> END");
-    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: :HOME");
+    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: A:HOME");
     EXPECT_EQ(row(r, 25), " Press a key:");
     EXPECT_EQ(rowColours(r.screen, 23), "7/0*1 15/0*34 7/0*45");
     EXPECT_EQ(rowColours(r.screen, 25), "15/0*14 7/0*66");
@@ -82,11 +82,11 @@ TEST(CheckbookMenu, BadNamesGetTheirMessagesAndTheNameIsAskedAgain) {
         Checkbook cb;
         auto r = cb.run(std::string(c.typed) + "{Enter}");
         EXPECT_EQ(row(r, 25), c.message) << c.typed;
-        EXPECT_EQ(row(r, 22), " Active disk drive is") << c.typed;  // still choosing
+        EXPECT_EQ(row(r, 22), " Active disk drive is A") << c.typed;  // still choosing
     }
     Checkbook cb;
     auto r = cb.run("EIGHTCHR{Enter}");
-    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: :EIGHTCHR");
+    EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: A:EIGHTCHR");
 }
 
 TEST(CheckbookMenu, ChangingTheDriveIsRememberedInDriveDat) {
@@ -121,18 +121,90 @@ TEST(CheckbookMenu, DriveChangeKeepsTheOtherBytesOfTheSettingsRecord) {
               std::string(16, 'x') + bsf(3) + "FILLERFILLER" + std::string(16, 'y'));
 }
 
-TEST(CheckbookMenu, DamagedSettingsGiveNoDriveInsteadOfEndingTheProgram) {
+TEST(CheckbookMenu, DamagedSettingsGiveDriveAInsteadOfEndingTheProgram) {
     const float values[] = {0, 7, -1, 1e30f, 5};
     for (float v : values) {
         Checkbook cb;
         writeFile(cb.dir.file("DRIVE.DAT"), driveFile(v));
         auto r = cb.run("");
         EXPECT_EQ(r.reason, EndReason::ScriptEnd) << v;
-        EXPECT_EQ(row(r, 22), " Active disk drive is") << v;
+        EXPECT_EQ(row(r, 22), " Active disk drive is A") << v;
     }
     Checkbook cb;
     writeFile(cb.dir.file("DRIVE.DAT"), "\x01\x02\x03");  // odd size
     EXPECT_EQ(cb.run("").reason, EndReason::ScriptEnd);
+}
+
+TEST(CheckbookMenu, UntilADriveIsChosenTheDataDriveIsAAndDriveDatStaysAsItWas) {
+    // Drive A apart from the start directory, so the listing, the default checkbook and the
+    // chosen one show which drive is used.
+    struct Case {
+        const char* name;
+        bool present;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"missing", false, ""},
+        {"empty", true, ""},
+        {"drive 0", true, driveFile(0)},
+        {"drive 7", true, driveFile(7)},
+        {"short record", true, std::string(16, '\0') + "\x01\x02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Checkbook cb;
+        TempDir driveA;
+        cb.settings.driveDirs[0] = driveA.path.string();
+        const std::string settingsFile = cb.dir.file("DRIVE.DAT");
+        if (c.present) writeFile(settingsFile, c.bytes);
+
+        auto first = cb.run("");
+        EXPECT_EQ(row(first, 22), " Active disk drive is A");
+        EXPECT_EQ(row(first, 18), "CKBOOK");
+        EXPECT_TRUE(std::filesystem::exists(driveA.file("CKBOOK")));
+        EXPECT_FALSE(std::filesystem::exists(cb.dir.file("CKBOOK")));
+
+        auto chosen = cb.run("HOME{Enter}{F4}{Esc}");
+        EXPECT_EQ(chosen.reason, EndReason::Exit);
+        EXPECT_EQ(row(chosen, 24), std::string(49, ' ') + "File: A:HOME");
+        EXPECT_TRUE(std::filesystem::exists(driveA.file("HOME")));
+        // Opened on every start (a missing file is made empty), never written to.
+        EXPECT_EQ(readFile(settingsFile), c.bytes);
+    }
+}
+
+TEST(CheckbookMenu, ATextDrawnOverALongerOneLeavesNothingOfIt) {
+    const std::string question =
+        "Enter File Name or Change Data Drive by entering A,B,C,or D plus a `:'";
+    struct Case {
+        const char* keys;
+        int row;
+        std::string text;
+        const char* colours;
+    };
+    const Case cases[] = {
+        // A refused name's message is gone once a name is accepted: the key prompt is shorter.
+        {"{Enter}HOME{Enter}", 25, " Press a key:", "15/0*14 7/0*66"},
+        {"MY BOOK{Enter}HOME{Enter}", 25, " Press a key:", "15/0*14 7/0*66"},
+        {"NINECHARS{Enter}{Enter}HOME{Enter}", 25, " Press a key:", "15/0*14 7/0*66"},
+        // ... and once the drive is changed, when the name is asked again.
+        {"{Enter}B:{Enter}", 25, "", "7/0*80"},
+        // The name asked again after a refused one starts on a clean line, also where the
+        // refused one ran on to the next row.
+        {"NINECHARS{Enter}AB", 16, question + " AB", "15/0*71 7/0*9"},
+        {"MY BOOK{Enter}", 16, question, "15/0*71 7/0*9"},
+        {"LONGERTHANTEN{Enter}AB", 16, question + " AB", "15/0*71 7/0*9"},
+        {"LONGERTHANTEN{Enter}", 17, "", "7/0*80"},
+        // A shorter checkbook name after F3.
+        {"EIGHTCHR{Enter}{F3}X{Enter}", 24, std::string(49, ' ') + "File: A:X", "7/0*80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Checkbook cb;
+        auto r = cb.run(c.keys);
+        EXPECT_EQ(r.screen.rowText(c.row), c.text);
+        EXPECT_EQ(rowColours(r.screen, c.row), c.colours);
+    }
 }
 
 TEST(CheckbookMenu, PTogglesTheCheckWritingOptionWithoutLeavingTheMenu) {
@@ -164,10 +236,10 @@ TEST(CheckbookMenu, EscEndsTheProgramLeavingTheScreen) {
 TEST(CheckbookMenu, F3AsksForANewCheckbookOverTheMenu) {
     Checkbook cb;
     auto r = cb.run("HOME{Enter}{F3}");
-    EXPECT_EQ(row(r, 22), " Active disk drive is");
+    EXPECT_EQ(row(r, 22), " Active disk drive is A");
     EXPECT_EQ(row(r, 18), "CKBOOK");  // HOME is made only when a command opens it
     auto next = cb.run("HOME{Enter}3WORK{Enter}");
-    EXPECT_EQ(row(next, 24), std::string(49, ' ') + "File: :WORK");
+    EXPECT_EQ(row(next, 24), std::string(49, ' ') + "File: A:WORK");
 }
 
 TEST(CheckbookMenu, F4ShowsTheBalanceOverTheMenu) {

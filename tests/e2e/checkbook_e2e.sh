@@ -20,6 +20,8 @@ for term in xterm-256color screen tmux-256color; do
         "cd '$work' && TERM=$term CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
     check "$term: main menu and file list" wait_for cb "<<< MAIN MENU >>>" 10
     check "$term: default checkbook listed" wait_for cb "CKBOOK" 5
+    check "$term: drive A at the first start" wait_for cb "Active disk drive is A" 2
+    check "$term: DRIVE.DAT made empty, not written" bash -c "[ -f '$work/DRIVE.DAT' ] && [ ! -s '$work/DRIVE.DAT' ]"
     check "$term: banner" wait_for cb "╜ ╜ ╙─┘ └─╜  ╨  ╜╙  ╙─┘ ╙─┘   2.3" 2
     check "$term: menu title bright" drawn_as cb 7 "<<< MAIN MENU >>>" bright
     check "$term: banner bright" drawn_as cb 4 "╜ ╜ ╙─┘" bright
@@ -56,7 +58,7 @@ for term in xterm-256color screen; do
         "cd '$work' && TERM=$term CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
     check "$term: menu" wait_for cb "<<< MAIN MENU >>>" 10
     tmux send-keys -t cb -l 'home'; tmux send-keys -t cb Enter
-    check "$term: HOME chosen" wait_for cb "File: :HOME" 5
+    check "$term: HOME chosen" wait_for cb "File: A:HOME" 5
     tmux send-keys -t cb -l 'p'
     check "$term: option on" wait_for cb "Check writing option is on" 5
     tmux send-keys -t cb F1
@@ -164,7 +166,7 @@ for term in xterm-256color screen; do
         "cd '$work' && TERM=$term CONLIB_DATE=03-15-1991 CONLIB_PRINTER_STATUS='$work/STATUS' '$bin'; echo EXITED \$?; sleep 30"
     check "$term: menu" wait_for cb "<<< MAIN MENU >>>" 10
     keys 'home'; enter
-    check "$term: HOME chosen" wait_for cb "File: :HOME" 5
+    check "$term: HOME chosen" wait_for cb "File: A:HOME" 5
     tmux send-keys -t cb F2
     check "$term: payee and ledger menu" wait_for cb "<<< Update Ledger Data Menu >>>" 5
     keys '4'
@@ -233,9 +235,10 @@ for term in xterm-256color screen; do
     tmux send-keys -t cb F6
     check "$term: outstanding list" wait_for cb "Listing Outstanding Checks/Deposits" 5
     tmux send-keys -t cb F10
-    check "$term: off line ends the program" wait_for cb "EXITED 1" 5
-    check "$term: the library's report" wait_for cb "Device Timeout in line" 2
+    check "$term: off line is reported by the handler" wait_for cb "Error code  24" 5
     check "$term: nothing more printed" cmp -s "$work/LPT1.PRN" "$work/expected.prn"
+    keys ' '
+    check "$term: main menu after the printer error" wait_for cb "F8) Summary by All Accounts" 5
     tmux kill-server 2>/dev/null
     unset -f tmux
     rm -rf "$work"

@@ -107,6 +107,35 @@ TEST(PrnsetupNotReady, OutOfPaperWhileSwitchingAModeRestartsWithEveryModeOff) {
     EXPECT_EQ(q.printed(), resetBytes + bytes({27, 69, 13, 10, 27, 87, 1, 13, 10}) + resetBytes);
 }
 
+TEST(PrnsetupNotReady, TheMessageLeavesNothingOfTheKeyHelpItIsDrawnOver) {
+    // The printer stops at the key's printer line; the message stands inside the left frame,
+    // whose right side is the main screen's "╠" on row 21 and a plain side elsewhere.
+    struct Case {
+        const char* keys;
+        const char* row21;
+    };
+    const Case cases[] = {
+        {"{F1}", "║ is on line and contains paper.     ╠"},
+        // The spacing screen's "{Esc}   ══> Reset to Defaults" reaches one column further.
+        {"{Shift-F4}{F2}", "║ is on line and contains paper.     ║"},
+        {"{Shift-F4}{F3}{F1}", "║ is on line and contains paper.     ║"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Prnsetup p;
+        p.settings.printerStatus = p.statusFile();
+        const std::size_t last = parseKeyScript(c.keys).size() - 1;
+        auto r = p.runWithActions(c.keys, {{last, [&p] { p.setStatus("offline"); }}});
+        EXPECT_EQ(row(r, 18), blanks(16) + "ERROR");
+        EXPECT_EQ(row(r, 20).rfind("║ Please check to see if your printer║", 0), 0u) << row(r, 20);
+        EXPECT_EQ(row(r, 21).rfind(c.row21, 0), 0u) << row(r, 21);
+        EXPECT_EQ(row(r, 22), "║" + blanks(36) + "║");
+        EXPECT_EQ(row(r, 23), "║ Press any key to continue" + blanks(10) + "║");
+        // Nothing bright of the key help is left either.
+        for (int n = 21; n <= 23; ++n) EXPECT_EQ(colours(r, n), "7/0*80") << "row " << n;
+    }
+}
+
 TEST(PrnsetupNotReady, ANegativeNumberLeadsToTheSameMessageAndARestart) {
     const std::string start = startScreen();
     for (const char* keys : {"{Shift-F1}-5{Enter}", "{Shift-F1}-0.5{Enter}", "{Shift-F2}-1{Enter}",

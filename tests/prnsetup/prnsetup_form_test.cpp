@@ -172,6 +172,33 @@ TEST(PrnsetupFormSettings, ANumberAboveTheLimitGetsItsMessageAndTheQuestionAgain
     }
 }
 
+TEST(PrnsetupFormSettings, ALimitMessageReplacesAConflictMessageWhole) {
+    // The conflict message blinks on the message row while the number is asked for; the limit
+    // message must leave no blinking cell of it, not even a blank.
+    struct Case {
+        const char* keys;
+        const char* message;
+        const char* colours;  // from column 40
+    };
+    const Case cases[] = {
+        // "Double strike and superscript illegal" is one longer than the lines message.
+        {"{F2}{F8}{Shift-F1}90{Enter}", "Number of lines must be less than 85", "15/0*36 7/0*5"},
+        // "Double strike and compressed illegal " ends in a blinking blank.
+        {"{F2}{F4}{Shift-F1}90{Enter}", "Number of lines must be less than 85", "15/0*36 7/0*5"},
+        {"{F2}{F4}{Shift-F2}23{Enter}", "Number of inches must be less than 22", "15/0*37 7/0*4"},
+        {"{F2}{F8}{Shift-F3}86{Enter}", "Number of lines must be less than 85", "15/0*36 7/0*5"},
+        {"{F2}{F8}{Shift-F6}232{Enter}", "Number of columns must be less than 232",
+         "15/0*39 7/0*2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Prnsetup p;
+        auto r = p.run(c.keys);
+        EXPECT_EQ(right(r, 23), c.message);
+        EXPECT_EQ(rightColours(r, 23), c.colours);
+    }
+}
+
 TEST(PrnsetupFormSettings, SkipAboveTheFormLengthLengthensTheForm) {
     Prnsetup p;
     auto r = p.run("{Shift-F3}100{Enter}70{Enter}");

@@ -148,7 +148,7 @@ TEST(TwoCheckbooks, ASecondCheckbookOnTheSameFilesIsRefusedAtStartUpAndTheFirstG
     struct Case {
         std::string keys, shows;
     };
-    const Case cases[] = {{"HOME{Enter}", "File: :HOME"},
+    const Case cases[] = {{"HOME{Enter}", "File: A:HOME"},
                           {"HOME{Enter}" + addCheck("GAS CO", "3"), "Is this right (Y/N)?"}};
     for (const auto& [whereFirstIs, shows] : cases) {
         cb.put("HOME", water);

@@ -38,7 +38,7 @@ to_the_middle() { # session, program
     checkbook)
         wait_for "$1" "<<< MAIN MENU >>>" 10 || return 1
         tmux send-keys -t "$1" -l 'home'; tmux send-keys -t "$1" Enter
-        wait_for "$1" "File: :HOME" 5 || return 1
+        wait_for "$1" "File: A:HOME" 5 || return 1
         tmux send-keys -t "$1" F1
         wait_for "$1" "<<< UPDATE CHECKBOOK DATA >>>" 5 || return 1
         tmux send-keys -t "$1" -l '1'
@@ -130,7 +130,7 @@ for term in xterm-256color screen; do
     start first "$checkbook" "$term"
     check "$term: two checkbooks: the first at its main menu" wait_for first "<<< MAIN MENU >>>" 10
     tmux send-keys -t first -l 'home'; tmux send-keys -t first Enter
-    check "$term: two checkbooks: the first has HOME" wait_for first "File: :HOME" 5
+    check "$term: two checkbooks: the first has HOME" wait_for first "File: A:HOME" 5
     cp "$work/DRIVE.DAT" "$work/drive.before"
     start second "$checkbook" "$term"
     check "$term: two checkbooks: the second ends" wait_for second "EXITED 1" 10
