@@ -76,9 +76,10 @@ void changeItem(CheckbookState& st, int item) {
     Transaction& t = st.transaction;
     switch (item) {
     case 1:
-        // An empty answer is no date (not one typed earlier elsewhere): the date screen asks.
+        // Nothing typed keeps the record's date (not one typed earlier elsewhere).
         st.dateText.clear();
         promptInput("New Date: ", NoQuestionMark, st.dateText);
+        if (nothingTyped(st.dateText)) break;
         applyDate(st);
         t.date = systemDate();
         st.dateText.clear();

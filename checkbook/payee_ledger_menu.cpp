@@ -218,7 +218,7 @@ void addPayee(CheckbookState& st) {
         showNewRecordNumber(slot);
         t.payee.clear();
         promptInput("Name: ", NoQuestionMark, t.payee);
-        if (sortsBelow(t.payee, "1")) return;
+        if (nothingTyped(t.payee)) return;
         printText("");
         printText("");
         t.accountNumber.clear();
@@ -229,7 +229,7 @@ void addPayee(CheckbookState& st) {
         t.zip.clear();
         promptInput("Account Number: ", NoFlags, t.accountNumber);
         promptInput("Street Address:     ", NoQuestionMark, t.street);
-        if (!sortsBelow(t.street, "1")) {
+        if (!nothingTyped(t.street)) {
             promptInput("Street Address #2:  ", NoQuestionMark, t.street2);
             printText("");
             promptInput("City:               ", NoQuestionMark, t.city);
@@ -311,7 +311,7 @@ void addLedger(CheckbookState& st) {
         for (bool asked = false; !asked;) {
             name.clear();
             promptInput("Ledger Name: ", NoQuestionMark, name);
-            if (sortsBelow(name, "1")) return;
+            if (nothingTyped(name)) return;
             clearScreen();
             showAt(20, 11, fieldPart(name, f.name.width));
             for (;;) {

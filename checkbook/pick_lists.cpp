@@ -35,6 +35,12 @@ int indexNamed(std::string_view text, int capacity) {
     return static_cast<int>(std::floor(value));
 }
 
+// A slot of a list page: its number in two places, or three from 100 on (two would show
+// "%100"), then ") " and the entry.
+std::string slotTemplate(int number, std::string_view entry) {
+    return std::string(number >= 100 ? "###) " : "##) ") + std::string(entry);
+}
+
 }  // namespace
 
 const LedgerEntry& ledgerEntry(const CheckbookState& st, float number) {
@@ -51,7 +57,7 @@ void pickLedgerCode(CheckbookState& st) {
     int i = 0;
     for (;;) {
         clearScreen();
-        if (sortsBelow(t.payee, "1")) t.payee = "Accounts";
+        if (nothingTyped(t.payee)) t.payee = "Accounts";
         printText("Account Codes for " + t.payee);
         printText("");
         printText("Code  Expenses", Sep::RunOn);
@@ -63,7 +69,8 @@ void pickLedgerCode(CheckbookState& st) {
             bool left = s <= slotsPerColumn;
             placeCursor(left ? 4 + s : s - 15, left ? 1 : 40, 0);
             const LedgerEntry& e = ledgerAt(st, i);
-            printTemplate("##) &", {static_cast<float>(e.recordNumber), e.name}, Sep::RunOn);
+            printTemplate(slotTemplate(e.recordNumber, "&"), {static_cast<float>(e.recordNumber), e.name},
+                          Sep::RunOn);
         }
         st.chosenCode = " ";
         placeCursor(25, 1, 0);
@@ -99,14 +106,18 @@ void pickPayee(CheckbookState& st) {
             bool left = s <= slotsPerColumn;
             placeCursor(left ? 3 + s : s - 16, left ? 1 : 40, 0);
             const PayeeEntry& e = payeeAt(st, i);
-            printTemplate("##) & &", {static_cast<float>(e.recordNumber), e.name, e.ledgerCode},
+            printTemplate(slotTemplate(e.recordNumber, "& &"),
+                          {static_cast<float>(e.recordNumber), e.name, e.ledgerCode},
                           Sep::RunOn);
         }
         placeCursor(24, 1, 0);
         promptInput("Payable To/From:  ", NoQuestionMark, t.payee);
-        if (!(i < st.payees.highest && sortsBelow(t.payee, "1"))) break;
+        if (!(i < st.payees.highest && nothingTyped(t.payee))) break;
     }
-    if (!sortsBelow(t.payee, "A")) return;  // a name, kept as typed
+    // A number picks that payee of the list; anything else is a name, kept as typed
+    // ("3M COMPANY", "007 AGENCY").
+    float number = 0;
+    if (!nothingTyped(t.payee) && !typedNumber(t.payee, number)) return;
     const PayeeEntry& e = payeeAt(st, indexNamed(t.payee, payeeCapacity));
     t.payee = e.name;
     t.street = e.street;

@@ -54,7 +54,7 @@ int enterStatementItems(CheckbookState& st, const PassLabels& labels) {
         std::string answer;
         promptInput("", NoFlags, answer);
         if (answer == "*") return i - 1;
-        if (sortsBelow(answer, "1")) {
+        if (nothingTyped(answer)) {
             brightContinueOrMenu(st);
             return i - 1;
         }

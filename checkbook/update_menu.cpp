@@ -41,7 +41,7 @@ int nextFreeSlot() {
 bool askDate(CheckbookState& st) {
     st.dateText.clear();
     promptInput("Date of Check: ", NoQuestionMark, st.dateText);
-    if (sortsBelow(st.dateText, "1")) return false;
+    if (nothingTyped(st.dateText)) return false;
     applyDate(st);
     return true;
 }
@@ -99,7 +99,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
         clearScreen();
         showDateLine(st);
         pickPayee(st);
-        if (!sortsBelow(t.payee, "1")) break;
+        if (!nothingTyped(t.payee)) break;
         // No payee: the user may give another date for what follows (same slot).
         clearScreen();
         printText("");
@@ -117,7 +117,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
     printText("");
     t.number.clear();
     promptInput("Check or Deposit Number: ", NoQuestionMark, t.number);
-    if (sortsBelow(t.number, "1")) t.number = numberText(static_cast<float>(slot)).substr(1);
+    if (nothingTyped(t.number)) t.number = numberText(static_cast<float>(slot)).substr(1);
 
     printText("");
     promptInput("Purpose: ", NoQuestionMark, t.purpose);

@@ -133,11 +133,13 @@ TEST(AddTransactions, TheNumberDefaultsToTheRecordNumber) {
     auto shown = cb.inHome(add("1-15-87") + "ACME{Enter}");
     EXPECT_EQ(row(shown, 1), "ACME" + blanks(46) + "This will be Record #  7");
     EXPECT_EQ(row(shown, 3), "Check or Deposit Number:");
-    for (const char* typed : {"", "0", "007"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "7    "}, {"\"   \"", "7    "}, {"0", "0    "}, {"007", "007  "}};
+    for (const auto& [typed, stored] : cases) {
         Checkbook book;
         book.put("HOME", six);
         book.inHome(add("1-15-87") + check("ACME", typed, "", "", "5") + "Y");
-        EXPECT_EQ(book.home().substr(6 * 128, 5), "7    ") << typed;
+        EXPECT_EQ(book.home().substr(6 * 128, 5), stored) << typed;
     }
 }
 
@@ -263,12 +265,22 @@ TEST(AddTransactions, AnInvalidDateIsAskedAgainAndNeverReachesARecord) {
     EXPECT_EQ(cb.home(), txn("1", "ACME", "", 5, 0, " ", "", "01-01-1987"));
 }
 
-TEST(AddTransactions, ADateSortingBelowOneLeavesTheCommandWithNothingWritten) {
-    for (const char* date : {"", "01-15-1987", "\" 1-15-87\""}) {
+TEST(AddTransactions, AnEmptyDateLeavesTheCommandWithNothingWritten) {
+    for (const char* date : {"", "\"   \""}) {
         Checkbook cb;
         auto r = cb.inHome(add(date));
         EXPECT_EQ(row(r, 2), blanks(25) + "<<< UPDATE CHECKBOOK DATA >>>") << date;
         EXPECT_EQ(cb.home(), "") << date;
+    }
+}
+
+TEST(AddTransactions, ADateWithLeadingZerosOrATwoDigitYearIsADate) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"01-05-1987", "01-05-1987"}, {"12-22-26", "12-22-2026"}, {"3-1-99", "03-01-1999"}};
+    for (const auto& [typed, stored] : cases) {
+        Checkbook cb;
+        cb.inHome(add(typed) + check("ACME", "", "", "", "5") + "Y");
+        EXPECT_EQ(cb.home(), txn("1", "ACME", "", 5, 0, " ", "", stored)) << typed;
     }
 }
 

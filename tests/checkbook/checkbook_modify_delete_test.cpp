@@ -129,13 +129,20 @@ TEST(ModifyTransactions, AnInvalidNewDateIsAskedAgainBeforeAnythingIsWritten) {
     EXPECT_EQ(b.record(1), t.bytes());
 }
 
-TEST(ModifyTransactions, AnEmptyNewDateIsNoDateNotOneTypedEarlier) {
-    // The add command was left with a date beginning with 0; that text must not become the
-    // new date of the record.
-    Book b;
-    auto r = b.inHome("{F1}101-15-1987{Enter}21{Enter}1{Enter}");
-    EXPECT_EQ(row(r, 1), "The date was entered as  and contains an error");
-    EXPECT_EQ(b.record(1), b.first.bytes());
+TEST(ModifyTransactions, AnEmptyNewDateKeepsTheRecordsDate) {
+    // Whatever date was typed earlier in the run, nothing typed keeps the record's own.
+    for (const char* empty : {"", "\"   \""}) {
+        Book b;
+        auto r = b.inHome("{F1}11-15-1990{Enter}{Enter}{Enter}21{Enter}1" + std::string(empty) + "{Enter}");
+        EXPECT_EQ(row(r, 20), " {A} ══> ANOTHER Check") << empty;
+        EXPECT_EQ(b.record(1), b.first.bytes()) << empty;
+    }
+    // A date typed is the record's new date.
+    Book typed;
+    typed.inHome("{F1}21{Enter}101-05-87{Enter}");
+    Txn t = typed.first;
+    t.date = "01-05-1987";
+    EXPECT_EQ(typed.record(1), t.bytes());
 }
 
 TEST(ModifyTransactions, ItemTwoTakesAPayeeByNumberWithItsCodeOrByName) {

@@ -50,7 +50,7 @@ std::string ledgerSlot(int code, const std::string& name) {
 // A slot of the payee list of payees(n) as shown: "##) & &".
 std::string payeeSlot(int k) {
     std::string n = std::to_string(k);
-    return (n.size() < 2 ? " " + n : k > 99 ? "%" + n : n) + ") " + padded("PAYEE " + n, 30) + " " +
+    return (n.size() < 2 ? " " + n : n) + ") " + padded("PAYEE " + n, 30) + " " +
            padded(std::to_string(k % 40), 3);
 }
 
@@ -122,9 +122,9 @@ TEST_F(PickLists, ACodeBeginningWithZeroCountsAsNoneLikeAnEmptyAnswer) {
     EXPECT_EQ(st.chosenCode, " ");
 }
 
-TEST_F(PickLists, APayeeAnswerBelowOneOnAnEarlyPageShowsTheNextPage) {
+TEST_F(PickLists, ABlankAnswerOnAnEarlyPageShowsTheNextPage) {
     payees(50);
-    waitingAfter("\"  12\"{Enter}", [&] { pickPayee(st); });
+    waitingAfter("\"   \"{Enter}", [&] { pickPayee(st); });
     EXPECT_EQ(row(4), twoColumns(payeeSlot(39), " 0)"));
 }
 
@@ -142,8 +142,8 @@ TEST_F(PickLists, AFullLedgerTablePagesPastItsCapacityWithEmptySlots) {
     for (int p = 0; p < 13; ++p) pages += "{Enter}";
     // The fourteenth page holds codes 495 to 532; the table ends at 500.
     waitingAfter(pages, [&] { pickLedgerCode(st); });
-    EXPECT_EQ(row(5), twoColumns("%495) " + padded("ACCOUNT 495", 30), " 0)"));
-    EXPECT_EQ(row(10), twoColumns("%500) " + padded("ACCOUNT 500", 30), " 0)"));
+    EXPECT_EQ(row(5), twoColumns("495) " + padded("ACCOUNT 495", 30), " 0)"));
+    EXPECT_EQ(row(10), twoColumns("500) " + padded("ACCOUNT 500", 30), " 0)"));
     EXPECT_EQ(row(11), twoColumns(" 0) ", " 0)"));
     typeKeys(pages + "{Enter}");
     pickLedgerCode(st);
@@ -179,8 +179,8 @@ TEST_F(PickLists, APayeeNumberCopiesNameAddressAndDefaultCode) {
         const char* keys;
         int payee;
     };
-    const Case cases[] = {{"{Enter}45{Enter}", 45}, {"7{Enter}", 7}, {"3 BLUE{Enter}", 3},
-                          {"2.9{Enter}", 2},        {"1E1{Enter}", 10}};
+    const Case cases[] = {{"{Enter}45{Enter}", 45}, {"7{Enter}", 7}, {"\" 3 \"{Enter}", 3},
+                          {"2.9{Enter}", 2},        {"1E1{Enter}", 10}, {"0012{Enter}", 12}};
     for (const auto& c : cases) {
         typeKeys(c.keys);
         pickPayee(st);
@@ -208,12 +208,24 @@ TEST_F(PickLists, ANameIsKeptAsTypedWithNoAddressAndTheCodeUnchanged) {
     EXPECT_EQ(st.transaction.ledgerCode, "7");
 }
 
+TEST_F(PickLists, AnAnswerThatIsNotANumberIsAName) {
+    payees(50);
+    for (const char* name : {"3M COMPANY", "007 AGENCY", "3 BLUE", "#", "-", "1ST CHOICE"}) {
+        st.transaction.ledgerCode = "7";
+        typeKeys(std::string(name) + "{Enter}");
+        pickPayee(st);
+        EXPECT_EQ(st.transaction.payee, name);
+        EXPECT_EQ(st.transaction.street, "") << name;
+        EXPECT_EQ(st.transaction.ledgerCode, "7") << name;
+    }
+}
+
 TEST_F(PickLists, ANumberThatNamesNoPayeeGivesAnEmptyPayeeAddressAndCode) {
     payees(5);
     st.payees.entries[2] = PayeeEntry{};  // deleted
     const char* answers[] = {"0{Enter}",  "2{Enter}",   "6{Enter}",    "101{Enter}",
                              "150{Enter}", "-1{Enter}", "1E9{Enter}",  "99999999999{Enter}",
-                             "#{Enter}",  "{Enter}"};
+                             "{Enter}"};
     for (const char* keys : answers) {
         st.transaction.ledgerCode = "7";
         typeKeys(keys);

@@ -189,8 +189,8 @@ TEST(Reconcile, EscDuringMarkingStopsAtOnceAndKeepsWhatIsMarked) {
     EXPECT_EQ(row(r, 7), blanks(31) + "<<< MAIN MENU >>>");
 }
 
-TEST(Reconcile, AnEmptyOrZeroNumberEndsEntryAfterTheBrightPrompt) {
-    for (const char* end : {"{Enter}", "0123{Enter}", "-5{Enter}"}) {
+TEST(Reconcile, AnEmptyNumberEndsEntryAfterTheBrightPrompt) {
+    for (const char* end : {"{Enter}", "\"   \"{Enter}"}) {
         ReportBook b;
         auto r = b.inHome("{F5}" + item("101", "25") + end);
         EXPECT_EQ(row(r, 25), blanks(24) + "Conti" + continuePrompt) << end;
@@ -204,6 +204,13 @@ TEST(Reconcile, AnEmptyOrZeroNumberEndsEntryAfterTheBrightPrompt) {
         b.inHome("{F5}" + item("101", "25") + end + "{Enter}");
         EXPECT_EQ(b.record(1), returned(b.water).bytes()) << end;
     }
+}
+
+TEST(Reconcile, ANumberWithALeadingZeroIsANumber) {
+    Checkbook cb;
+    cb.put("HOME", txn("0123", "BANK", "", 45.67f, 0) + txn("-5", "FEE", "", 2, 0));
+    cb.inHome("{F5}" + item("0123", "45.67") + item("-5", "2") + "*{Enter}");
+    EXPECT_EQ(cb.home(), txn("0123", "BANK", "", 45.67f, 0, "1") + txn("-5", "FEE", "", 2, 0, "1"));
 }
 
 TEST(Reconcile, AStarFirstSkipsToAnEmptyReport) {
