@@ -73,6 +73,9 @@ inline void promptInput(std::string_view prompt, int flags, std::string& target,
 inline void promptInput(std::string_view prompt, int flags, float& target, Loc loc = Loc::current()) {
     promptInput(prompt, flags, Targets{&target}, loc);
 }
+inline void promptInput(std::string_view prompt, int flags, Cents& target, Loc loc = Loc::current()) {
+    promptInput(prompt, flags, Targets{&target}, loc);
+}
 // Prompted input of a whole line, commas and blanks kept; an empty line leaves target.
 void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc = Loc::current());
 // An answer with nothing in it: empty, or blanks only.

@@ -774,6 +774,12 @@ void writeItems(int number, const Values& values, FileLoc loc) {
             line += '"';
             line += *text;
             line += '"';
+        } else if (const auto* amount = std::get_if<Cents>(&values[i])) {
+            // Dollars, a point and the two digits of the cents, exactly.
+            const std::int64_t c = amount->count;
+            const std::string cents = std::to_string(c < 0 ? -(c % 100) : c % 100);
+            line += (c < 0 ? "-" : "") + std::to_string(c < 0 ? -(c / 100) : c / 100) + "." +
+                    (cents.size() < 2 ? "0" : "") + cents;
         } else {
             std::string num = numberText(std::get<float>(values[i]));
             if (!num.empty() && num.front() == ' ') num.erase(0, 1);
@@ -815,6 +821,8 @@ void readItems(int number, const Targets& targets, FileLoc loc) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (auto* const* text = std::get_if<std::string*>(&targets[i])) {
                 if (*text) **text = std::get<std::string>(items[i]);
+            } else if (auto* const* amount = std::get_if<Cents*>(&targets[i])) {
+                if (*amount) **amount = nearestCent(std::get<float>(items[i]));
             } else if (float* num = std::get<float*>(targets[i])) {
                 *num = std::get<float>(items[i]);
             }

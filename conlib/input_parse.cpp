@@ -1,5 +1,6 @@
 #include "conlib/input_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -157,6 +158,43 @@ NumberRead readNumber(std::string_view item, float& out) {
     return finish(value, negative, out);
 }
 
+NumberRead readCents(std::string_view item, Cents& out) {
+    // A plain decimal is taken digit by digit, so that no cent is lost on the way through a
+    // single; anything else (an exponent, &H) is read as a number and taken to its cent.
+    std::string s;
+    for (char c : item)
+        if (c != ' ') s += c;
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
+    const std::size_t digitsFrom = i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+    std::string whole = s.substr(digitsFrom, i - digitsFrom);
+    std::string fraction;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t from = ++i;
+        while (i < s.size() && isDigit(s[i])) ++i;
+        fraction = s.substr(from, i - from);
+    }
+    if (i != s.size() || (whole.empty() && fraction.empty())) {
+        float value = 0;
+        NumberRead read = readNumber(item, value);
+        if (read == NumberRead::Ok) out = nearestCent(value);
+        if (read == NumberRead::Ok && std::abs(out.count) >= maxCents) return NumberRead::Overflow;
+        return read;
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.size() > 12) return NumberRead::Overflow;
+    fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
+    std::int64_t count = 0;
+    for (char c : whole + fraction.substr(0, 2)) count = count * 10 + (c - '0');
+    // Half a cent and more goes to the next cent, away from zero.
+    if (fraction[2] >= '5') ++count;
+    if (count >= maxCents) return NumberRead::Overflow;
+    out = Cents{negative ? -count : count};
+    return NumberRead::Ok;
+}
+
 LineRead assignAnswer(std::string_view line, const Targets& targets) {
     std::vector<Value> values;
     values.reserve(targets.size());
@@ -201,16 +239,18 @@ LineRead assignAnswer(std::string_view line, const Targets& targets) {
             std::size_t comma = line.find(',', pos);
             if (comma == std::string_view::npos || whole) comma = line.size();
             std::string item = whole ? withoutMoneySigns(line) : std::string(line.substr(pos, comma - pos));
-            float number = 0;
-            switch (readNumber(item, number)) {
-            case NumberRead::Ok:
-                break;
-            case NumberRead::Bad:
-                return LineRead::Redo;
-            case NumberRead::Overflow:
-                return LineRead::Overflow;
+            NumberRead read = NumberRead::Ok;
+            if (std::holds_alternative<Cents*>(targets[t])) {
+                Cents amount;
+                read = readCents(item, amount);
+                values.emplace_back(amount);
+            } else {
+                float number = 0;
+                read = readNumber(item, number);
+                values.emplace_back(number);
             }
-            values.emplace_back(number);
+            if (read == NumberRead::Bad) return LineRead::Redo;
+            if (read == NumberRead::Overflow) return LineRead::Overflow;
             pos = comma;
         }
     }
@@ -219,6 +259,8 @@ LineRead assignAnswer(std::string_view line, const Targets& targets) {
     for (std::size_t t = 0; t < targets.size(); ++t) {
         if (auto* text = std::get_if<std::string*>(&targets[t]))
             **text = std::get<std::string>(values[t]);
+        else if (auto* amount = std::get_if<Cents*>(&targets[t]))
+            **amount = std::get<Cents>(values[t]);
         else
             *std::get<float*>(targets[t]) = std::get<float>(values[t]);
     }

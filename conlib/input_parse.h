@@ -14,6 +14,10 @@ enum class NumberRead { Ok, Bad, Overflow };
 // point, optional exponent E or D; or &H hex / &O octal digits.
 NumberRead readNumber(std::string_view item, float& out);
 
+// An amount item to the cent as typed: "912,345.67" is 91234567 cents exactly. Half a cent
+// rounds away from zero; beyond a billion dollars is Overflow.
+NumberRead readCents(std::string_view item, Cents& out);
+
 enum class LineRead { Ok, Redo, Overflow };
 
 // Splits an answer line at commas (quoted items keep commas) and assigns the targets in order

@@ -30,6 +30,20 @@ struct Decimal {
 
 // A single is read as the shortest decimal that turns back into the same single: 2.345f reads
 // as 2.345 (its binary value lies just below) and 123456.78f as 123456.78, as the user typed them.
+Decimal toDecimal(Cents amount) {
+    Decimal d;
+    if (amount.count == 0) {
+        d.digits = "0";
+        return d;
+    }
+    const std::uint64_t magnitude = amount.count < 0 ? 0 - static_cast<std::uint64_t>(amount.count)
+                                                     : static_cast<std::uint64_t>(amount.count);
+    d.digits = std::to_string(magnitude);
+    d.pointPos = static_cast<int>(d.digits.size()) - 2;
+    d.zero = false;
+    return d;
+}
+
 Decimal toDecimal(float value) {
     Decimal d;
     float mag = std::fabs(value);
@@ -79,8 +93,7 @@ std::string roundedHead(const Decimal& d, int count, int& pointPos) {
 
 // The value rounded to `decimals` places: integer digits without leading zeros ("" for an
 // integer part of 0) and exactly `decimals` decimal digits.
-void fixedDigits(float value, int decimals, std::string& intDigits, std::string& decDigits) {
-    Decimal d = toDecimal(value);
+void fixedDigits(Decimal d, int decimals, std::string& intDigits, std::string& decDigits) {
     intDigits.clear();
     decDigits.assign(decimals, '0');
     if (d.zero) return;
@@ -108,11 +121,10 @@ std::string groupThousands(const std::string& digits) {
 
 // "%" then the value laid out with the field's integer positions as digits before the point,
 // its decimals after it and a two-digit exponent: the form for values far too wide.
-std::string exponentialOverflow(const NumericField& f, float value) {
+std::string exponentialOverflow(const NumericField& f, const Decimal& d, bool negative) {
     int before = f.integerPositions - 1 - (f.floatingDollar ? 1 : 0);
     if (before < 0) before = 0;
     if (before + f.decimals == 0) before = 1;  // at least one significant digit
-    Decimal d = toDecimal(value);
     int pointPos = 0;
     std::string head = roundedHead(d, before + f.decimals, pointPos);
     // A carry made one digit too many: it is a zero at the end.
@@ -120,7 +132,7 @@ std::string exponentialOverflow(const NumericField& f, float value) {
     int exponent = pointPos - before;
 
     std::string out = "%";
-    out += value < 0 ? '-' : ' ';
+    out += negative ? '-' : ' ';
     if (f.floatingDollar) out += '$';
     out += head.substr(0, before);
     if (f.point) out += '.' + head.substr(before);
@@ -213,12 +225,12 @@ ParsedTemplate parseTemplate(std::string_view tpl) {
     return parsed;
 }
 
-std::string formatNumberField(const NumericField& f, float value) {
+namespace {
+// The sign follows the value, not its rounding: -0.001 shows as "-0.00".
+std::string layOut(const NumericField& f, const Decimal& d, bool negative) {
     std::string intDigits, decDigits;
-    fixedDigits(value, f.decimals, intDigits, decDigits);
+    fixedDigits(d, f.decimals, intDigits, decDigits);
     std::string intText = f.thousands ? groupThousands(intDigits) : intDigits;
-    // The sign follows the value, not its rounding: -0.001 shows as "-0.00".
-    bool negative = value < 0;
     std::string front;
     if (negative) front += '-';
     if (f.floatingDollar) front += '$';
@@ -226,7 +238,7 @@ std::string formatNumberField(const NumericField& f, float value) {
 
     int needed = static_cast<int>(front.size() + intText.size());
     if (needed > f.integerPositions) {
-        if (needed - f.integerPositions > plainOverflowLimit) return exponentialOverflow(f, value);
+        if (needed - f.integerPositions > plainOverflowLimit) return exponentialOverflow(f, d, negative);
         return "%" + front + intText + tail;
     }
     int fill = f.integerPositions - needed;
@@ -237,6 +249,15 @@ std::string formatNumberField(const NumericField& f, float value) {
     }
     return std::string(static_cast<std::size_t>(fill), f.asteriskFill ? '*' : ' ') + front +
            intText + tail;
+}
+}  // namespace
+
+std::string formatNumberField(const NumericField& f, float value) {
+    return layOut(f, toDecimal(value), value < 0);
+}
+
+std::string formatNumberField(const NumericField& f, Cents amount) {
+    return layOut(f, toDecimal(amount), amount.count < 0);
 }
 
 namespace {
@@ -280,12 +301,14 @@ std::string formatTemplateRaw(std::string_view tpl, const Values& values, int& e
         }
         const TemplatePiece& field = pieces[pos++];
         if (field.kind == Kind::Number) {
-            const float* number = std::get_if<float>(&value);
-            if (!number) {
+            if (const float* number = std::get_if<float>(&value)) {
+                out += formatNumberField(field.number, *number);
+            } else if (const Cents* amount = std::get_if<Cents>(&value)) {
+                out += formatNumberField(field.number, *amount);
+            } else {
                 errorCode = errTypeMismatch;
                 return "";
             }
-            out += formatNumberField(field.number, *number);
         } else {
             const std::string* text = std::get_if<std::string>(&value);
             if (!text) {

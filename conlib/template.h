@@ -57,5 +57,7 @@ struct ParsedTemplate {
 ParsedTemplate parseTemplate(std::string_view tpl);
 // A number laid out in a numeric field; "%" and the wider form when it does not fit.
 std::string formatNumberField(const NumericField& field, float value);
+// The same for an amount, its cents exact however large it is.
+std::string formatNumberField(const NumericField& field, Cents amount);
 
 }  // namespace conlib

@@ -168,6 +168,42 @@ const AnswerCase answerCases[] = {
     {"x,1E39", "TN", LineRead::Overflow, {std::string("old"), -1.0f}},
 };
 
+// An amount read to the cent as typed: no single in between.
+TEST(ReadCents, KeepsEveryCentTyped) {
+    struct Case {
+        const char* item;
+        NumberRead read;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {"912345.67", NumberRead::Ok, 91234567}, {"858596.68", NumberRead::Ok, 85859668},
+        {"-1.55", NumberRead::Ok, -155},         {"+3", NumberRead::Ok, 300},
+        {".5", NumberRead::Ok, 50},              {"7.", NumberRead::Ok, 700},
+        {"0.005", NumberRead::Ok, 1},            {"-0.005", NumberRead::Ok, -1},
+        {"0.0049", NumberRead::Ok, 0},           {"1 234.5", NumberRead::Ok, 123450},
+        {"000000000000001.25", NumberRead::Ok, 125},
+        {"1E3", NumberRead::Ok, 100000},         {"&H10", NumberRead::Ok, 1600},
+        {"999999999.99", NumberRead::Ok, 99999999999},
+        {"1000000000", NumberRead::Overflow, 0}, {"1E12", NumberRead::Overflow, 0},
+        {"1E39", NumberRead::Overflow, 0},       {"12A", NumberRead::Bad, 0},
+        {".", NumberRead::Bad, 0},               {"-", NumberRead::Bad, 0},
+        {"", NumberRead::Bad, 0},
+    };
+    for (const Case& c : cases) {
+        conlib::Cents out{-7};
+        EXPECT_EQ(conlib::detail::readCents(c.item, out), c.read) << c.item;
+        if (c.read == NumberRead::Ok) {
+            EXPECT_EQ(out.count, c.cents) << c.item;
+        }
+    }
+    // As an answer: thousands separators and the dollar sign, and the empty answer keeps.
+    conlib::Cents balance{5};
+    EXPECT_EQ(conlib::detail::assignAnswer("$912,345.67", {&balance}), LineRead::Ok);
+    EXPECT_EQ(balance.count, 91234567);
+    EXPECT_EQ(conlib::detail::assignAnswer("12A", {&balance}), LineRead::Redo);
+    EXPECT_EQ(balance.count, 91234567);
+}
+
 TEST(AssignAnswer, Table) {
     for (const auto& c : answerCases) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\" into " + c.kinds);

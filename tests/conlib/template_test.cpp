@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,53 @@ TEST(TemplateNumber, AmountsShowTheCentsTheyWereTypedWith) {
             }
         }
     }
+}
+
+// An amount in cents fills a numeric field as a single does, and keeps every cent however
+// large it is: where a single would show 858,598.25 for 858,596.68.
+TEST(TemplateNumber, AmountsInCentsAreExact) {
+    struct Case {
+        const char* tpl;
+        std::int64_t cents;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"$########,.##", 85859668, "$  858,596.68"},
+        {"$$######,.##", -155, "      -$1.55"},
+        {"###,###.##", 99999999, "999,999.99"},
+        {"###,###.##", 1, "      0.01"},
+        {"###,###.##", -1, "     -0.01"},
+        {"###,###.##", 0, "      0.00"},
+        {"########,.##", 91234567, "  912,345.67"},
+        {"**######.##", 7777777, "***77777.77"},
+        {"##.#", 1255, "12.6"},
+        {"##.#", -1245, "%-12.5"},
+        {"##", 123456789, "% 1E+06"},
+        {"##.##", 1234567890123, "% 1.23E+10"},
+        {"#,###,###,###.##", 9999999999999, "%99,999,999,999.99"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(conlib::formatTemplate(c.tpl, {conlib::Cents{c.cents}}), c.out) << c.tpl << " " << c.cents;
+    }
+    // Where a single holds the amount exactly, both show the same.
+    for (std::int64_t cents = -10000000; cents <= 10000000; cents += 3137) {
+        const float single = static_cast<float>(static_cast<double>(cents) / 100.0);
+        EXPECT_EQ(conlib::formatTemplate("$$###,###.##", {conlib::Cents{cents}}),
+                  conlib::formatTemplate("$$###,###.##", {single}))
+            << cents;
+    }
+    // In a template among texts and singles.
+    EXPECT_EQ(conlib::formatTemplate("& $#,###.## ##", {std::string("TOTAL"), conlib::Cents{123456}, 7.0f}),
+              "TOTAL $1,234.56  7");
+}
+
+// The nearest cent of a stored single, and of what no record should hold.
+TEST(TemplateNumber, NearestCentOfASingle) {
+    const std::pair<float, std::int64_t> cases[] = {
+        {12.35f, 1235},       {-12.35f, -1235},     {0.0051f, 1},       {99999.99f, 9999999},
+        {131071.99f, 13107199}, {0, 0},             {1e30f, conlib::maxCents},
+        {-1e30f, -conlib::maxCents}, {std::nanf(""), 0}};
+    for (auto [single, cents] : cases) EXPECT_EQ(conlib::nearestCent(single).count, cents) << single;
 }
 
 TEST(TemplateNumber, WriterWorksFromTheParsedField) {
