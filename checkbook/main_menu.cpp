@@ -1,6 +1,8 @@
 #include "checkbook/main_menu.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "checkbook/account_reports.h"
 #include "checkbook/balance.h"
@@ -17,6 +19,7 @@
 #include "conlib/cp437.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
+#include "conlib/keys.h"
 
 namespace checkbook {
 
@@ -27,11 +30,21 @@ namespace {
 // What a refused name's message covers on row 25, from column 1.
 constexpr std::size_t nameMessageWidth = 39;
 
+// The rows under the question that the drive's listing may use: the option lines begin at 22.
+constexpr int listingTop = 18;
+constexpr int listingBottom = 21;
+
 // The question and the listing, and a refused name's message: it would stay under the question
 // asked again for a new drive, and show its tail after the shorter key prompt.
 void blankChoiceRows() {
-    for (int row = 15; row <= 19; ++row) showAt(row, 1, std::string(79, ' '));
+    for (int row = 15; row <= listingBottom; ++row) blankRow(row);
     showAt(25, 1, std::string(nameMessageWidth, ' '));
+}
+
+// What the old book's menu showed under the menu lines (its balance, option lines, file line
+// and key prompt), cleared before a new book is asked for.
+void blankLowerHalf() {
+    for (int row = 15; row <= screenRows; ++row) blankRow(row);
 }
 
 // The box, the title and the menu lines (steps that the F3 entry draws over the screen).
@@ -94,18 +107,66 @@ void eraseAnswer(int row, int col, std::size_t length) {
     }
 }
 
+// The names on the data drive and the page of them shown.
+struct DriveListing {
+    std::vector<std::string> names;  // none when the drive is not listed
+    int page = 0;
+    ListingPage shown;
+};
+
+// Which names the page shows, and the keys that show the others.
+std::string pageNote(const DriveListing& l) {
+    std::string note = "Names " + std::to_string(l.shown.first + 1) + " to " +
+                       std::to_string(l.shown.first + l.shown.count) + " of " +
+                       std::to_string(l.names.size());
+    if (l.shown.first + l.shown.count < l.names.size()) note += "    {PgDn} ══> next"_cp;
+    if (l.shown.first > 0) note += "    {PgUp} ══> previous"_cp;
+    return note;
+}
+
+// The page in bright white; one that holds not every name says so on its last row. Ends in
+// normal white.
+void drawListing(DriveListing& l) {
+    if (l.names.empty()) return;
+    setColor(15, 0);
+    l.shown = showListingPage(l.names, listingTop, listingBottom, l.page);
+    setColor(7, 0);
+    if (l.shown.count == l.names.size()) return;
+    blankRow(listingBottom);
+    showAt(listingBottom, 1, pageNote(l));
+}
+
+// PgDn and PgUp turn the listing's pages while the name is typed; true when one turned a page.
+bool turnListingPage(DriveListing& l, const std::string& key) {
+    const bool more = l.shown.first + l.shown.count < l.names.size();
+    const bool next = key == extendedKey(scan::PgDn) && more;
+    const bool previous = key == extendedKey(scan::PgUp) && l.shown.first > 0;
+    if (!next && !previous) return false;
+    l.page += next ? 1 : -1;
+    drawListing(l);
+    return true;
+}
+
+// The names of the checkbooks on the data drive (files without an extension).
+DriveListing listDataDrive(CheckbookState& st) {
+    st.listingDrive = true;
+    DriveListing l{matchingFiles(st.dataDrive + ":*. "), 0, {}};
+    st.listingDrive = false;
+    return l;
+}
+
 // Asks for a checkbook name or a new data drive until a valid name is accepted.
 void chooseCheckbook(CheckbookState& st, bool listDrive) {
     for (;;) {
         setColor(15, 0);
         showAt(22, 2, "Active disk drive is " + st.dataDrive + std::string(14, ' '));
-        if (listDrive) {
-            placeCursor(18, 1, 0);
-            st.listingDrive = true;
-            listFiles(st.dataDrive + ":*. ");
-            st.listingDrive = false;
-        }
+        DriveListing listing;
+        if (listDrive) listing = listDataDrive(st);
+        drawListing(listing);
         listDrive = true;
+        const SpareKeys pageKeys = [&listing](const std::string& key) {
+            return turnListingPage(listing, key);
+        };
         for (;;) {
             setColor(15, 0);
             showAt(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
@@ -114,7 +175,7 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
             const int answerRow = screen().row;
             const int answerCol = screen().col;
             std::string answer;
-            promptLine("", NoQuestionMark, answer);
+            promptLine("", NoQuestionMark, answer, pageKeys);
             if (answer.size() >= 2 && answer[1] == ':') {
                 int drive = answer[0] >= 'A' && answer[0] <= 'D' ? answer[0] - 'A' + 1 : 1;
                 st.dataDrive = driveLetter(drive);
@@ -133,6 +194,8 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
                 // The name is asked again where this one was typed: nothing of it may stay,
                 // also where it ran on to the next row.
                 eraseAnswer(answerRow, answerCol, answer.size());
+                // A long answer may have run over the listing.
+                drawListing(listing);
                 showAt(25, 1, message);
                 continue;
             }
@@ -241,6 +304,7 @@ void mainMenu(CheckbookState& st, Place entry) {
         case 3:
             st.fileChosen = false;
             drawMenu();
+            blankLowerHalf();
             drawLowerHalf(st, true);
             break;
         case 4:

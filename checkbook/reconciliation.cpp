@@ -21,6 +21,9 @@ namespace {
 constexpr Channel report = channel(reportChannel);
 // The marking phase reads at most this many records.
 constexpr int markedRecordsLimit = 5000;
+// The unmatched items a screen page holds: rows 4 to 23, under the heading, above the row whose
+// line end would scroll the heading away.
+constexpr int unmatchedPageLines = 20;
 
 struct PassLabels {
     const char* number;
@@ -32,8 +35,11 @@ PassLabels labelsOf(StatementKind kind) {
     return {"Deposit Number: ", "Deposit Amount: "};
 }
 
-// The continue-or-menu prompt in bright white, then normal white again.
+// The continue-or-menu prompt in bright white, alone on row 25 (the entry hint stood there),
+// then normal white again.
 void brightContinueOrMenu(CheckbookState& st) {
+    setColor(7, 0);
+    blankRow(25);
     setColor(15, 0);
     continueOrMenuPrompt(st);
     setColor(7, 0);
@@ -103,16 +109,29 @@ void markMatches(CheckbookState& st, StatementKind kind, int entered) {
     }
 }
 
-// The items that are left after marking, with a number and an amount above 0.
-void reportUnmatched(CheckbookState& st, const PassLabels& labels, int entered) {
-    clearScreen();
+// The unmatched report's heading, at the top of each of its pages.
+void unmatchedHeading(const PassLabels& labels) {
     printText("No match found .....");
     printText("");
     printText(std::string(labels.number) + "  Amount");
+}
+
+// The items that are left after marking, with a number and an amount above 0, a screen page at
+// a time: ENTER shows the next page under the heading again, Esc goes to the main menu.
+void reportUnmatched(CheckbookState& st, const PassLabels& labels, int entered) {
+    clearScreen();
+    unmatchedHeading(labels);
+    int lines = 0;
     for (int i = 1; i <= entered; ++i) {
         const StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
         if (item.number.empty() || !(item.amount > 0)) continue;
+        if (lines == unmatchedPageLines) {
+            brightContinueOrMenu(st);
+            unmatchedHeading(labels);
+            lines = 0;
+        }
         printTemplate("\\    \\      $$######,.##", {item.number, item.amount});
+        ++lines;
     }
     brightContinueOrMenu(st);
 }

@@ -142,6 +142,11 @@ void showAt(int row, int col, std::string_view text, Loc loc) {
     printText(text, Sep::RunOn, loc);
 }
 
+void blankRow(int row, Loc loc) {
+    requireRange(inRange(row, 1, screenRows), loc);
+    con.screen.blankRow(row);
+}
+
 std::string numberText(float value) {
     if (value == 0 || std::isnan(value)) return " 0";
     if (std::isinf(value)) value = std::copysign(3.402823e38f, value);

@@ -3,6 +3,7 @@
 // Arguments out of range fail with error 5 through the error trap.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -41,6 +42,9 @@ void printText(std::string_view text, Sep sep = Sep::EndLine, Loc loc = Loc::cur
 // Shows text at row, column with the cursor hidden, the cursor staying after it: the screens'
 // fixed texts (no line end, which on rows 24 and 25 would scroll the screen).
 void showAt(int row, int col, std::string_view text, Loc loc = Loc::current());
+// Blanks all 80 cells of row 1..25 in the current colours. The cursor stays where it is and
+// nothing scrolls, as printing into column 80 (which moves on to the next row) would.
+void blankRow(int row, Loc loc = Loc::current());
 // Prints numberText(value) and a blank, as printText.
 void printNumber(float value, Sep sep = Sep::EndLine, Loc loc = Loc::current());
 // Blanks until n characters stand before the cursor on its row (n counts from 0).
@@ -78,6 +82,13 @@ inline void promptInput(std::string_view prompt, int flags, Cents& target, Loc l
 }
 // Prompted input of a whole line, commas and blanks kept; an empty line leaves target.
 void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc = Loc::current());
+// Offered each key the line editor refuses (PgUp, PgDn, ...) while a line is read: true when
+// the caller took it (no beep). It may draw elsewhere on the screen; the cursor, its colours
+// and the answer typed so far are put back afterwards.
+using SpareKeys = std::function<bool(const std::string& key)>;
+// promptLine, with the keys the editor refuses offered to spare first.
+void promptLine(std::string_view prompt, int flags, std::string& target, const SpareKeys& spare,
+                Loc loc = Loc::current());
 // An answer with nothing in it: empty, or blanks only.
 bool nothingTyped(std::string_view answer);
 // Reads text as prompted input reads an answer of one number ("$1,500.00" included): true with

@@ -832,10 +832,14 @@ void readItems(int number, const Targets& targets, FileLoc loc) {
     });
 }
 
-void listFiles(std::string_view pattern, FileLoc loc) {
+std::vector<std::string> matchingFiles(std::string_view pattern, FileLoc loc) {
     std::vector<std::string> names;
     trapped(loc, [&] { return listMatches(pattern, names); });
-    for (const std::string& name : names) {
+    return names;
+}
+
+void listFiles(std::string_view pattern, FileLoc loc) {
+    for (const std::string& name : matchingFiles(pattern, loc)) {
         printText(name, Sep::RunOn, loc);
         const int col = screen().col;
         if (col == 1) continue;  // the name ended the row by itself
@@ -846,6 +850,35 @@ void listFiles(std::string_view pattern, FileLoc loc) {
             printText(" ", Sep::RunOn, loc);
     }
     if (screen().col != 1) printText("", Sep::EndLine, loc);
+}
+
+ListingPage showListingPage(const std::vector<std::string>& names, int top, int bottom, int page,
+                            FileLoc loc) {
+    trapped(loc, [&] {
+        return top >= 1 && top <= bottom && bottom <= screenRows && page >= 0 ? 0 : 5;
+    });
+    // A name and a blank each, as listFiles puts them: six to a row, the sixth ending at 77.
+    constexpr std::size_t cellWidth = 13;
+    constexpr std::size_t perRow = (screenCols + 1) / cellWidth;
+    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    // Paged, the bottom row is the caller's (a single row holds names only).
+    const std::size_t perPage = names.size() <= rows * perRow
+                                    ? rows * perRow
+                                    : std::max<std::size_t>(rows - 1, 1) * perRow;
+    const std::size_t lastPage = names.empty() ? 0 : (names.size() - 1) / perPage;
+    ListingPage shown;
+    shown.first = std::min(static_cast<std::size_t>(page), lastPage) * perPage;
+    shown.count = std::min(perPage, names.size() - shown.first);
+    Screen& s = mutableScreen();
+    for (int r = top; r <= bottom; ++r) s.blankRow(r);
+    for (std::size_t i = 0; i < shown.count; ++i) {
+        const int r = top + static_cast<int>(i / perRow);
+        const std::size_t col = 1 + (i % perRow) * cellWidth;
+        const std::string& name = names[shown.first + i];
+        for (std::size_t k = 0; k < name.size() && col + k <= screenCols; ++k)
+            s.put(r, static_cast<int>(col + k), static_cast<std::uint8_t>(name[k]));
+    }
+    return shown;
 }
 
 }  // namespace conlib

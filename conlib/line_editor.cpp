@@ -150,9 +150,25 @@ void draw(Screen& s, int& startRow, int startCol, const LineEditor& ed, std::siz
     ++s.version;
 }
 
+// Offers a refused key to spare; what it draws elsewhere leaves the cursor and the colours
+// of the answer as they were.
+bool takenBySpare(Screen& s, const SpareKeys& spare, const std::string& key) {
+    if (!spare) return false;
+    const int row = s.row, col = s.col, fg = s.fg, bg = s.bg;
+    const bool visible = s.cursorVisible;
+    const bool taken = spare(key);
+    s.row = row;
+    s.col = col;
+    s.fg = fg;
+    s.bg = bg;
+    s.cursorVisible = visible;
+    ++s.version;
+    return taken;
+}
+
 }  // namespace
 
-std::string editLine() {
+std::string editLine(const SpareKeys& spare) {
     Screen& s = mutableScreen();
     LineEditor ed;
     int startRow = s.row;
@@ -162,13 +178,19 @@ std::string editLine() {
     CursorShown shown(s);
 
     for (;;) {
-        EditResult r = ed.feed(waitKey());
+        const std::string key = waitKey();
+        EditResult r = ed.feed(key);
         switch (r) {
         case EditResult::Continue:
             draw(s, startRow, startCol, ed, drawn);
             break;
         case EditResult::Refused:
-            beep();
+            if (!takenBySpare(s, spare, key)) {
+                beep();
+                break;
+            }
+            // What the caller drew may stand where the answer does.
+            draw(s, startRow, startCol, ed, drawn);
             break;
         case EditResult::Done:
             ed.cursor = ed.answer.size();

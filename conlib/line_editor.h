@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "conlib/console.h"
+
 namespace conlib::detail {
 
 inline constexpr std::size_t maxAnswer = 255;
@@ -26,7 +28,8 @@ struct LineEditor {
 };
 
 // Reads a line at the cursor with the editor, drawing it on the screen model; returns the
-// answer after ENTER (the cursor stays after it, no line end).
-std::string editLine();
+// answer after ENTER (the cursor stays after it, no line end). Keys the editor refuses go to
+// spare first, when one is given.
+std::string editLine(const SpareKeys& spare = {});
 
 }  // namespace conlib::detail

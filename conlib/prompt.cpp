@@ -8,10 +8,10 @@ namespace conlib {
 namespace {
 
 // The prompt (and "? "), then the answer; the line end unless the caller stays on the line.
-std::string askOnce(std::string_view prompt, int flags, const Loc& loc) {
+std::string askOnce(std::string_view prompt, int flags, const Loc& loc, const SpareKeys& spare = {}) {
     printText(prompt, Sep::RunOn, loc);
     if ((flags & NoQuestionMark) == 0) printText("? ", Sep::RunOn, loc);
-    std::string line = detail::editLine();
+    std::string line = detail::editLine(spare);
     if ((flags & StayOnLine) == 0) printText("", Sep::EndLine, loc);
     return line;
 }
@@ -42,7 +42,12 @@ void promptInput(std::string_view prompt, int flags, const Targets& targets, Loc
 }
 
 void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc) {
-    std::string line = askOnce(prompt, flags, loc);
+    promptLine(prompt, flags, target, SpareKeys{}, loc);
+}
+
+void promptLine(std::string_view prompt, int flags, std::string& target, const SpareKeys& spare,
+                Loc loc) {
+    std::string line = askOnce(prompt, flags, loc, spare);
     if (!line.empty()) target = line;
 }
 

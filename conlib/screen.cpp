@@ -41,6 +41,11 @@ void Screen::put(int r, int c, std::uint8_t byte) {
     ++version;
 }
 
+void Screen::blankRow(int r) {
+    cells[r - 1].fill(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    ++version;
+}
+
 bool Screen::writeChar(std::uint8_t byte) {
     switch (byte) {
     case 7:

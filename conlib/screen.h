@@ -43,6 +43,8 @@ struct Screen {
     void scrollUp();
     // Stores a byte at a cell without moving the cursor (used by the line editor's redraw).
     void put(int r, int c, std::uint8_t byte);
+    // Blanks the 80 cells of row r in the current colours; the cursor stays and nothing scrolls.
+    void blankRow(int r);
 
     // Row r as CP437 bytes (80 of them).
     std::string rowBytes(int r) const;

@@ -18,7 +18,7 @@ namespace {
 // That row is otherwise empty, so it is cleared first: nothing of an old value may stay.
 void clearSpillRow(int row) {
     setColor(normalColour, 0);
-    showAt(row + 1, 1, std::string(screenCols, ' '));
+    blankRow(row + 1);
 }
 
 // Label and value of one right-column entry, with whatever an older, longer value left.

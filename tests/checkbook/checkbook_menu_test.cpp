@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "checkbook/main_menu.h"
@@ -34,6 +36,40 @@ std::string bsf(float v) {
 
 // DRIVE.DAT holding drive number n in record 2, the way the program writes it.
 std::string driveFile(float n) { return std::string(16, '\0') + bsf(n) + std::string(12, '\0'); }
+
+const std::string question = "Enter File Name or Change Data Drive by entering A,B,C,or D plus a `:'";
+
+// Checkbooks B001, B002, ... on the drive.
+void books(const Checkbook& cb, int count) {
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        writeFile(cb.dir.file("B" + std::string(3 - n.size(), '0') + n), "");
+    }
+}
+
+// Rows of the drive's listing as names (in order) fill them: six to a row, each in 12
+// characters with a blank between, trailing blanks gone.
+std::vector<std::string> listingRows(const std::vector<std::string>& names) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i % 6 == 0) rows.emplace_back();
+        std::string cell = names[i];
+        cell.resize(12, ' ');
+        rows.back() += (i % 6 == 0 ? "" : " ") + cell;
+    }
+    for (std::string& r : rows) r.erase(r.find_last_not_of(' ') + 1);
+    return rows;
+}
+
+// Names first..last of the books B001, ...
+std::vector<std::string> bookNames(int first, int last) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) {
+        std::string n = std::to_string(i);
+        names.push_back("B" + std::string(3 - n.size(), '0') + n);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -174,10 +210,8 @@ TEST(CheckbookMenu, UntilADriveIsChosenTheDataDriveIsAAndDriveDatStaysAsItWas) {
 }
 
 TEST(CheckbookMenu, ATextDrawnOverALongerOneLeavesNothingOfIt) {
-    const std::string question =
-        "Enter File Name or Change Data Drive by entering A,B,C,or D plus a `:'";
     struct Case {
-        const char* keys;
+        std::string keys;
         int row;
         std::string text;
         const char* colours;
@@ -197,6 +231,12 @@ TEST(CheckbookMenu, ATextDrawnOverALongerOneLeavesNothingOfIt) {
         {"LONGERTHANTEN{Enter}", 17, "", "7/0*80"},
         // A shorter checkbook name after F3.
         {"EIGHTCHR{Enter}{F3}X{Enter}", 24, std::string(49, ' ') + "File: A:X", "7/0*80"},
+        // A new drive's answer that reached column 80 of the question's row or of the next.
+        {"B:123456789{Enter}", 16, question, "15/0*71 7/0*9"},
+        {"B:" + std::string(87, '9') + "{Enter}", 17, "", "7/0*80"},
+        {"B:" + std::string(87, '9') + "{Enter}HOME{Enter}", 17, "", "7/0*80"},
+        // A refused name long enough to run into the listing leaves the listing standing.
+        {std::string(100, 'N') + "{Enter}", 18, "CKBOOK", "15/0*80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -240,6 +280,142 @@ TEST(CheckbookMenu, F3AsksForANewCheckbookOverTheMenu) {
     EXPECT_EQ(row(r, 18), "CKBOOK");  // HOME is made only when a command opens it
     auto next = cb.run("HOME{Enter}3WORK{Enter}");
     EXPECT_EQ(row(next, 24), std::string(49, ' ') + "File: A:WORK");
+}
+
+TEST(CheckbookMenu, F3ClearsWhatTheOldBookShowedBeforeAskingForANewOne) {
+    struct Case {
+        const char* before;  // keys at the old book's menu
+        const char* listing;
+        const char* option;  // the check-writing option, kept for the new book
+    };
+    const Case cases[] = {
+        {"", "CKBOOK", "off"},
+        {"P", "CKBOOK", "on"},
+        {"{F4}", "CKBOOK       HOME", "off"},  // F4 opened HOME
+        {"{F4}P", "CKBOOK       HOME", "on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Checkbook cb;
+        auto menu = cb.run("HOME{Enter}");
+        auto r = cb.run(std::string("HOME{Enter}") + c.before + "{F3}");
+        for (int n = 1; n <= 14; ++n) EXPECT_EQ(row(r, n), row(menu, n)) << n;
+        EXPECT_EQ(row(r, 16), question);
+        EXPECT_EQ(row(r, 17), "");  // F4's balance is gone
+        EXPECT_EQ(row(r, 18), c.listing);
+        EXPECT_EQ(row(r, 19), "");
+        EXPECT_EQ(row(r, 22), " Active disk drive is A");
+        EXPECT_EQ(row(r, 23), "");  // no option lines, file or key prompt of the old book
+        EXPECT_EQ(row(r, 24), "");
+        EXPECT_EQ(row(r, 25), "");
+        EXPECT_EQ(rowColours(r.screen, 22), "7/0*1 15/0*36 7/0*43");
+        auto next = cb.run(std::string("HOME{Enter}") + c.before + "{F3}WORK{Enter}");
+        EXPECT_EQ(row(next, 17), "");
+        EXPECT_EQ(row(next, 18), "");
+        EXPECT_EQ(row(next, 22), std::string(" {P} ══> Check writing option is ") + c.option);
+        EXPECT_EQ(row(next, 23), " {Esc} ══> END");
+        EXPECT_EQ(row(next, 24), std::string(49, ' ') + "File: A:WORK");
+        EXPECT_EQ(row(next, 25), " Press a key:");
+    }
+}
+
+TEST(CheckbookMenu, TheListingKeepsToRows18To21AndSaysWhatMoreThereIs) {
+    struct Case {
+        int books;
+        std::vector<std::string> rows18to21;
+    };
+    const Case cases[] = {
+        {0, {"CKBOOK", "", "", ""}},  // an empty drive gets the default checkbook
+        {1, {"B001", "", "", ""}},
+        {12, listingRows(bookNames(1, 12))},
+        {13, listingRows(bookNames(1, 13))},
+        {24, listingRows(bookNames(1, 24))},
+        {25, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 25    {PgDn} ══> next"}},
+        {36, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 36    {PgDn} ══> next"}},
+        {37, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 37    {PgDn} ══> next"}},
+        {100, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+               listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 100    {PgDn} ══> next"}},
+    };
+    Checkbook reference;
+    books(reference, 1);
+    const auto menu = reference.run("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.books);
+        Checkbook cb;
+        books(cb, c.books);
+        auto r = cb.run("");
+        EXPECT_EQ(r.reason, EndReason::ScriptEnd);
+        // Box, title and menu as ever; the question with the cursor after it.
+        for (int n = 1; n <= 15; ++n) EXPECT_EQ(row(r, n), row(menu, n)) << n;
+        EXPECT_EQ(row(r, 16), question);
+        EXPECT_EQ(r.screen.row, 16);
+        EXPECT_EQ(r.screen.col, 72);
+        EXPECT_EQ(row(r, 17), "");
+        std::vector<std::string> rows = c.rows18to21;
+        rows.resize(4);
+        for (int n = 18; n <= 21; ++n) EXPECT_EQ(row(r, n), rows[static_cast<std::size_t>(n - 18)]) << n;
+        // The option rows stay free of names.
+        EXPECT_EQ(row(r, 22), " Active disk drive is A");
+        for (int n = 23; n <= 25; ++n) EXPECT_EQ(row(r, n), "") << n;
+        // Names bright, the note in normal white.
+        EXPECT_EQ(rowColours(r.screen, 18), "15/0*80");
+        if (c.books > 24) {
+            EXPECT_EQ(rowColours(r.screen, 21), "7/0*80");
+        }
+        // Choosing blanks every row the listing used.
+        auto chosen = cb.run("HOME{Enter}");
+        for (int n = 15; n <= 21; ++n) EXPECT_EQ(row(chosen, n), "") << n;
+        EXPECT_EQ(row(chosen, 22), " {P} ══> Check writing option is off");
+        EXPECT_EQ(row(chosen, 24), std::string(49, ' ') + "File: A:HOME");
+    }
+}
+
+TEST(CheckbookMenu, PgDnAndPgUpTurnTheListingsPagesWhileTheNameIsTyped) {
+    Checkbook cb;
+    books(cb, 100);
+    auto rowsOf = [](const ScriptRun& r) {
+        return std::vector<std::string>{row(r, 18), row(r, 19), row(r, 20), row(r, 21)};
+    };
+    auto page = [](int first, int last, const std::string& keys) {
+        std::vector<std::string> rows = listingRows(bookNames(first, last));
+        rows.resize(3);
+        rows.push_back("Names " + std::to_string(first) + " to " + std::to_string(last) +
+                       " of 100    " + keys);
+        return rows;
+    };
+    EXPECT_EQ(rowsOf(cb.run("{PgDn}")), page(19, 36, "{PgDn} ══> next    {PgUp} ══> previous"));
+    EXPECT_EQ(rowsOf(cb.run("{PgDn}{PgDn}{PgUp}")), page(19, 36, "{PgDn} ══> next    {PgUp} ══> previous"));
+    const std::string toLast = "{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}";
+    EXPECT_EQ(rowsOf(cb.run(toLast)), page(91, 100, "{PgUp} ══> previous"));
+    // No page past the last or before the first: the key is refused with a beep.
+    auto past = cb.run(toLast + "{PgDn}");
+    EXPECT_EQ(rowsOf(past), page(91, 100, "{PgUp} ══> previous"));
+    EXPECT_EQ(past.beeps, 1);
+    auto before = cb.run("{PgUp}");
+    EXPECT_EQ(rowsOf(before), page(1, 18, "{PgDn} ══> next"));
+    EXPECT_EQ(before.beeps, 1);
+    // The answer typed so far stays, and typing goes on after it.
+    auto typing = cb.run("HO{PgDn}");
+    EXPECT_EQ(row(typing, 16), question + " HO");
+    EXPECT_EQ(rowColours(typing.screen, 16), "15/0*71 7/0*9");
+    EXPECT_EQ(typing.screen.row, 16);
+    EXPECT_EQ(typing.screen.col, 74);
+    EXPECT_EQ(typing.beeps, 0);
+    auto chosen = cb.run("HO{PgDn}ME{Enter}");
+    EXPECT_EQ(row(chosen, 24), std::string(49, ' ') + "File: A:HOME");
+    for (int n = 15; n <= 21; ++n) EXPECT_EQ(row(chosen, n), "") << n;
+    // A new drive starts at its first page.
+    auto moved = cb.run("{PgDn}A:{Enter}");
+    EXPECT_EQ(rowsOf(moved), page(1, 18, "{PgDn} ══> next"));
+    // With every name on one page there is nothing to turn.
+    Checkbook few;
+    books(few, 24);
+    auto still = few.run("{PgDn}{PgUp}");
+    EXPECT_EQ(row(still, 21), listingRows(bookNames(1, 24))[3]);
+    EXPECT_EQ(still.beeps, 2);
 }
 
 TEST(CheckbookMenu, F4ShowsTheBalanceOverTheMenu) {

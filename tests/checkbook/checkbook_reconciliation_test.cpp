@@ -1,5 +1,7 @@
 // Reconciliation with the bank statement: marking the returned items (F5) and the outstanding
 // list with the comparison of the balances (F6), on screen and on the printer.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "conlib/scripted.h"
@@ -193,8 +195,9 @@ TEST(Reconcile, AnEmptyNumberEndsEntryAfterTheBrightPrompt) {
     for (const char* end : {"{Enter}", "\"   \"{Enter}"}) {
         ReportBook b;
         auto r = b.inHome("{F5}" + item("101", "25") + end);
-        EXPECT_EQ(row(r, 25), blanks(24) + "Conti" + continuePrompt) << end;
-        EXPECT_EQ(rowColours(r.screen, 25), "7/0*24 15/0*49 7/0*7") << end;
+        // The prompt alone: nothing of the entry hint it replaces.
+        EXPECT_EQ(row(r, 25), blanks(29) + continuePrompt) << end;
+        EXPECT_EQ(rowColours(r.screen, 25), "7/0*29 15/0*44 7/0*7") << end;
         EXPECT_EQ(b.record(1), b.water.bytes()) << end;
         // Esc there: the full main menu, nothing written.
         auto esc = b.inHome("{F5}" + item("101", "25") + end + "{Esc}");
@@ -229,12 +232,56 @@ TEST(Reconcile, AfterFiveHundredItemsMarkingFollowsTheBrightPrompt) {
     for (int i = 1; i <= 500; ++i) keys += item(std::to_string(i), "5");
     // No 501st number is asked: the bright prompt waits.
     auto r = cb.inHome(keys);
-    EXPECT_EQ(row(r, 25), blanks(24) + "Conti" + continuePrompt);
+    EXPECT_EQ(row(r, 25), blanks(29) + continuePrompt);
     EXPECT_EQ(row(r, 24), "");
     EXPECT_EQ(row(r, 23), "");
     EXPECT_EQ(row(r, 22), "Check Amount: ? 5");
     cb.inHome(keys + "{Enter}");
     EXPECT_EQ(cb.home(), returned(Txn{"500", "LAST", "", 5, 0}).bytes() + txn("501", "NEVER", "", 5, 0));
+}
+
+TEST(Reconcile, TheUnmatchedReportIsShownTwentyLinesAPage) {
+    // Items 101, 102, ... of 2.00 that match nothing; the book's one record and the empty slot
+    // after it are polled while marking.
+    struct Case {
+        int items;
+        int pages;
+    };
+    const Case cases[] = {{1, 1}, {20, 1}, {21, 2}, {45, 3}};
+    auto enters = [](int n) {
+        std::string keys;
+        for (int i = 0; i < n; ++i) keys += "{Enter}";
+        return keys;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        Checkbook cb;
+        cb.put("HOME", txn("1", "X", "", 5, 0));
+        std::string keys = "{F5}";
+        for (int i = 1; i <= c.items; ++i) keys += item(std::to_string(100 + i), "2");
+        keys += "*{Enter}" + duringMarking(1);
+        for (int p = 1; p <= c.pages; ++p) {
+            SCOPED_TRACE(p);
+            auto r = cb.inHome(keys + enters(p - 1));
+            EXPECT_EQ(row(r, 1), "No match found .....");
+            EXPECT_EQ(row(r, 2), "");
+            EXPECT_EQ(row(r, 3), "Check Number:     Amount");
+            const int first = (p - 1) * 20 + 1;
+            const int last = std::min(c.items, p * 20);
+            for (int i = first; i <= last; ++i)
+                EXPECT_EQ(row(r, 4 + i - first), unmatched(std::to_string(100 + i), "$2.00")) << i;
+            for (int n = 4 + last - first + 1; n <= 24; ++n) EXPECT_EQ(row(r, n), "") << n;
+            EXPECT_EQ(row(r, 25), blanks(29) + continuePrompt);
+            EXPECT_EQ(rowColours(r.screen, 25), "7/0*29 15/0*44 7/0*7");
+        }
+        // ENTER after the last page: the deposit pass.
+        auto next = cb.inHome(keys + enters(c.pages));
+        EXPECT_EQ(row(next, 2), "Deposit Number: ?");
+        // Esc at a page: the full main menu, no deposit pass.
+        auto esc = cb.inHome(keys + "{Esc}");
+        EXPECT_EQ(row(esc, 7), blanks(31) + "<<< MAIN MENU >>>");
+        EXPECT_EQ(cb.home(), txn("1", "X", "", 5, 0));
+    }
 }
 
 TEST(ListOutstanding, ListsTheOutstandingItemsInKeyOrderWithTheirTotals) {

@@ -82,6 +82,8 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreError5) {
         {"soft key 0", [] { setSoftKey(0, "x"); }},
         {"repeat 256", [] { repeatChar(256, 32); }},
         {"code 256", [] { repeatChar(1, 256); }},
+        {"blank row 0", [] { blankRow(0); }},
+        {"blank row 26", [] { blankRow(26); }},
     };
     for (const auto& c : cases) EXPECT_EQ(testing_support::errorFrom(c.call), 5) << c.what;
 }
@@ -102,6 +104,27 @@ TEST_F(ConsoleTest, ClearScreenFillsWithTheBackgroundAndHomesTheCursor) {
     EXPECT_EQ(screen().col, 1);
     EXPECT_EQ(screen().at(25, 80).bg, 1);
     EXPECT_EQ(screen().at(1, 1).ch, ' ');
+}
+
+TEST_F(ConsoleTest, BlankRowBlanksAll80CellsInTheCurrentColoursAndNeitherMovesNorScrolls) {
+    for (int row : {1, 12, 24, 25}) {
+        SCOPED_TRACE(row);
+        clearScreen();
+        for (int r = 1; r <= 25; ++r) showAt(r, 1, std::string(79, 'x'));
+        mutableScreen().put(row, 80, 'y');  // the column a 79-blank write leaves
+        setColor(14, 1);
+        placeCursor(3, 7, 1);
+        blankRow(row);
+        for (int c = 1; c <= 80; ++c) EXPECT_EQ(screen().at(row, c), (Cell{' ', 14, 1})) << c;
+        // Every other row stands where it was: nothing scrolled.
+        for (int r = 1; r <= 25; ++r) {
+            if (r == row) continue;
+            EXPECT_EQ(screen().rowText(r).substr(0, 79), std::string(79, 'x')) << r;
+        }
+        EXPECT_EQ(screen().row, 3);
+        EXPECT_EQ(screen().col, 7);
+        EXPECT_TRUE(screen().cursorVisible);
+    }
 }
 
 TEST_F(ConsoleTest, RepeatCharGivesCopiesOfTheCode) {

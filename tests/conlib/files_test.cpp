@@ -26,6 +26,7 @@
 #include "conlib/error_trap.h"
 #include "conlib/file_table.h"
 #include "conlib/files.h"
+#include "conlib/scripted.h"
 #include "tests/support.h"
 
 namespace fs = std::filesystem;
@@ -1058,6 +1059,85 @@ TEST_F(Listing, ANameThatFillsTheRowToItsEnd) {
     EXPECT_EQ(row(6), line({"TWO         "}));  // no blank before it
     EXPECT_EQ(conlib::screen().row, 7);
     EXPECT_EQ(conlib::screen().col, 1);
+}
+
+TEST_F(Listing, MatchingFilesGivesTheNamesAsListedSorted) {
+    files({"PAYEE.DAT", "home", "CKBOOK", "A.B"});
+    EXPECT_EQ(conlib::matchingFiles("A:*."), (std::vector<std::string>{"CKBOOK      ", "HOME        "}));
+    EXPECT_EQ(conlib::matchingFiles("*.*"), (std::vector<std::string>{"A       .B  ", "CKBOOK      ",
+                                                                      "HOME        ", "PAYEE   .DAT"}));
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::matchingFiles("Q*.*"); }), 53);
+    EXPECT_EQ(testing_support::errorFrom([] { conlib::matchingFiles("A:SUB/*.*"); }), 64);
+}
+
+// Names N001, N002, ... in the listing's form.
+std::vector<std::string> numberedNames(int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        n = "N" + std::string(3 - n.size(), '0') + n;
+        n.resize(12, ' ');
+        names.push_back(n);
+    }
+    return names;
+}
+
+TEST_F(Listing, APageOfNamesKeepsToItsRows) {
+    struct Case {
+        int names, top, bottom, page;
+        std::size_t first, count;
+    };
+    const Case cases[] = {
+        {1, 18, 21, 0, 0, 1},
+        {6, 18, 21, 0, 0, 6},
+        {7, 18, 21, 0, 0, 7},
+        {24, 18, 21, 0, 0, 24},    // every name fits: no row left over
+        {25, 18, 21, 0, 0, 18},    // paged: the bottom row is left to the caller
+        {25, 18, 21, 1, 18, 7},
+        {100, 18, 21, 5, 90, 10},
+        {100, 18, 21, 9, 90, 10},  // past the last page: the last
+        {13, 24, 25, 0, 0, 6},     // two rows, paged
+        {13, 25, 25, 2, 12, 1},    // one row: names only
+        {0, 18, 21, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.names) + " names, page " + std::to_string(c.page) + " in rows " +
+                     std::to_string(c.top) + "-" + std::to_string(c.bottom));
+        conlib::setColor(7, 0);
+        conlib::clearScreen();
+        for (int r = 1; r <= 25; ++r)
+            for (int col = 1; col <= 80; ++col) conlib::mutableScreen().put(r, col, '#');
+        conlib::setColor(15, 0);
+        conlib::placeCursor(16, 72, 1);
+        const std::vector<std::string> names = numberedNames(c.names);
+        const conlib::ListingPage shown = conlib::showListingPage(names, c.top, c.bottom, c.page);
+        EXPECT_EQ(shown.first, c.first);
+        EXPECT_EQ(shown.count, c.count);
+        // Six names to a row from the top row, one blank between; the rest of the rows blank.
+        for (int r = c.top; r <= c.bottom; ++r) {
+            std::vector<const char*> cells;
+            for (std::size_t i = static_cast<std::size_t>(r - c.top) * 6; i < c.count && cells.size() < 6; ++i)
+                cells.push_back(names[c.first + i].c_str());
+            std::string want;
+            for (const char* cell : cells) want += std::string(want.empty() ? "" : " ") + cell;
+            want.resize(80, ' ');
+            EXPECT_EQ(row(r), want) << r;
+            EXPECT_EQ(conlib::rowColours(conlib::screen(), r), "15/0*80") << r;
+        }
+        // Nothing else changed, and the cursor is where it was.
+        for (int r = 1; r <= 25; ++r) {
+            if (r >= c.top && r <= c.bottom) continue;
+            EXPECT_EQ(row(r), std::string(80, '#')) << r;
+        }
+        EXPECT_EQ(conlib::screen().row, 16);
+        EXPECT_EQ(conlib::screen().col, 72);
+        EXPECT_TRUE(conlib::screen().cursorVisible);
+    }
+    const std::vector<std::string> one = numberedNames(1);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::showListingPage(one, 0, 3, 0); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::showListingPage(one, 20, 26, 0); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::showListingPage(one, 21, 18, 0); }), 5);
+    EXPECT_EQ(testing_support::errorFrom([&] { conlib::showListingPage(one, 18, 21, -1); }), 5);
 }
 
 TEST_F(Listing, ANameThatDoesNotFitStartsANewRow) {

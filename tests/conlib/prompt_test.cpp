@@ -1,10 +1,13 @@
 // Prompted input as the user sees it: the prompt, the typed answer, the re-asking, and the
 // values the program keeps.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "conlib/console.h"
+#include "conlib/keys.h"
+#include "conlib/scripted.h"
 #include "conlib/runtime.h"
 #include "tests/support.h"
 
@@ -210,6 +213,39 @@ TEST_F(PromptTest, RefusedKeysBeepAndChangeNothing) {
     EXPECT_EQ(s, "AB");
     EXPECT_EQ(beeps(), 7);
     EXPECT_EQ(row(1), "? AB");
+}
+
+TEST_F(PromptTest, PromptLineOffersRefusedKeysToTheCaller) {
+    // The caller takes PgDn and draws elsewhere in other colours; PgUp it leaves alone.
+    std::vector<std::string> offered;
+    const conlib::SpareKeys spare = [&offered](const std::string& key) {
+        offered.push_back(key);
+        if (key != conlib::extendedKey(conlib::scan::PgDn)) return false;
+        conlib::setColor(14, 1);
+        conlib::showAt(10, 1, "PAGE " + std::to_string(offered.size()));
+        conlib::showAt(1, 4, "XX");  // even where the answer stands
+        return true;
+    };
+    conlib::setColor(7, 0);
+    typeKeys("AB{PgDn}C{PgUp}D{Enter}");
+    std::string s;
+    conlib::promptLine("Q", NoFlags, s, spare);
+    EXPECT_EQ(s, "ABCD");
+    EXPECT_EQ(offered, (std::vector<std::string>{conlib::extendedKey(conlib::scan::PgDn),
+                                                  conlib::extendedKey(conlib::scan::PgUp)}));
+    EXPECT_EQ(beeps(), 1);  // only PgUp
+    EXPECT_EQ(row(1), "Q? ABCD");
+    EXPECT_EQ(conlib::rowColours(screen(), 1), "7/0*80");
+    EXPECT_EQ(row(10), "PAGE 1");
+    EXPECT_EQ(screen().fg, 7);
+    EXPECT_EQ(screen().bg, 0);
+    expectCursor(2, 1);
+    // Keys the editor uses never reach the caller.
+    offered.clear();
+    typeKeys("A{Left}{Ins}B{Enter}");
+    conlib::promptLine("", NoQuestionMark, s, spare);
+    EXPECT_EQ(s, "BA");
+    EXPECT_TRUE(offered.empty());
 }
 
 TEST_F(PromptTest, AnswerStopsAt255Characters) {

@@ -51,6 +51,24 @@ TEST(Screen, ControlBytesActAsOnTheTextScreen) {
     EXPECT_EQ(s.rowText(3), "  \u263C");  // byte 15 drawn as its glyph
 }
 
+TEST(Screen, BlankRowFillsTheRowInTheCurrentColoursAndLeavesTheCursor) {
+    Screen s;
+    s.clear();
+    s.row = 25;
+    s.col = 80;
+    s.writeChar('Q');  // row 25's last cell; row 25 never scrolls
+    s.fg = 15;
+    s.bg = 2;
+    s.row = 4;
+    s.col = 9;
+    s.blankRow(25);
+    EXPECT_EQ(s.at(25, 80), (Cell{' ', 15, 2}));
+    EXPECT_EQ(s.at(25, 1), (Cell{' ', 15, 2}));
+    EXPECT_EQ(s.at(24, 80), (Cell{' ', 7, 0}));
+    EXPECT_EQ(s.row, 4);
+    EXPECT_EQ(s.col, 9);
+}
+
 TEST(Screen, ScrollFillsWithTheCurrentBackground) {
     Screen s;
     s.clear();
