@@ -1,7 +1,7 @@
 // The checkbook manager's own passes over a checkbook file, run without a terminal, for timing
 // the whole process: bench_checkbook_batch [--printer PATH] [--show] DIR NAME PASS...
-// Each pass is typed at the main menu as a user would: balance (F4, which sums records 1 to
-// 1,500), list (F7 from record 1 to the end, to the printer), outstanding (F6 to the printer:
+// Each pass is typed at the main menu as a user would: balance (F4, which sums every record to
+// the first empty one), list (F7 from record 1 to the end, to the printer), outstanding (F6 to the printer:
 // the balance of every record and the outstanding list), accounts (F8, Print All: every ledger
 // account's scan, to the printer). With no pass, only the start-up up to the main menu. Prints
 // the balance the main menu shows after the passes.

@@ -3,6 +3,8 @@
 // decoded and summed, stopping where the pass stops.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -39,7 +41,6 @@ constexpr int recordLength = 128;
 constexpr int numberAt = 0, payeeAt = 5, checkAt = 75, depositAt = 81, outCodeAt = 87, ledgerAt = 88,
               dateAt = 90;
 // Where passes stop by rule.
-constexpr int balanceLimit = 1500;
 constexpr int markingLimit = 5000;
 constexpr int highestRecord = 32767;
 constexpr int statementItems = 300;
@@ -99,10 +100,11 @@ bool normalOrOverflowAtTheEnd(const PassEnd& e, int records) {
 // ---- Balance ---------------------------------------------------------------------------------
 
 int balanceFloor(const std::string& path) {
-    float balance = 0;
-    const int read = bench::scanBlocks(path, recordLength, balanceLimit, [&](const char* r, int) {
+    std::int64_t balance = 0;  // cents, as the program sums
+    const int read = bench::scanBlocks(path, recordLength, highestRecord, [&](const char* r, int) {
         if (allBytes(r + payeeAt, 45, 0) || allBytes(r + payeeAt, 45, 15)) return false;
-        balance = balance - money(r, checkAt) + money(r, depositAt);
+        balance += std::llround(static_cast<double>(money(r, depositAt)) * 100) -
+                   std::llround(static_cast<double>(money(r, checkAt)) * 100);
         return true;
     });
     benchmark::DoNotOptimize(balance);
@@ -117,7 +119,7 @@ void BM_computeBalance(benchmark::State& state) {
         state, read, [] {}, [&] { return bench::runPass([&] { checkbook::computeBalance(*b.st); }); },
         [&] { balanceFloor(b.path); }, returnedNormally);
     b.lib->countPerRecord(state, read);
-    state.SetLabel("records 1.." + std::to_string(read) + " (the balance reads at most 1,500)");
+    state.SetLabel("records 1.." + std::to_string(read));
 }
 
 // ---- Reconciliation: the marking pass of F5 --------------------------------------------------

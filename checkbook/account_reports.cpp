@@ -24,6 +24,14 @@ constexpr std::string_view individualTotals =
 constexpr std::string_view allAccountsTotals =
     "             Totals for Account \\                 \\        ##,###.## ###,###.##";
 
+// An account whose checks and deposits are both less than this has no page of its own.
+constexpr Cents dollar{100};
+
+// A part of a whole, in percent, from the exact sums.
+float share(Cents part, Cents whole) {
+    return static_cast<float>(100.0 * static_cast<double>(part.count) / static_cast<double>(whole.count));
+}
+
 void printIndividualTotals(CheckbookState& st) {
     printAccountTotals(st, individualTotals, {st.accountChecks, st.accountDeposits});
 }
@@ -42,10 +50,10 @@ std::string accountCodeText(int account) {
 
 void scanAccount(CheckbookState& st, std::string_view codeText) {
     emptyList(st);
-    st.allChecks = 0;
-    st.allDeposits = 0;
-    st.accountChecks = 0;
-    st.accountDeposits = 0;
+    st.allChecks = {};
+    st.allDeposits = {};
+    st.accountChecks = {};
+    st.accountDeposits = {};
     openCheckbookFile(st);
     const TransactionFields& f = transactionFields();
     for (;;) {
@@ -55,11 +63,11 @@ void scanAccount(CheckbookState& st, std::string_view codeText) {
         if (allBytes(number, 0)) return;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
-        st.allDeposits = st.allDeposits + deposit;
-        st.allChecks = st.allChecks + check;
+        st.allDeposits += nearestCent(deposit);
+        st.allChecks += nearestCent(check);
         if (accountKey(fieldView(f.ledgerCode)) != codeText) continue;
-        st.accountDeposits = st.accountDeposits + deposit;
-        st.accountChecks = st.accountChecks + check;
+        st.accountDeposits += nearestCent(deposit);
+        st.accountChecks += nearestCent(check);
         if (check < 1 && deposit < 1) continue;
         appendListEntry(st, number, lastRecordNumber(checkbookChannel));
     }
@@ -69,11 +77,11 @@ void printAccountTotals(CheckbookState& st, std::string_view totalsLine, const V
     printText(report, "");
     printTemplate(report, totalsLine, values);
     // A checkbook without checks (or deposits) still gets a share: 0 of 1.
-    if (st.allChecks == 0) st.allChecks = 1;
-    if (st.allDeposits == 0) st.allDeposits = 1;
+    if (st.allChecks == Cents{}) st.allChecks = Cents{1};
+    if (st.allDeposits == Cents{}) st.allDeposits = Cents{1};
     printText(report, "");
     printTemplate(report, "             Percent of Total                                 ###.##     ###.##",
-                  {100.0f * st.accountChecks / st.allChecks, 100.0f * st.accountDeposits / st.allDeposits});
+                  {share(st.accountChecks, st.allChecks), share(st.accountDeposits, st.allDeposits)});
 }
 
 void individualAccountReport(CheckbookState& st) {
@@ -111,7 +119,7 @@ void allAccountsReport(CheckbookState& st) {
         placeCursor(12, 35, 0);
         printText(name, Sep::RunOn);
         scanAccount(st, code);
-        if (st.accountChecks < 1 && st.accountDeposits < 1) continue;
+        if (st.accountChecks < dollar && st.accountDeposits < dollar) continue;
         sortListEntries(st);
         st.reportTitle = "Listing ALL Checks/Deposits";
         printTransactionList(st);

@@ -15,16 +15,17 @@ namespace checkbook {
 using namespace conlib;
 
 void computeBalance(CheckbookState& st) {
-    st.balance = 0;
+    st.balance = {};
     openCheckbookFile(st);
     placeCursor(17, 50, 0);
     printText("Computing Checkbook Balance");
     const TransactionFields& f = transactionFields();
-    for (int n = 1; n <= 1500; ++n) {
+    // Every record counts, up to the first empty one, however long the book has grown.
+    for (int n = 1; n <= highestRecordNumber; ++n) {
         st.recordNumber = static_cast<float>(n);
         getRecord(checkbookChannel, st.recordNumber);
         if (isEmptyPayee(fieldView(f.payee))) break;
-        st.balance = st.balance - readMoney(f.checkAmount) + readMoney(f.depositAmount);
+        st.balance += readCents(f.depositAmount) - readCents(f.checkAmount);
     }
     placeCursor(17, 50, 0);
     printText("Checkbook Balance          ", Sep::RunOn);

@@ -7,8 +7,8 @@
 
 namespace checkbook {
 
-// Sums deposits less checks over records 1..1500 up to the first empty slot into balance and
-// shows it at rows 17 and 18 from column 50.
+// Sums deposits less checks, to the cent, over every record up to the first empty slot into
+// balance and shows it at rows 17 and 18 from column 50.
 void computeBalance(CheckbookState& st);
 
 // The amount rounded to the nearest cent, a half cent up, as the single the checkbook stores.

@@ -25,8 +25,6 @@ constexpr Channel report = channel(reportChannel);
 // Printer pages hold 51 transaction lines; six empty lines stand between them.
 constexpr float printerPageLines = 50;
 constexpr int pageGap = 6;
-// Record numbers run to 32767: past that no checkbook has a record.
-constexpr int highestRecordNumber = 32767;
 
 bool toPrinter(const CheckbookState& st) { return st.lastKey == "1"; }
 

@@ -20,13 +20,10 @@ using namespace conlib;
 
 namespace {
 
-// Record numbers a file can have at all; a larger one is past the end of every checkbook.
-constexpr float highestRecordNumber = 32767;
-
 // Reads record recordNumber; false when it holds no transaction (past the end, or an empty
 // number field).
 bool readTransaction(CheckbookState& st) {
-    if (st.recordNumber >= highestRecordNumber + 1) return false;
+    if (st.recordNumber >= static_cast<float>(highestRecordNumber + 1)) return false;
     getRecord(checkbookChannel, st.recordNumber);
     return !isEmptyNumber(fieldText(transactionFields().number));
 }

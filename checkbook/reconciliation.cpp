@@ -144,11 +144,11 @@ void printOutstandingTotals(const CheckbookState& st) {
 }
 
 void clearOutstandingValues(CheckbookState& st) {
-    st.balance = 0;
-    st.outstandingChecks = 0;
-    st.outstandingDeposits = 0;
-    st.statementBalance = 0;
-    st.difference = 0;
+    st.balance = {};
+    st.outstandingChecks = {};
+    st.outstandingDeposits = {};
+    st.statementBalance = {};
+    st.difference = {};
 }
 
 }  // namespace
@@ -181,15 +181,15 @@ void listOutstanding(CheckbookState& st) {
         if (allBytes(number, 0) && allBytes(payee, 0)) break;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
-        st.balance = st.balance - check + deposit;
+        st.balance += nearestCent(deposit) - nearestCent(check);
         // Only a record of no amount at all is left out: a refund or a fee below a dollar is
         // outstanding as much as any check, and the statement will show it.
         if (check == 0 && deposit == 0) continue;
         if (!sortsBelow(fieldView(f.outCode), "1")) continue;
         // A list that is full still counts the transaction in the totals, so the comparison
         // with the statement stays right; the list says that it is not complete.
-        st.outstandingChecks = st.outstandingChecks + check;
-        st.outstandingDeposits = st.outstandingDeposits + deposit;
+        st.outstandingChecks += nearestCent(check);
+        st.outstandingDeposits += nearestCent(deposit);
         appendListEntry(st, number, lastRecordNumber(checkbookChannel));
     }
     sortListEntries(st);
@@ -218,7 +218,8 @@ void checkAgainstStatement(CheckbookState& st) {
         }
         printText(report, "");
         st.difference = st.statementBalance - st.balance - st.outstandingChecks + st.outstandingDeposits;
-        if (st.difference > -0.01f && st.difference < 0.01f) {
+        // Balanced means to the cent: every amount in the sum is exact.
+        if (st.difference == Cents{}) {
             printText(report, "Your Checkbook balances");
             brightContinueOrMenu(st);
             break;

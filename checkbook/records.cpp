@@ -77,6 +77,8 @@ bool readNamedSlot(int channel, const Field& name, float recordNumber) {
 
 float readMoney(const Field& field) { return decodeSingle(fieldView(field).substr(0, 4)); }
 
+Cents readCents(const Field& field) { return nearestCent(readMoney(field)); }
+
 void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeSingle(amount) + "  "); }
 
 void clearTransaction(CheckbookState& st) { st.transaction = Transaction{}; }

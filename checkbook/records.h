@@ -64,7 +64,12 @@ int findFreeSlot(int channel, const conlib::Field& name);
 bool readNamedSlot(int channel, const conlib::Field& name, float recordNumber);
 
 // Reads the money of a 6-byte field (its first 4 bytes).
+// Record numbers of a checkbook run from 1 to this.
+inline constexpr int highestRecordNumber = 32767;
+
 float readMoney(const conlib::Field& field);
+// The stored amount of an amount field to its nearest cent, for sums.
+conlib::Cents readCents(const conlib::Field& field);
 // Writes money as the 4-byte single followed by two blanks.
 void writeMoney(const conlib::Field& field, float amount);
 

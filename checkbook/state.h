@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "conlib/values.h"
 
 namespace checkbook {
 
@@ -91,7 +92,7 @@ struct CheckbookState {
     Transaction transaction;
     LedgerTable ledgers;
     PayeeTable payees;
-    float balance = 0;
+    conlib::Cents balance;  // deposits less checks, exact to the cent
     float recordNumber = 0;
     std::array<std::string, 28> numberWords{};  // 1..27
 
@@ -109,16 +110,16 @@ struct CheckbookState {
 
     // Reconciliation with the bank statement (items 1..500 of one pass).
     std::array<StatementItem, statementCapacity + 1> statementItems{};
-    float outstandingChecks = 0;
-    float outstandingDeposits = 0;
-    float statementBalance = 0;
-    float difference = 0;
+    conlib::Cents outstandingChecks;
+    conlib::Cents outstandingDeposits;
+    conlib::Cents statementBalance;  // as typed, to the cent
+    conlib::Cents difference;
 
     // Reports by ledger account.
-    float allChecks = 0;
-    float allDeposits = 0;
-    float accountChecks = 0;
-    float accountDeposits = 0;
+    conlib::Cents allChecks;
+    conlib::Cents allDeposits;
+    conlib::Cents accountChecks;
+    conlib::Cents accountDeposits;
 
     // The name of the ledger account being added or changed.
     std::string ledgerAccountName;

@@ -141,7 +141,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
     }
 
     t.outCode.clear();
-    st.balance = st.balance - t.checkAmount + t.depositAmount;
+    st.balance += nearestCent(t.depositAmount) - nearestCent(t.checkAmount);
     promptInput("Out Code (0=Out, 1=Received on statement): ", NoQuestionMark, t.outCode);
     const std::string status = outCodeStatus(t.outCode);
 
@@ -150,7 +150,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
         waitForKey(st);
         const std::string& k = st.lastKey;
         if (k == "N" || k == "n") {
-            st.balance = st.balance - t.depositAmount + t.checkAmount;
+            st.balance += nearestCent(t.checkAmount) - nearestCent(t.depositAmount);
             clearTransaction(st);
             return Entry::Discarded;
         }

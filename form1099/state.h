@@ -88,8 +88,9 @@ struct RunState {
 
     // Reports. The list and the totals are filled at their first use in a run and kept.
     std::deque<ListEntry> recipientList;  // live recipients in record order (grows without copying)
-    std::array<float, 7> totals{};  // rents, royalties, prizes, withholding, fishing, medical,
-                                    // nonemployee compensation
+    // Rents, royalties, prizes, withholding, fishing, medical, nonemployee compensation: each
+    // stored amount to its cent, summed exactly.
+    std::array<conlib::Cents, 7> totals{};
     bool reportToPrinter = false;   // the report channel is "LPT1:" (else "SCRN:")
     int linesOnPage = 0;
     int listIndex = 0;              // the list entry being printed, from 1

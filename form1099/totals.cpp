@@ -29,7 +29,7 @@ void totalsReport(const RunState& st) {
 
 void computeTotals(RunState& st) {
     printText("Computing 1099 totals ..........");
-    st.totals.fill(0.0f);
+    st.totals.fill(Cents{});
     openRecipientFile(st);
     const RecipientRecord& r = st.recipient;
     const Field* amounts[] = {&r.rents,       &r.royalties, &r.prizes,         &r.federalWithholding,
@@ -40,7 +40,7 @@ void computeTotals(RunState& st) {
         const RecordState state = recordState(st);
         if (state == RecordState::Deleted) continue;
         if (state == RecordState::Empty) break;
-        for (std::size_t k = 0; k < st.totals.size(); ++k) st.totals[k] += amountOf(*amounts[k]);
+        for (std::size_t k = 0; k < st.totals.size(); ++k) st.totals[k] += nearestCent(amountOf(*amounts[k]));
     }
     clearScreen();
     st.totalsComputed = true;

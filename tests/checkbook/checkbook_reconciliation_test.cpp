@@ -303,11 +303,14 @@ TEST(ListOutstanding, SaysWhetherTheStatementBalances) {
         std::string verdict;
     };
     // Balance 1,100.00; outstanding checks 200.00 and deposits 1,000.00: the statement should
-    // show 300.00.
+    // show 300.00, to the cent (what is typed is taken to its nearest cent).
     const Case cases[] = {
         {"300", "Your Checkbook balances"},
-        {"300.005", "Your Checkbook balances"},
+        {"$300.00", "Your Checkbook balances"},
+        {"300.004", "Your Checkbook balances"},
         {"299.995", "Your Checkbook balances"},
+        {"300.005", "Your checkbook is out of balance by $        0.01"},
+        {"299.99", "Your checkbook is out of balance by $       -0.01"},
         {"300.02", "Your checkbook is out of balance by $        0.02"},
         {"299.98", "Your checkbook is out of balance by $       -0.02"},
         {"", "Your checkbook is out of balance by $     -300.00"},

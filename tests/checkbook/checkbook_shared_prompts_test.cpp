@@ -236,11 +236,11 @@ TEST_F(SharedPrompts, DeleteWarningIsConfirmedOnlyByF9OrNine) {
     EXPECT_EQ(softKey(10), "");
 }
 
-TEST_F(SharedPrompts, TheBalanceCountsEveryLiveRecordUpToTheFirstEmptySlotAndAtMost1500) {
+TEST_F(SharedPrompts, TheBalanceCountsEveryLiveRecordUpToTheFirstEmptySlot) {
     using checkbook_records::txn;
     st.checkbookFileName = ":HOME";
     computeBalance(st);
-    EXPECT_EQ(st.balance, 0);
+    EXPECT_EQ(st.balance.count, 0);
     EXPECT_EQ(row(17), std::string(49, ' ') + "Checkbook Balance");
     EXPECT_EQ(row(18), std::string(49, ' ') + "$        0.00");
 
@@ -250,13 +250,13 @@ TEST_F(SharedPrompts, TheBalanceCountsEveryLiveRecordUpToTheFirstEmptySlotAndAtM
                        std::string(128, '\0') + txn("6", "AFTER THE END", "", 1000, 0);
     testing_support::writeFile(dir.file("HOME"), book);
     computeBalance(st);
-    EXPECT_EQ(st.balance, 87.5f);
+    EXPECT_EQ(st.balance.count, 8750);
     EXPECT_EQ(row(18), std::string(49, ' ') + "$       87.50");
 
     std::string many;
     for (int k = 1; k <= 1501; ++k) many += txn(std::to_string(k), "SHOP", "", 1, 0);
     testing_support::writeFile(dir.file("HOME"), many);
     computeBalance(st);
-    EXPECT_EQ(st.balance, -1500);
-    EXPECT_EQ(row(18), std::string(49, ' ') + "$   -1,500.00");
+    EXPECT_EQ(st.balance.count, -150100);
+    EXPECT_EQ(row(18), std::string(49, ' ') + "$   -1,501.00");
 }

@@ -497,6 +497,35 @@ TEST(Form1099Totals, SumEveryBoxOfTheLiveRecipients) {
     EXPECT_EQ(row(back, 4), reportsMenuRow4);
 }
 
+TEST(Form1099Totals, AreExactToTheCentOverManyRecipients) {
+    // 800 recipients with cents in every box: sums in single precision would drift by dollars.
+    std::string file;
+    std::array<long long, 7> cents{};
+    for (int k = 1; k <= 800; ++k) {
+        Recipient r = numbered(k);
+        for (std::size_t box = 0; box < 7; ++box) {
+            const long long c = (k * 7919LL * static_cast<long long>(box + 1)) % 999999 + 1;
+            r.amounts[box] = std::to_string(c / 100) + "." + std::to_string(100 + c % 100).substr(1);
+            cents[box] += c;
+        }
+        file += recordOf(r);
+    }
+    OnFile s(file);
+    auto r = s.run(toReports + "{F4}");
+    const char* labels[] = {"Total Rents", "Total Royalities", "Total Prizes",
+                            "Total Federal Tax Withheld", "Total Fishing Boat",
+                            "Total Medical Payments", "Total Nonemployee Compensation"};
+    for (std::size_t box = 0; box < 7; ++box) {
+        std::string whole = std::to_string(cents[box] / 100);
+        for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+            whole.insert(static_cast<std::size_t>(at), ",");
+        const std::string amount = whole + "." + std::to_string(100 + cents[box] % 100).substr(1);
+        ASSERT_LE(amount.size(), 12u);
+        EXPECT_EQ(row(r, 5 + static_cast<int>(box)), pad(labels[box], 32) + std::string(12 - amount.size(), ' ') + amount)
+            << labels[box];
+    }
+}
+
 TEST(Form1099Totals, F10PrintsTheSameReport) {
     OnFile s(recipientFile(fourPayees(), 2));
     auto r = s.run(toReports + "{F4}{F10}");
