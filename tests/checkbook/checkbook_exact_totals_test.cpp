@@ -55,6 +55,8 @@ struct Book {
     std::vector<int> deletedAfter;  // deleted records follow these lines (by index)
 };
 
+void PrintTo(const Book& b, std::ostream* os) { *os << b.name; }
+
 float single(std::int64_t cents) { return static_cast<float>(static_cast<double>(cents) / 100.0); }
 
 // The book's records; a deleted record adds nothing wherever it stands.
