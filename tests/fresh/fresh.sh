@@ -223,17 +223,22 @@ cat >"$target/root/run-check.sh" <<'CHECK'
 #!/bin/bash
 set -u
 cd "$1"
-log=/tmp/suite-run.log
+log=/tmp/suite-run.log keys=/tmp/suite-run.keys
 : >"$log"
-feed() {
-    local i
-    for ((i = 0; i < 3600; ++i)); do
-        grep -q "Active disk drive is A" "$log" && break
-        sleep 0.5
-    done
-    sleep 1; printf 'HOUSE\r'; sleep 2; printf '\033'; sleep 5
-}
-feed | script -qfec "./suite run" "$log" >/dev/null
+rm -f "$keys" && mkfifo "$keys"
+script -qfec "stty rows 25 cols 80; ./suite run" "$log" <"$keys" >/dev/null &
+pid=$!
+exec 3>"$keys"
+# Up to half an hour for the packages and the build, less if the program ends first.
+for ((i = 0; i < 3600; ++i)); do
+    grep -q "Active disk drive is A" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+sleep 1; printf 'HOUSE\r' >&3; sleep 2; printf '\033' >&3; sleep 5
+exec 3>&-
+kill "$pid" 2>/dev/null
+wait "$pid"
 status=$?
 for shown in "Active disk drive is A" "MAIN MENU" "File: A:HOUSE"; do
     grep -q "$shown" "$log" && continue
