@@ -63,15 +63,6 @@ struct Book {
         st->checkbookFileName = "A:BENCH";
         st->fileChosen = true;
     }
-    // Resets what a report leaves behind, so that every iteration starts alike.
-    void freshReportState() const {
-        st->lastKey.clear();
-        st->lineCount = 0;
-        st->printAll = false;
-        st->printAllOffered = false;
-        st->individualAccountMode = false;
-        st->currentAccount = 0;
-    }
 };
 
 std::string readAll(const std::string& path) {
@@ -289,7 +280,6 @@ void BM_listOutstanding(benchmark::State& state) {
     bench::measureBesideFloor(
         state, read,
         [&] {
-            b.freshReportState();
             b.lib->truncatePrinter();
             // F10 at the first screen page: the list on the printer; ENTER at the prompt under
             // the totals; 0 as the statement's balance; ENTER at the prompt after it.
@@ -386,7 +376,6 @@ void BM_allAccountsReport(benchmark::State& state) {
     bench::measureBesideFloor(
         state, read,
         [&] {
-            b.freshReportState();
             b.lib->truncatePrinter();
             // Print All at the first page prompt: every account on the printer.
             b.lib->setKeys("A");
@@ -489,7 +478,6 @@ void BM_listByRecordRange(benchmark::State& state) {
     const bench::Timing t = bench::measureBesideFloor(
         state, read,
         [&] {
-            b.freshReportState();
             b.lib->truncatePrinter();
             {
                 bench::BlockWriter out(floorPrinter);

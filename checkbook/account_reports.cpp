@@ -15,7 +15,7 @@ using namespace conlib;
 
 namespace {
 
-constexpr Channel report = channel(reportChannel);
+constexpr Channel out = channel(reportChannel);
 // The byte the programs send to the printer between pages.
 constexpr std::string_view pageBreak = "\x8C";
 
@@ -32,8 +32,8 @@ float share(Cents part, Cents whole) {
     return static_cast<float>(100.0 * static_cast<double>(part.count) / static_cast<double>(whole.count));
 }
 
-void printIndividualTotals(CheckbookState& st) {
-    printAccountTotals(st, individualTotals, {st.accountChecks, st.accountDeposits});
+void printIndividualTotals(const AccountTotals& t) {
+    printAccountTotals(t, individualTotals, {t.accountChecks, t.accountDeposits});
 }
 
 }  // namespace
@@ -48,90 +48,80 @@ std::string accountCodeText(int account) {
     return account < 100 ? digits : " " + digits;
 }
 
-void scanAccount(CheckbookState& st, std::string_view codeText) {
+AccountTotals scanAccount(CheckbookState& st, std::string_view codeText) {
     emptyList(st);
-    st.allChecks = {};
-    st.allDeposits = {};
-    st.accountChecks = {};
-    st.accountDeposits = {};
+    AccountTotals t;
     openCheckbookFile(st);
     const TransactionFields& f = transactionFields();
     for (;;) {
         getRecord(checkbookChannel);
         const std::string_view number = fieldView(f.number);
         if (allBytes(number, 15)) continue;
-        if (allBytes(number, 0)) return;
+        if (allBytes(number, 0)) return t;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
-        st.allDeposits += nearestCent(deposit);
-        st.allChecks += nearestCent(check);
+        t.allDeposits += nearestCent(deposit);
+        t.allChecks += nearestCent(check);
         if (accountKey(fieldView(f.ledgerCode)) != codeText) continue;
-        st.accountDeposits += nearestCent(deposit);
-        st.accountChecks += nearestCent(check);
+        t.accountDeposits += nearestCent(deposit);
+        t.accountChecks += nearestCent(check);
         if (check < 1 && deposit < 1) continue;
         appendListEntry(st, number, lastRecordNumber(checkbookChannel));
     }
 }
 
-void printAccountTotals(CheckbookState& st, std::string_view totalsLine, const Values& values) {
-    printText(report, "");
-    printTemplate(report, totalsLine, values);
+void printAccountTotals(AccountTotals t, std::string_view totalsLine, const Values& values) {
+    printText(out, "");
+    printTemplate(out, totalsLine, values);
     // A checkbook without checks (or deposits) still gets a share: 0 of 1.
-    if (st.allChecks == Cents{}) st.allChecks = Cents{1};
-    if (st.allDeposits == Cents{}) st.allDeposits = Cents{1};
-    printText(report, "");
-    printTemplate(report, "             Percent of Total                                 ###.##     ###.##",
-                  {share(st.accountChecks, st.allChecks), share(st.accountDeposits, st.allDeposits)});
+    if (t.allChecks == Cents{}) t.allChecks = Cents{1};
+    if (t.allDeposits == Cents{}) t.allDeposits = Cents{1};
+    printText(out, "");
+    printTemplate(out, "             Percent of Total                                 ###.##     ###.##",
+                  {share(t.accountChecks, t.allChecks), share(t.accountDeposits, t.allDeposits)});
 }
 
 void individualAccountReport(CheckbookState& st) {
-    pickLedgerCode(st);
-    const std::string code = st.chosenCode;
-    st.individualAccountMode = true;
-    if (sortsBelow(code, "1")) return;
+    // Titled, like every ledger list, with the payee last worked on.
+    const std::string code = pickLedgerCode(st, ledgerListTitle(st.transaction.payee));
+    if (noCodeChosen(code)) return;
     clearScreen();
     printText("WORKING......");
-    scanAccount(st, code);
+    const AccountTotals totals = scanAccount(st, code);
     sortListEntries(st);
-    st.currentAccount = numericValue(code);
-    st.reportTitle = "Listing ALL Checks/Deposits";
-    printTransactionList(st);
-    printIndividualTotals(st);
+    Report report{.title = "Listing ALL Checks/Deposits", .byAccount = true, .account = numericValue(code)};
+    printTransactionList(st, report);
+    printIndividualTotals(totals);
     for (;;) {
-        chooseReportDestination(st);
-        if (st.lastKey != "1") return;
-        reprintListOnPrinter(st);
-        printIndividualTotals(st);
+        if (!onPrinter(askDestination(report))) return;
+        reprintListOnPrinter(st, report);
+        printIndividualTotals(totals);
     }
 }
 
 void allAccountsReport(CheckbookState& st) {
-    st.currentAccount = 0;
-    st.individualAccountMode = true;
-    st.printAllOffered = true;
+    Report report{.title = "Listing ALL Checks/Deposits", .byAccount = true, .printAllOffered = true};
     const int highest = st.ledgers.highest;
     for (int a = 1; a <= highest; ++a) {
         const std::string code = accountCodeText(a);
-        st.currentAccount = static_cast<float>(a);
-        const std::string name = ledgerEntry(st, st.currentAccount).name;
+        report.account = static_cast<float>(a);
+        const std::string name = ledgerEntry(st, report.account).name;
         clearScreen();
         printText("WORKING......");
         placeCursor(12, 35, 0);
         printText(name, Sep::RunOn);
-        scanAccount(st, code);
-        if (st.accountChecks < dollar && st.accountDeposits < dollar) continue;
+        const AccountTotals totals = scanAccount(st, code);
+        if (totals.accountChecks < dollar && totals.accountDeposits < dollar) continue;
         sortListEntries(st);
-        st.reportTitle = "Listing ALL Checks/Deposits";
-        printTransactionList(st);
+        printTransactionList(st, report);
         for (;;) {
-            printAccountTotals(st, allAccountsTotals, {name, st.accountChecks, st.accountDeposits});
-            if (st.printAll) {
+            printAccountTotals(totals, allAccountsTotals, {name, totals.accountChecks, totals.accountDeposits});
+            if (report.printAll) {
                 printRaw(printerChannel, pageBreak, Sep::RunOn);
                 break;
             }
-            chooseReportDestination(st);
-            if (st.lastKey != "1") break;
-            reprintListOnPrinter(st);
+            if (!onPrinter(askDestination(report))) break;
+            reprintListOnPrinter(st, report);
         }
     }
 }

@@ -18,12 +18,17 @@ std::string_view accountKey(std::string_view ledgerCode);
 // digits, which no record's code can equal.
 std::string accountCodeText(int account);
 
+// The sums of one account's checks and deposits and of the whole checkbook's, exact to the cent.
+struct AccountTotals {
+    conlib::Cents allChecks, allDeposits, accountChecks, accountDeposits;
+};
+
 // Lists the account's transactions (code text as typed or built) and sums the account's and
 // the whole checkbook's checks and deposits.
-void scanAccount(CheckbookState& st, std::string_view codeText);
+AccountTotals scanAccount(CheckbookState& st, std::string_view codeText);
 // On the report channel: the totals line (a template and its values), then the percent of all
 // checks and of all deposits that the account's totals make up.
-void printAccountTotals(CheckbookState& st, std::string_view totalsLine, const conlib::Values& values);
+void printAccountTotals(AccountTotals totals, std::string_view totalsLine, const conlib::Values& values);
 
 // Main-menu F9: the account chosen from the ledger list. Ends for the main menu.
 void individualAccountReport(CheckbookState& st);

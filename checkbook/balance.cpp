@@ -22,8 +22,7 @@ void computeBalance(CheckbookState& st) {
     const TransactionFields& f = transactionFields();
     // Every record counts, up to the first empty one, however long the book has grown.
     for (int n = 1; n <= highestRecordNumber; ++n) {
-        st.recordNumber = static_cast<float>(n);
-        getRecord(checkbookChannel, st.recordNumber);
+        getRecord(checkbookChannel, static_cast<float>(n));
         if (isEmptyPayee(fieldView(f.payee))) break;
         st.balance += readCents(f.depositAmount) - readCents(f.checkAmount);
     }

@@ -65,7 +65,7 @@ void printCityLine(const Transaction& t) {
 
 // The screen that offers the alignment line, until N (print the check) or R (return).
 enum class CheckChoice { Print, Return };
-CheckChoice askAlignment(CheckbookState& st) {
+CheckChoice askAlignment() {
     for (;;) {
         clearScreen();
         printText("Prepare for printing a check. ");
@@ -76,8 +76,7 @@ CheckChoice askAlignment(CheckbookState& st) {
         printText("N - No ");
         printText("R - Return without printing check");
         for (;;) {
-            waitForKey(st);
-            const std::string& k = st.lastKey;
+            const std::string k = waitForKey();
             if (k == "R" || k == "r") return CheckChoice::Return;
             if (k == "N" || k == "n") return CheckChoice::Print;
             if (k == "Y" || k == "y") break;
@@ -87,7 +86,7 @@ CheckChoice askAlignment(CheckbookState& st) {
         printText("above the first check.");
         printText("");
         printText("Press any key to continue.");
-        waitForKey(st);
+        waitForKey();
         printLine(std::string(78, '-'));
     }
 }
@@ -188,15 +187,15 @@ void amountInWords(const CheckbookState& st, float amount) {
     // The longest amounts (77,777.77) reach column 80, where the printer begins a second
     // line: the check would be 18 lines and put every later check on the forms one lower. Their words are
     // printed small, at 17 characters an inch, which fits them on the check's line.
-    const std::size_t words = line.find_first_not_of(' ');
-    printText(printer, line.substr(0, words), Sep::RunOn);
+    const std::size_t firstWord = line.find_first_not_of(' ');
+    printText(printer, line.substr(0, firstWord), Sep::RunOn);
     UnbrokenLine unbroken;
-    printRaw(printer, std::string(compressedPrint) + line.substr(words) + std::string(normalPrint),
+    printRaw(printer, std::string(compressedPrint) + line.substr(firstWord) + std::string(normalPrint),
              Sep::RunOn);
 }
 
 void printCheck(CheckbookState& st) {
-    if (askAlignment(st) == CheckChoice::Return) return;
+    if (askAlignment() == CheckChoice::Return) return;
     Transaction& t = st.transaction;
     const CheckDate& d = st.checkDate;
     const float amount = roundToCents(t.checkAmount);

@@ -16,14 +16,14 @@ void armErrorReport(CheckbookState& st) {
 }
 
 namespace {
-void showError(CheckbookState& st, int number, int line) {
+void showError(int number, int line) {
     clearScreen();
     printText("Error in line ", Sep::RunOn);
     printNumber(static_cast<float>(line));
     printText("Error code ", Sep::RunOn);
     printNumber(static_cast<float>(number));
     printText("");
-    keyPrompt(st);
+    keyPrompt();
 }
 }  // namespace
 
@@ -37,10 +37,10 @@ void errorReport(CheckbookState& st) {
         if (created == 0) retryFailed();
         // The default checkbook cannot be made (a write-protected drive): say why, and let the
         // user choose another drive instead of ending the program.
-        showError(st, created, errorLine());
+        showError(created, errorLine());
         resumeAt(ChooseWithoutListing);
     }
-    showError(st, errorNumber(), errorLine());
+    showError(errorNumber(), errorLine());
     resumeAt(after);
 }
 

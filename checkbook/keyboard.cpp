@@ -1,15 +1,14 @@
 #include "checkbook/keyboard.h"
 
+#include <cstdint>
+
 #include "conlib/console.h"
 
 namespace checkbook {
 
 using namespace conlib;
 
-void waitForKey(CheckbookState& st) {
-    st.lastKey.clear();
-    st.lastKey = waitKey();
-}
+std::string waitForKey() { return waitKey(); }
 
 void menuSoftKeys() {
     for (int k = 1; k <= 9; ++k) setSoftKey(k, std::string(1, static_cast<char>('0' + k)));
@@ -24,20 +23,22 @@ void promptSoftKeys() {
     setSoftKey(10, "1");
 }
 
-void keyPrompt(CheckbookState& st) {
+MenuKey keyPrompt() {
     setColor(15, 0);
     menuSoftKeys();
     placeCursor(25, 1, 0);
     printText(" Press a key: ", Sep::RunOn);
-    waitForKey(st);
+    MenuKey pressed{waitForKey()};
     int value = 0;
-    for (char c : st.lastKey) {
+    for (char c : pressed.key) {
         if (c < '0' || c > '9' || value > 3276) break;
         value = value * 10 + (c - '0');
     }
-    st.menuChoice = static_cast<std::int16_t>(value);
+    // The choice is a 16-bit whole number, as the menus have always read it.
+    pressed.choice = static_cast<std::int16_t>(value);
     setColor(7, 0);
     menuSoftKeys();
+    return pressed;
 }
 
 std::string centerText(std::string_view text, int width) {

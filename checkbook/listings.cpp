@@ -20,79 +20,83 @@ using namespace conlib;
 
 namespace {
 
-constexpr Channel report = channel(reportChannel);
+constexpr Channel out = channel(reportChannel);
 
 // Printer pages hold 51 transaction lines; six empty lines stand between them.
-constexpr float printerPageLines = 50;
+constexpr int printerPageLines = 50;
 constexpr int pageGap = 6;
 
-bool toPrinter(const CheckbookState& st) { return st.lastKey == "1"; }
+// How one pass over a report's transactions is printed.
+enum class Pass {
+    Screen,    // under a heading, a page at a time, with the report prompt after each page
+    PrintAll,  // on the printer after {A}: under the heading, without pages or prompts
+    Reprint,   // on the printer after the prompt: three empty lines on top, gaps between pages
+};
 
 void emptyLines(int n) {
-    for (int i = 0; i < n; ++i) printText(report, "");
+    for (int i = 0; i < n; ++i) printText(out, "");
 }
 
 // The transaction line of the record now in the buffer, which is record r.
 void printRecordLine(int r) {
     const TransactionFields& f = transactionFields();
-    printTemplate(report, transactionLine,
+    printTemplate(out, transactionLine,
                   {static_cast<float>(r), fieldText(f.number), fieldText(f.payee), fieldText(f.date),
                    readMoney(f.checkAmount), readMoney(f.depositAmount)});
 }
 
 // After a line on the printer: the gap once a page is full.
-void printerPaging(CheckbookState& st) {
-    if (st.lineCount > printerPageLines) {
+void printerPaging(int& lines) {
+    if (lines > printerPageLines) {
         emptyLines(pageGap);
-        st.lineCount = 0;
+        lines = 0;
     }
 }
 
-// The top of a report: the heading on a cleared screen page, or three empty lines on paper.
-void reportTop(CheckbookState& st) {
-    st.lineCount = 0;
-    if (!toPrinter(st)) {
+// The top of a pass: the heading on a cleared screen page, or three empty lines on paper.
+void reportTop(const CheckbookState& st, const Report& r, Pass pass) {
+    if (pass != Pass::Reprint) {
         clearScreen();
-        listHeader(st);
+        listHeader(st, r);
     } else {
         emptyLines(3);
     }
 }
 
 // A screen page is full: after ENTER the next page starts under a fresh heading.
-void nextScreenPage(CheckbookState& st) {
+void nextScreenPage(const CheckbookState& st, const Report& r) {
     clearScreen();
-    st.lineCount = 0;
-    st.lastKey.clear();
-    listHeader(st);
+    listHeader(st, r);
 }
 
 // Every entry from the first; a page prompt answered with F10 or {A} starts again on the printer.
-void listFromStart(CheckbookState& st) {
+void listFromStart(CheckbookState& st, Report& r, Pass pass) {
     for (bool again = true; again;) {
         again = false;
-        reportTop(st);
+        reportTop(st, r, pass);
+        int lines = 0;
         for (int i = 1; i <= st.entryCount; ++i) {
-            const int r = st.entries[static_cast<std::size_t>(i)].record;
-            getRecord(checkbookChannel, static_cast<float>(r));
-            printRecordLine(r);
-            st.lineCount = st.lineCount + 1;
-            if (toPrinter(st)) {
-                printerPaging(st);
+            const int record = st.entries[static_cast<std::size_t>(i)].record;
+            getRecord(checkbookChannel, static_cast<float>(record));
+            printRecordLine(record);
+            ++lines;
+            if (pass == Pass::Reprint) {
+                printerPaging(lines);
                 continue;
             }
-            if (st.printAll) continue;
-            if (st.lineCount >= 14) {
-                chooseReportDestination(st);
-                if (toPrinter(st)) {
+            if (pass == Pass::PrintAll) continue;
+            if (lines >= 14) {
+                if (onPrinter(askDestination(r))) {
+                    pass = Pass::Reprint;
                     again = true;
                     break;
                 }
-                nextScreenPage(st);
+                nextScreenPage(st, r);
+                lines = 0;
             }
         }
     }
-    if (st.listFull) printText(report, listFullNote);
+    if (st.listFull) printText(out, listFullNote);
 }
 
 }  // namespace
@@ -119,42 +123,43 @@ void sortListEntries(CheckbookState& st) {
     });
 }
 
-void listHeader(CheckbookState& st) {
-    st.lineCount = 0;
-    printText(report, "");
-    tabTo(report, 20);
-    printText(report, st.reportTitle);
-    if (st.individualAccountMode) {
-        const LedgerEntry& e = ledgerEntry(st, st.currentAccount);
-        printTemplate(report, "                       ## - &", {static_cast<float>(e.recordNumber), e.name});
+Destination askDestination(Report& report) {
+    const Destination d = chooseReportDestination(report.printAllOffered);
+    if (d == Destination::PrintAll) report.printAll = true;
+    return d;
+}
+
+void listHeader(const CheckbookState& st, const Report& report) {
+    printText(out, "");
+    tabTo(out, 20);
+    printText(out, report.title);
+    if (report.byAccount) {
+        const LedgerEntry& e = ledgerEntry(st, report.account);
+        printTemplate(out, "                       ## - &", {static_cast<float>(e.recordNumber), e.name});
     } else {
-        printText(report, "");
+        printText(out, "");
     }
-    printText(report, "");
-    printText(report, "Rec  Check ");
-    printText(report, "No.  Num     Pay To                              Date           Check   Deposit");
-    printText(report, "");
+    printText(out, "");
+    printText(out, "Rec  Check ");
+    printText(out, "No.  Num     Pay To                              Date           Check   Deposit");
+    printText(out, "");
 }
 
-void printTransactionList(CheckbookState& st) {
+void printTransactionList(CheckbookState& st, Report& report) {
     clearScreen();
-    st.lastKey.clear();
-    if (!st.printAll) reportToScreen();
-    listFromStart(st);
+    // After {A} the report channel stays on the printer.
+    if (!report.printAll) reportToScreen();
+    listFromStart(st, report, report.printAll ? Pass::PrintAll : Pass::Screen);
 }
 
-void reprintListOnPrinter(CheckbookState& st) {
-    st.lastKey = "1";
-    listFromStart(st);
-}
+void reprintListOnPrinter(CheckbookState& st, Report& report) { listFromStart(st, report, Pass::Reprint); }
 
 void listByRecordRange(CheckbookState& st) {
     clearScreen();
     float first = 0;
     float last = 0;
-    st.lastKey.clear();
     reportToScreen();
-    st.reportTitle = "Listing ALL Checks/Deposits";
+    const Report listing{.title = "Listing ALL Checks/Deposits"};
     placeCursor(12, 30, 0);
     promptInput("Beginning record number: ", NoQuestionMark, first);
     // After "?Redo from start" the beginning number was given further down, where row 14 may
@@ -170,10 +175,10 @@ void listByRecordRange(CheckbookState& st) {
                       : before > static_cast<float>(highestRecordNumber) ? highestRecordNumber
                                                                           : static_cast<int>(before);
     const TransactionFields& f = transactionFields();
-    for (;;) {
-        st.lineCount = 0;
+    for (Pass pass = Pass::Screen;; pass = Pass::Reprint) {
         openCheckbookFile(st);
-        reportTop(st);
+        reportTop(st, listing, pass);
+        int lines = 0;
         bool again = false;
         for (int r = start + 1; r <= highestRecordNumber; ++r) {
             getRecord(checkbookChannel, static_cast<float>(r));
@@ -182,23 +187,22 @@ void listByRecordRange(CheckbookState& st) {
             if (static_cast<float>(r) > last || allBytes(number, 0)) break;
             if (readMoney(f.checkAmount) < 1 && readMoney(f.depositAmount) < 1) continue;
             printRecordLine(r);
-            st.lineCount = st.lineCount + 1;
-            if (toPrinter(st)) {
-                printerPaging(st);
+            ++lines;
+            if (pass == Pass::Reprint) {
+                printerPaging(lines);
                 continue;
             }
-            if (st.lineCount >= 17) {
-                chooseReportDestination(st);
-                if (toPrinter(st)) {
+            if (lines >= 17) {
+                if (onPrinter(chooseReportDestination())) {
                     again = true;
                     break;
                 }
-                nextScreenPage(st);
+                nextScreenPage(st, listing);
+                lines = 0;
             }
         }
         if (again) continue;
-        chooseReportDestination(st);
-        if (!toPrinter(st)) return;
+        if (!onPrinter(chooseReportDestination())) return;
     }
 }
 

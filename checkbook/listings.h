@@ -3,8 +3,10 @@
 // checkbook by record range (main-menu F7).
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "checkbook/shared_prompts.h"
 #include "checkbook/state.h"
 
 namespace checkbook {
@@ -20,6 +22,19 @@ inline constexpr std::string_view starLine =
 inline constexpr std::string_view listFullNote =
     "Only the first 500 items are listed; the totals include every item.";
 
+// What a report of transactions shows above its list, and whether all of it goes to the
+// printer.
+struct Report {
+    std::string title;
+    bool byAccount = false;        // the heading names the account
+    float account = 0;             // its code, as the ledger list was answered
+    bool printAllOffered = false;  // the report prompts offer {A}
+    bool printAll = false;         // {A} was chosen: the rest of the report prints unasked
+};
+
+// The report prompt of this report; {A} there sets printAll.
+Destination askDestination(Report& report);
+
 // Empties the list before a scan.
 void emptyList(CheckbookState& st);
 // Appends the transaction (number field as stored, record number); a full list keeps its 500
@@ -28,16 +43,17 @@ void appendListEntry(CheckbookState& st, std::string_view key, int record);
 // Sorts the entries by key, byte by byte with trailing blanks; equal keys keep their order.
 void sortListEntries(CheckbookState& st);
 
-// The seven-line page heading on the report channel (with the account line in individual-
-// account mode); lineCount starts again at 0.
-void listHeader(CheckbookState& st);
-// Removes the error handler, then prints the heading and the entries on the screen in pages of
-// 14 lines (or, after F10 or {A} at a page prompt, the whole list again on the printer).
-// Returns after the last entry; the caller prints its totals on the report channel.
-void printTransactionList(CheckbookState& st);
+// The seven-line page heading on the report channel (with the account line when the report is
+// by account).
+void listHeader(const CheckbookState& st, const Report& report);
+// Prints the heading and the entries on the screen in pages of 14 lines (or, after F10 or {A}
+// at a page prompt, the whole list again on the printer); after {A}, on the printer under the
+// heading without pages. Returns after the last entry; the caller prints its totals on the
+// report channel.
+void printTransactionList(CheckbookState& st, Report& report);
 // Right after the report prompt sent the report to the printer: the whole list again on it,
 // three empty lines at the top instead of the heading, six empty lines after every 51 lines.
-void reprintListOnPrinter(CheckbookState& st);
+void reprintListOnPrinter(CheckbookState& st, Report& report);
 
 // Main-menu F7: the transactions between two record numbers in record order, 17 lines to a
 // screen page, and on the printer after F10. Ends for the main menu.

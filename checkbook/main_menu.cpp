@@ -47,7 +47,7 @@ void blankLowerHalf() {
     for (int row = 15; row <= screenRows; ++row) blankRow(row);
 }
 
-// The box, the title and the menu lines (steps that the F3 entry draws over the screen).
+// The box, the title and the menu lines: what F3 draws again over the old book's screen.
 void drawMenu() {
     setColor(7, 0);
     showAt(1, 5, "┌"_cp);
@@ -210,7 +210,8 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
 // "File: ", the drive, ":", a name of 8 characters and six blanks.
 constexpr std::size_t fileLineWidth = 22;
 
-// Steps 4 and 5 of the menu: the handler, then the checkbook choice or the file and options.
+// The lower half of the menu: the error report armed, then the checkbook asked for (when none
+// is chosen) and the file and option lines.
 void drawLowerHalf(CheckbookState& st, bool listDrive) {
     armErrorReport(st);
     placeCursor(22, 2, 0);
@@ -227,9 +228,6 @@ void drawLowerHalf(CheckbookState& st, bool listDrive) {
 void drawFullMenu(CheckbookState& st, bool listDrive) {
     setColor(7, 0);
     clearScreen();
-    st.individualAccountMode = false;
-    st.printAllOffered = false;
-    st.printAll = false;
     drawMenu();
     drawLowerHalf(st, listDrive);
 }
@@ -263,16 +261,14 @@ void mainMenu(CheckbookState& st, Place entry) {
     if (entry == FullMainMenu) drawFullMenu(st, true);
     if (entry == ChooseWithoutListing) drawFullMenu(st, false);
     for (;;) {
-        keyPrompt(st);
-        st.lineCount = 0;
-        const std::string& key = st.lastKey;
-        if (key == "\x1b") exitToSystem();
-        if (key == "P") {
+        const MenuKey pressed = keyPrompt();
+        if (pressed.key == "\x1b") exitToSystem();
+        if (pressed.key == "P") {
             st.checkWritingOn = !st.checkWritingOn;
             drawOptionLines(st);
             continue;
         }
-        switch (st.menuChoice) {
+        switch (pressed.choice) {
         case 1:
             updateMenu(st);
             drawFullMenu(st, true);

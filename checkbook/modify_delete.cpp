@@ -5,6 +5,7 @@
 
 #include "checkbook/check_printing.h"
 #include "checkbook/keyboard.h"
+#include "checkbook/maintenance.h"
 #include "checkbook/pick_lists.h"
 #include "checkbook/records.h"
 #include "checkbook/shared_prompts.h"
@@ -20,16 +21,17 @@ using namespace conlib;
 
 namespace {
 
-// Reads record recordNumber; false when it holds no transaction (past the end, or an empty
-// number field).
-bool readTransaction(CheckbookState& st) {
-    if (st.recordNumber >= static_cast<float>(highestRecordNumber + 1)) return false;
-    getRecord(checkbookChannel, st.recordNumber);
-    return !isEmptyNumber(fieldText(transactionFields().number));
+// The record just read becomes the transaction changed: its date and code as stored, no address.
+void readRecord(CheckbookState& st) {
+    Transaction& t = st.transaction;
+    const TransactionFields& f = transactionFields();
+    t.date = fieldText(f.date);
+    t.ledgerCode = fieldText(f.ledgerCode);
+    clearAddress(t);
 }
 
 // The modify screen of the record as it now stands in the file.
-void showRecord(CheckbookState& st) {
+void showRecord(CheckbookState& st, float record) {
     Transaction& t = st.transaction;
     const TransactionFields& f = transactionFields();
     t.payee = fieldText(f.payee);
@@ -44,7 +46,7 @@ void showRecord(CheckbookState& st) {
     setColor(7, 0);
     showAt(1, 31, "MODIFY CHECKBOOK DATA");
     showAt(3, 33, "Record Number: ");
-    printNumber(st.recordNumber, Sep::RunOn);
+    printNumber(record, Sep::RunOn);
     auto line = [](int row, std::string_view tpl, const Values& values) {
         placeCursor(row, 1, 0);
         printTemplate(tpl, values, Sep::RunOn);
@@ -68,19 +70,20 @@ void showRecord(CheckbookState& st) {
     formatDateLine(st, t.date);
 }
 
-// Runs item 1..8 on the transaction; the caller writes the record afterwards.
-void changeItem(CheckbookState& st, int item) {
+// Runs item 1..9 on the transaction: 1..8 change it, 9 prints its check.
+AfterItem changeItem(CheckbookState& st, int item) {
     Transaction& t = st.transaction;
+    placeCursor(24, std::nullopt, 1);
     switch (item) {
-    case 1:
+    case 1: {
         // Nothing typed keeps the record's date (not one typed earlier elsewhere).
-        st.dateText.clear();
-        promptInput("New Date: ", NoQuestionMark, st.dateText);
-        if (nothingTyped(st.dateText)) break;
-        applyDate(st);
+        std::string dateText;
+        promptInput("New Date: ", NoQuestionMark, dateText);
+        if (nothingTyped(dateText)) break;
+        applyDate(st, dateText);
         t.date = systemDate();
-        st.dateText.clear();
         break;
+    }
     case 2:
         clearScreen();
         pickPayee(st);
@@ -103,87 +106,53 @@ void changeItem(CheckbookState& st, int item) {
         promptInput("New Out Code: ", NoQuestionMark, t.outCode);
         break;
     case 8: {
-        // The list titles itself "Accounts" when the payee is empty; that title must not be
-        // written into the record as its payee.
-        const std::string payee = t.payee;
-        pickLedgerCode(st);
-        t.payee = payee;
-        t.ledgerCode = sortsBelow(st.chosenCode, "1") ? fieldText(transactionFields().ledgerCode)
-                                                      : st.chosenCode;
+        // No code chosen keeps the code the record holds.
+        const std::string code = pickLedgerCode(st, ledgerListTitle(t.payee));
+        t.ledgerCode = noCodeChosen(code) ? fieldText(transactionFields().ledgerCode) : code;
         break;
     }
+    case 9:
+        printCheck(st);
+        return AfterItem::NextRecord;
     default:
         break;
     }
+    return AfterItem::Write;
 }
+
+// A changed record keeps its own date.
+void writeRecord(const CheckbookState& st) { writeTransaction(st, st.transaction.date); }
+
+void openBook(const CheckbookState& st) { openCheckbookFile(st); }
 
 }  // namespace
 
 void modifyTransactions(CheckbookState& st) {
-    Transaction& t = st.transaction;
-    const TransactionFields& f = transactionFields();
-    for (;;) {
-        clearScreen();
-        printText("Modify Checkbook Data");
-        printText("");
-        st.recordNumber = 0;
-        promptInput("Record #           ", NoQuestionMark, st.recordNumber);
-        if (st.recordNumber < 1) jumpTo(FullMainMenu);
-        if (!readTransaction(st)) continue;
-        t.date = fieldText(f.date);
-        t.ledgerCode = fieldText(f.ledgerCode);
-        t.street.clear();
-        t.street2.clear();
-        t.city.clear();
-        t.state.clear();
-        t.zip.clear();
-        t.accountNumber.clear();
-        for (bool another = false; !another;) {
-            showRecord(st);
-            keyPrompt(st);
-            const std::string& k = st.lastKey;
-            if (k == "A" || k == "a") break;
-            if (k == "P" || k == "p") return;
-            placeCursor(24, std::nullopt, 1);
-            const int item = st.menuChoice;
-            if (item < 1 || item > 9) continue;
-            if (item == 9) {
-                printCheck(st);
-                another = true;
-                continue;
-            }
-            changeItem(st, item);
-            writeTransaction(st, t.date);
-            putRecord(checkbookChannel, st.recordNumber);
-        }
-    }
+    modifyRecords(st, {.title = "Modify Checkbook Data",
+                       .openFirst = openBook,
+                       .channel = checkbookChannel,
+                       .liveField = &transactionFields().number,
+                       .menuWhenNoRecord = true,
+                       .items = 9,
+                       .read = readRecord,
+                       .show = showRecord,
+                       .change = changeItem,
+                       .write = writeRecord});
 }
 
 void deleteTransactions(CheckbookState& st) {
-    deleteWarning(st, "Check");
-    if (st.lastKey != "9") {
-        menuSoftKeys();
-        return;
-    }
     const TransactionFields& f = transactionFields();
-    for (;;) {
-        clearScreen();
-        printText("Deleting Checkbook Data");
-        printText("");
-        st.recordNumber = 0;
-        promptInput("Record # ", NoQuestionMark, st.recordNumber);
-        if (st.recordNumber < 1) return;
-        openCheckbookFile(st);
-        if (!readTransaction(st)) continue;
-        showAt(6, 10, "Payee: " + fieldText(f.payee));
-        showAt(8, 10, "Check Number: " + fieldText(f.number));
-        showAt(15, 10, "Press {F9> if this is the correct CHECK.");
-        waitForKey(st);
-        if (st.lastKey == "9") {
-            fillDeletedTransaction();
-            putRecord(checkbookChannel, st.recordNumber);
-        }
-    }
+    deleteRecords(st, {.subject = "Check",
+                       .title = "Deleting Checkbook Data",
+                       .openFirst = nullptr,
+                       .openEach = openBook,
+                       .channel = checkbookChannel,
+                       .liveField = &f.number,
+                       .shown = {{6, "Payee: ", &f.payee}, {8, "Check Number: ", &f.number}},
+                       .confirmation = "Press {F9> if this is the correct CHECK.",
+                       .asksUntilEnter = false,
+                       .deleting = "",
+                       .fillDeleted = fillDeletedTransaction});
 }
 
 }  // namespace checkbook

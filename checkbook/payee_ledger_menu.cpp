@@ -1,10 +1,12 @@
 #include "checkbook/payee_ledger_menu.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "checkbook/keyboard.h"
 #include "checkbook/listings.h"
+#include "checkbook/maintenance.h"
 #include "checkbook/pick_lists.h"
 #include "checkbook/records.h"
 #include "checkbook/shared_prompts.h"
@@ -32,32 +34,38 @@ void fromColumn(int col, std::string_view text, Sep sep = Sep::EndLine) {
     printText(text, sep);
 }
 
+// The eight fields of a payee, in the order of its record and of its modify screen: what the
+// screen calls it, the question that changes it, where the payee being worked on keeps it (the
+// transaction's payee fields, so the ledger list is titled with its name) and where the record
+// keeps it.
+struct PayeeItem {
+    std::string_view shown;
+    std::string_view prompt;
+    std::string Transaction::*value;
+    conlib::Field PayeeFields::*field;
+};
+
+constexpr PayeeItem payeeItems[] = {
+    {"Payee:       ", "Payee's Name: ", &Transaction::payee, &PayeeFields::name},
+    {"Address:     ", " New Address: ", &Transaction::street, &PayeeFields::street},
+    {"Address:     ", " New Address 2: ", &Transaction::street2, &PayeeFields::street2},
+    {"City:        ", " New City: ", &Transaction::city, &PayeeFields::city},
+    {"State:       ", " New State: ", &Transaction::state, &PayeeFields::state},
+    {"Zip Code:    ", " New Zip Code: ", &Transaction::zip, &PayeeFields::zip},
+    {"Ledger Code: ", "", &Transaction::ledgerCode, &PayeeFields::ledgerCode},  // from the list
+    {"Account Num: ", " New Account Number: ", &Transaction::accountNumber, &PayeeFields::accountNumber},
+};
+constexpr int payeeItemCount = static_cast<int>(std::size(payeeItems));
+constexpr int ledgerCodeItem = 7;
+
 // The payee's working fields into the record buffer of PAYEE.DAT.
 void putPayeeFields(const CheckbookState& st) {
-    const Transaction& t = st.transaction;
-    const PayeeFields& f = payeeFields();
-    setField(f.name, t.payee);
-    setField(f.street, t.street);
-    setField(f.street2, t.street2);
-    setField(f.city, t.city);
-    setField(f.state, t.state);
-    setField(f.zip, t.zip);
-    setField(f.ledgerCode, st.chosenCode);
-    setField(f.accountNumber, t.accountNumber);
+    for (const PayeeItem& item : payeeItems) setField(payeeFields().*item.field, st.transaction.*item.value);
 }
 
 // The stored payee into the working fields, as stored (trailing blanks kept).
 void takePayeeFields(CheckbookState& st) {
-    Transaction& t = st.transaction;
-    const PayeeFields& f = payeeFields();
-    t.payee = fieldText(f.name);
-    t.street = fieldText(f.street);
-    t.street2 = fieldText(f.street2);
-    t.city = fieldText(f.city);
-    t.state = fieldText(f.state);
-    t.zip = fieldText(f.zip);
-    st.chosenCode = fieldText(f.ledgerCode);
-    t.accountNumber = fieldText(f.accountNumber);
+    for (const PayeeItem& item : payeeItems) st.transaction.*item.value = fieldText(payeeFields().*item.field);
 }
 
 // "This will be Record # " and the slot, then an empty line.
@@ -66,24 +74,6 @@ void showNewRecordNumber(int slot) {
     printText("This will be Record # ", Sep::RunOn);
     printNumber(static_cast<float>(slot));
     printText("");
-}
-
-// Asks for a record number (below 1: none) under a title; false when the user gave none.
-bool askRecordNumber(CheckbookState& st, std::string_view title, std::string_view prompt) {
-    clearScreen();
-    printText(title);
-    printText("");
-    st.recordNumber = 0;
-    promptInput(prompt, NoQuestionMark, st.recordNumber);
-    return st.recordNumber >= 1;
-}
-
-// The ledger list (its answer in chosenCode), keeping the name being worked on: the list titles
-// itself "Accounts" when that name sorts below "1", and that title must not become the name.
-void pickCodeKeepingName(CheckbookState& st) {
-    const std::string name = st.transaction.payee;
-    pickLedgerCode(st);
-    st.transaction.payee = name;
 }
 
 // The payee as it will be stored (each field cut to its width), with "Is this right (Y/N)?".
@@ -96,6 +86,7 @@ void showPayeeConfirmation(const CheckbookState& st) {
     fromColumn(10, fieldPart(t.payee, f.name.width));
     printText(" Address:", Sep::RunOn);
     fromColumn(10, fieldPart(t.street, f.street.width));
+    // A second street line that sorts below "1" (blank, punctuation) is not shown.
     if (!sortsBelow(t.street2, "1")) fromColumn(10, fieldPart(t.street2, f.street2.width));
     fromColumn(10, fieldPart(t.city, f.city.width), Sep::RunOn);
     fromColumn(30, fieldPart(t.state, f.state.width), Sep::RunOn);
@@ -103,7 +94,7 @@ void showPayeeConfirmation(const CheckbookState& st) {
     printText("");
     printText("");
     fromColumn(10, fieldPart(t.accountNumber, f.accountNumber.width));
-    const std::string code = fieldPart(st.chosenCode, f.ledgerCode.width);
+    const std::string code = fieldPart(t.ledgerCode, f.ledgerCode.width);
     printText(" Ledger Account Code:", Sep::RunOn);
     fromColumn(25, code, Sep::NextZone);
     printText(ledgerName(st, code));
@@ -112,24 +103,21 @@ void showPayeeConfirmation(const CheckbookState& st) {
 }
 
 // The modify screen of the payee now in the buffer.
-void showPayee(CheckbookState& st) {
+void showPayee(CheckbookState& st, float record) {
     clearScreen();
     takePayeeFields(st);
-    const Transaction& t = st.transaction;
     for (int i = 0; i < 4; ++i) printText("");
     fromColumn(30, "Modify Payee Data");
     printText("");
     fromColumn(25, "Record Number", Sep::RunOn);
-    printNumber(st.recordNumber);
+    printNumber(record);
     printText("");
-    fromColumn(25, "1) Payee:       " + t.payee);
-    fromColumn(25, "2) Address:     " + t.street);
-    fromColumn(25, "3) Address:     " + t.street2);
-    fromColumn(25, "4) City:        " + t.city);
-    fromColumn(25, "5) State:       " + t.state);
-    fromColumn(25, "6) Zip Code:    " + t.zip);
-    fromColumn(25, "7) Ledger Code: " + st.chosenCode + " " + ledgerName(st, st.chosenCode));
-    fromColumn(25, "8) Account Num: " + t.accountNumber);
+    for (int k = 1; k <= payeeItemCount; ++k) {
+        const PayeeItem& item = payeeItems[k - 1];
+        std::string value = st.transaction.*item.value;
+        if (k == ledgerCodeItem) value += " " + ledgerName(st, value);
+        fromColumn(25, std::to_string(k) + ") " + std::string(item.shown) + value);
+    }
     printText("");
     fromColumn(25, "{A} ══> ANOTHER Payee   "_cp);
     fromColumn(25, "{P} ══> PREVIOUS MENU"_cp);
@@ -137,46 +125,40 @@ void showPayee(CheckbookState& st) {
 }
 
 // Item 1..8 of the modify screen: the new value (an empty answer keeps the old one).
-void changePayeeItem(CheckbookState& st, int item) {
+AfterItem changePayeeItem(CheckbookState& st, int item) {
     Transaction& t = st.transaction;
     placeCursor(23, 1, 1);
-    switch (item) {
-    case 1: promptInput("Payee's Name: ", NoQuestionMark, t.payee); break;
-    case 2: promptInput(" New Address: ", NoQuestionMark, t.street); break;
-    case 3: promptInput(" New Address 2: ", NoQuestionMark, t.street2); break;
-    case 4: promptInput(" New City: ", NoQuestionMark, t.city); break;
-    case 5: promptInput(" New State: ", NoQuestionMark, t.state); break;
-    case 6: promptInput(" New Zip Code: ", NoQuestionMark, t.zip); break;
-    case 7: {
-        // Nothing chosen at the list is an empty answer too: the old code stays.
-        const std::string code = st.chosenCode;
-        pickCodeKeepingName(st);
-        if (sortsBelow(st.chosenCode, "1")) st.chosenCode = code;
-        break;
+    const PayeeItem& changed = payeeItems[item - 1];
+    if (item != ledgerCodeItem) {
+        promptInput(changed.prompt, NoQuestionMark, t.*changed.value);
+        return AfterItem::Write;
     }
-    case 8: promptInput(" New Account Number: ", NoQuestionMark, t.accountNumber); break;
-    default: break;
-    }
+    // Nothing chosen at the list is an empty answer too: the old code stays.
+    const std::string code = pickLedgerCode(st, ledgerListTitle(t.payee));
+    if (!noCodeChosen(code)) t.ledgerCode = code;
+    return AfterItem::Write;
 }
 
 // The modify screen of the ledger account now in the buffer.
-void showLedger(CheckbookState& st) {
+void showLedger(float record) {
     clearScreen();
     printText("");
     printText("");
-    st.ledgerAccountName = fieldText(ledgerFields().name);
     printText("");
     fromColumn(30, "MODIFY Ledger Data");
     printText("");
     fromColumn(33, "Record Number", Sep::RunOn);
-    printNumber(st.recordNumber);
+    printNumber(record);
     printText("");
-    fromColumn(30, "1) Ledger:      " + st.ledgerAccountName);
+    fromColumn(30, "1) Ledger:      " + fieldText(ledgerFields().name));
     printText("");
     fromColumn(30, "2) ANOTHER Ledger  ");
     fromColumn(30, "3) PREVIOUS MENU");
     showAt(23, 1, starLine);
 }
+
+void openPayees(const CheckbookState&) { openPayeeFile(); }
+void openLedgers(const CheckbookState&) { openLedgerFile(); }
 
 }  // namespace
 
@@ -191,12 +173,11 @@ void payeeLedgerMenu(CheckbookState& st) {
         centredLines({"<<< Update Ledger Data Menu >>>", "", "4) Add Ledger Data        ",
                       "5) Modify Ledger Data     ", "6) Delete Ledger Data     ", "",
                       "7) Return to Previous Menu"});
-        keyPrompt(st);
-        switch (st.menuChoice) {
+        switch (keyPrompt().choice) {
         case 1: addPayee(st); break;
         case 2: modifyPayee(st); break;
         case 3: deletePayee(st); break;
-        case 4: addLedger(st); break;
+        case 4: addLedger(); break;
         case 5: modifyLedger(st); break;
         case 6: deleteLedger(st); break;
         case 7:
@@ -221,12 +202,7 @@ void addPayee(CheckbookState& st) {
         if (nothingTyped(t.payee)) return;
         printText("");
         printText("");
-        t.accountNumber.clear();
-        t.street.clear();
-        t.street2.clear();
-        t.city.clear();
-        t.state.clear();
-        t.zip.clear();
+        clearAddress(t);
         promptInput("Account Number: ", NoFlags, t.accountNumber);
         promptInput("Street Address:     ", NoQuestionMark, t.street);
         if (!nothingTyped(t.street)) {
@@ -238,12 +214,12 @@ void addPayee(CheckbookState& st) {
             printText("");
             promptInput("Zip Code:           ", NoQuestionMark, t.zip);
         }
-        pickLedgerCode(st);
+        t.ledgerCode = pickLedgerCode(st, ledgerListTitle(t.payee));
         showPayeeConfirmation(st);
         for (;;) {
-            waitForKey(st);
-            if (isNo(st.lastKey)) break;  // everything asked again for the same slot
-            if (isYes(st.lastKey)) {
+            const std::string key = waitForKey();
+            if (isNo(key)) break;  // everything asked again for the same slot
+            if (isYes(key)) {
                 clearScreen();
                 putPayeeFields(st);
                 putRecord(payeeChannel, static_cast<float>(slot));
@@ -255,55 +231,36 @@ void addPayee(CheckbookState& st) {
 }
 
 void modifyPayee(CheckbookState& st) {
-    const PayeeFields& f = payeeFields();
-    openPayeeFile();
-    for (;;) {
-        if (!askRecordNumber(st, "Modify Payee Data", "Record #           ")) return;
-        if (!readNamedSlot(payeeChannel, f.name, st.recordNumber)) continue;
-        for (;;) {
-            showPayee(st);
-            keyPrompt(st);
-            const std::string& k = st.lastKey;
-            if (k == "A" || k == "a") break;
-            if (k == "P" || k == "p") return;
-            const int item = st.menuChoice;
-            if (item < 1 || item > 8) continue;
-            changePayeeItem(st, item);
-            putPayeeFields(st);
-            putRecord(payeeChannel, st.recordNumber);
-        }
-    }
+    modifyRecords(st, {.title = "Modify Payee Data",
+                       .openFirst = openPayees,
+                       .channel = payeeChannel,
+                       .liveField = &payeeFields().name,
+                       .menuWhenNoRecord = false,
+                       .items = payeeItemCount,
+                       .read = nullptr,  // the screen reads the record each time it is shown
+                       .show = showPayee,
+                       .change = changePayeeItem,
+                       .write = putPayeeFields});
 }
 
 void deletePayee(CheckbookState& st) {
-    deleteWarning(st, "Payee");
-    if (st.lastKey != "9") {
-        menuSoftKeys();
-        return;
-    }
     const PayeeFields& f = payeeFields();
-    openPayeeFile();
-    for (;;) {
-        if (!askRecordNumber(st, "Deleting Record Data", "Record # ")) return;
-        if (!readNamedSlot(payeeChannel, f.name, st.recordNumber)) continue;
-        for (;;) {
-            showAt(6, 10, "Payee: " + fieldText(f.name));
-            showAt(15, 10, "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.");
-            waitForKey(st);
-            if (st.lastKey == "9") {
-                showAt(25, 35, "Deleting...");
-                fillDeletedPayee();
-                putRecord(payeeChannel, st.recordNumber);
-                break;
-            }
-            if (st.lastKey == "\r") break;
-        }
-    }
+    deleteRecords(st, {.subject = "Payee",
+                       .title = "Deleting Record Data",
+                       .openFirst = openPayees,
+                       .openEach = nullptr,
+                       .channel = payeeChannel,
+                       .liveField = &f.name,
+                       .shown = {{6, "Payee: ", &f.name}},
+                       .confirmation = "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.",
+                       .asksUntilEnter = true,
+                       .deleting = "Deleting...",
+                       .fillDeleted = fillDeletedPayee});
 }
 
-void addLedger(CheckbookState& st) {
+void addLedger() {
     const LedgerFields& f = ledgerFields();
-    std::string& name = st.ledgerAccountName;
+    std::string name;
     openLedgerFile();
     int slot = findFreeSlot(ledgerChannel, f.name);
     for (;;) {
@@ -317,10 +274,10 @@ void addLedger(CheckbookState& st) {
             for (;;) {
                 placeCursor(22, 11, 0);
                 printText("Is this right (Y/N)?  ");
-                waitForKey(st);
+                const std::string key = waitForKey();
                 // N: the name is asked again on the line under the question.
-                if (isNo(st.lastKey)) break;
-                if (isYes(st.lastKey)) {
+                if (isNo(key)) break;
+                if (isYes(key)) {
                     clearScreen();
                     setField(f.name, name);
                     putRecord(ledgerChannel, static_cast<float>(slot));
@@ -338,21 +295,21 @@ void modifyLedger(CheckbookState& st) {
     openLedgerFile();
     for (;;) {
         clearScreen();
-        pickLedgerCode(st);
-        st.recordNumber = numericValue(st.chosenCode);
-        if (st.recordNumber < 1) return;
-        if (!readNamedSlot(ledgerChannel, f.name, st.recordNumber)) continue;
+        // Titled, like every ledger list, with the payee last worked on.
+        const float record = numericValue(pickLedgerCode(st, ledgerListTitle(st.transaction.payee)));
+        if (record < 1) return;
+        if (!readNamedSlot(ledgerChannel, f.name, record)) continue;
         for (bool another = false; !another;) {
-            showLedger(st);
-            keyPrompt(st);
-            switch (st.menuChoice) {
-            case 1:
+            showLedger(record);
+            switch (keyPrompt().choice) {
+            case 1: {
                 // Asked where the key prompt left the cursor; an empty answer is a blank name.
-                st.ledgerAccountName.clear();
-                promptInput("New Ledger Name: ", NoQuestionMark, st.ledgerAccountName);
-                setField(f.name, st.ledgerAccountName);
-                putRecord(ledgerChannel, st.recordNumber);
+                std::string name;
+                promptInput("New Ledger Name: ", NoQuestionMark, name);
+                setField(f.name, name);
+                putRecord(ledgerChannel, record);
                 break;
+            }
             case 2:
                 another = true;
                 break;
@@ -366,25 +323,18 @@ void modifyLedger(CheckbookState& st) {
 }
 
 void deleteLedger(CheckbookState& st) {
-    deleteWarning(st, "Ledger");
-    if (st.lastKey != "9") {
-        menuSoftKeys();
-        return;
-    }
     const LedgerFields& f = ledgerFields();
-    openLedgerFile();
-    for (;;) {
-        if (!askRecordNumber(st, "Deleting Record Data", "Record # ")) return;
-        openLedgerFile();
-        if (!readNamedSlot(ledgerChannel, f.name, st.recordNumber)) continue;
-        showAt(6, 10, "Ledger: " + fieldText(f.name));
-        showAt(15, 10, "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.");
-        waitForKey(st);
-        if (st.lastKey == "9") {
-            fillDeletedLedger();
-            putRecord(ledgerChannel, st.recordNumber);
-        }
-    }
+    deleteRecords(st, {.subject = "Ledger",
+                       .title = "Deleting Record Data",
+                       .openFirst = openLedgers,
+                       .openEach = openLedgers,
+                       .channel = ledgerChannel,
+                       .liveField = &f.name,
+                       .shown = {{6, "Ledger: ", &f.name}},
+                       .confirmation = "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.",
+                       .asksUntilEnter = false,
+                       .deleting = "",
+                       .fillDeleted = fillDeletedLedger});
 }
 
 }  // namespace checkbook

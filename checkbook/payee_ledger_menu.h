@@ -17,7 +17,7 @@ void modifyPayee(CheckbookState& st);
 // Behind the deletion warning: payees confirmed with F9 get the deleted form.
 void deletePayee(CheckbookState& st);
 // Ledger accounts one after the other, each into the next free slot, until an empty name.
-void addLedger(CheckbookState& st);
+void addLedger();
 // A ledger account chosen from the ledger list gets a new name.
 void modifyLedger(CheckbookState& st);
 // Behind the deletion warning: accounts confirmed with F9 get the deleted form.

@@ -52,13 +52,17 @@ std::string ledgerName(const CheckbookState& st, std::string_view code) {
     return ledgerAt(st, indexNamed(code, ledgerCapacity)).name;
 }
 
-void pickLedgerCode(CheckbookState& st) {
-    Transaction& t = st.transaction;
+bool noCodeChosen(std::string_view code) { return sortsBelow(code, "1"); }
+
+std::string ledgerListTitle(std::string_view payee) {
+    return nothingTyped(payee) ? "Accounts" : std::string(payee);
+}
+
+std::string pickLedgerCode(const CheckbookState& st, std::string_view title) {
     int i = 0;
     for (;;) {
         clearScreen();
-        if (nothingTyped(t.payee)) t.payee = "Accounts";
-        printText("Account Codes for " + t.payee);
+        printText("Account Codes for " + std::string(title));
         printText("");
         printText("Code  Expenses", Sep::RunOn);
         tabTo(40);
@@ -72,27 +76,27 @@ void pickLedgerCode(CheckbookState& st) {
             printTemplate(slotTemplate(e.recordNumber, "&"), {static_cast<float>(e.recordNumber), e.name},
                           Sep::RunOn);
         }
-        st.chosenCode = " ";
+        std::string code = " ";
         placeCursor(25, 1, 0);
-        promptInput("Ledger Account Code:  ", NoQuestionMark, st.chosenCode);
-        bool nothing = sortsBelow(st.chosenCode, "1");
-        if (i >= st.ledgers.highest && nothing) {
-            st.chosenCode = " ";
-            return;
-        }
-        if (!nothing) return;
+        promptInput("Ledger Account Code:  ", NoQuestionMark, code);
+        if (!noCodeChosen(code)) return code;
+        if (i >= st.ledgers.highest) return " ";
     }
 }
 
-void pickPayee(CheckbookState& st) {
-    Transaction& t = st.transaction;
-    t.payee.clear();
+void clearAddress(Transaction& t) {
     t.street.clear();
     t.street2.clear();
     t.city.clear();
     t.state.clear();
     t.zip.clear();
     t.accountNumber.clear();
+}
+
+void pickPayee(CheckbookState& st) {
+    Transaction& t = st.transaction;
+    t.payee.clear();
+    clearAddress(t);
     int i = 0;
     for (bool firstPage = true;; firstPage = false) {
         // The caller has cleared the screen for the first page (and may show the date on it).

@@ -8,10 +8,17 @@
 
 namespace checkbook {
 
-// Pages of 38 account codes titled with the transaction's payee ("Accounts" when it has none);
-// an empty answer shows the next page. Returns with chosenCode as typed, or a single blank when
-// the last page was answered with nothing.
-void pickLedgerCode(CheckbookState& st);
+// Whether an answer at the ledger list chose no account: empty, blank, "0" or anything else
+// that sorts below "1".
+bool noCodeChosen(std::string_view code);
+// The title of a ledger list shown for a payee or payer: its name, or "Accounts" without one.
+std::string ledgerListTitle(std::string_view payee);
+// Pages of 38 account codes under "Account Codes for " and the title; an answer that chooses
+// no code shows the next page. Returns the code as typed, or a single blank when the last page
+// was answered with none.
+std::string pickLedgerCode(const CheckbookState& st, std::string_view title);
+// Empties the address and account number a payee picked by number brings with it.
+void clearAddress(Transaction& t);
 // Pages of 38 payees; the answer is a name (it begins with a letter) or a payee number, which
 // copies that payee's name, address and default ledger code into the transaction. A number that
 // names no payee gives an empty payee, address and code.

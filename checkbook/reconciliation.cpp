@@ -1,6 +1,7 @@
 #include "checkbook/reconciliation.h"
 
 #include <string>
+#include <vector>
 
 #include "checkbook/listings.h"
 #include "checkbook/records.h"
@@ -19,6 +20,15 @@ using namespace conlib;
 namespace {
 
 constexpr Channel report = channel(reportChannel);
+
+// A check or deposit typed from the bank statement.
+struct StatementItem {
+    std::string number;  // padded with blanks to 5 characters; empty when typed longer
+    float amount = 0;
+};
+// The items of one pass, 1..500 (0 unused).
+constexpr int statementCapacity = 500;
+using StatementItems = std::vector<StatementItem>;
 // The marking phase reads at most this many records.
 constexpr int markedRecordsLimit = 5000;
 // The unmatched items a screen page holds: rows 4 to 23, under the heading, above the row whose
@@ -37,17 +47,17 @@ PassLabels labelsOf(StatementKind kind) {
 
 // The continue-or-menu prompt in bright white, alone on row 25 (the entry hint stood there),
 // then normal white again.
-void brightContinueOrMenu(CheckbookState& st) {
+void brightContinueOrMenu() {
     setColor(7, 0);
     blankRow(25);
     setColor(15, 0);
-    continueOrMenuPrompt(st);
+    continueOrMenuPrompt();
     setColor(7, 0);
 }
 
 // The entry phase; returns the number of items entered (slots 1..that).
-int enterStatementItems(CheckbookState& st, const PassLabels& labels) {
-    for (StatementItem& item : st.statementItems) item = StatementItem{};
+int enterStatementItems(StatementItems& items, const PassLabels& labels) {
+    items.assign(statementCapacity + 1, StatementItem{});
     clearScreen();
     setColor(15, 0);
     placeCursor(25, 25, 0);
@@ -61,10 +71,10 @@ int enterStatementItems(CheckbookState& st, const PassLabels& labels) {
         promptInput("", NoFlags, answer);
         if (answer == "*") return i - 1;
         if (nothingTyped(answer)) {
-            brightContinueOrMenu(st);
+            brightContinueOrMenu();
             return i - 1;
         }
-        StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+        StatementItem& item = items[static_cast<std::size_t>(i)];
         // A number longer than the record's field can never match; it is kept as none.
         if (answer.size() <= 5) item.number = answer + std::string(5 - answer.size(), ' ');
         item.amount = 0;
@@ -72,13 +82,13 @@ int enterStatementItems(CheckbookState& st, const PassLabels& labels) {
         promptInput("", NoFlags, item.amount);
         printText("");
     }
-    brightContinueOrMenu(st);
+    brightContinueOrMenu();
     return statementCapacity;
 }
 
 // Marks every transaction that an entered item matches by number and amount; Esc stops at once
 // (what is marked stays marked) and goes to the full main menu.
-void markMatches(CheckbookState& st, StatementKind kind, int entered) {
+void markMatches(const CheckbookState& st, StatementItems& items, StatementKind kind, int entered) {
     openCheckbookFile(st);
     clearScreen();
     printText("Writing from Statement to Checkbook");
@@ -97,7 +107,7 @@ void markMatches(CheckbookState& st, StatementKind kind, int entered) {
         const float low = a - 0.005f;
         const float high = a + 0.005f;
         for (int i = 1; i <= entered; ++i) {
-            StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+            StatementItem& item = items[static_cast<std::size_t>(i)];
             if (!(item.amount > low && item.amount < high) || item.number != number) continue;
             setField(f.outCode, "1");
             putRecord(checkbookChannel, static_cast<float>(r));
@@ -118,46 +128,39 @@ void unmatchedHeading(const PassLabels& labels) {
 
 // The items that are left after marking, with a number and an amount above 0, a screen page at
 // a time: ENTER shows the next page under the heading again, Esc goes to the main menu.
-void reportUnmatched(CheckbookState& st, const PassLabels& labels, int entered) {
+void reportUnmatched(const StatementItems& items, const PassLabels& labels, int entered) {
     clearScreen();
     unmatchedHeading(labels);
     int lines = 0;
     for (int i = 1; i <= entered; ++i) {
-        const StatementItem& item = st.statementItems[static_cast<std::size_t>(i)];
+        const StatementItem& item = items[static_cast<std::size_t>(i)];
         if (item.number.empty() || !(item.amount > 0)) continue;
         if (lines == unmatchedPageLines) {
-            brightContinueOrMenu(st);
+            brightContinueOrMenu();
             unmatchedHeading(labels);
             lines = 0;
         }
         printTemplate("\\    \\      $$######,.##", {item.number, item.amount});
         ++lines;
     }
-    brightContinueOrMenu(st);
+    brightContinueOrMenu();
 }
 
 // The totals under the outstanding list, on the report channel.
-void printOutstandingTotals(const CheckbookState& st) {
+void printOutstandingTotals(const OutstandingSums& sums) {
     printText(report, "");
     printTemplate(report, "       Totals                                             ###,###.## ###,###.##",
-                  {st.outstandingChecks, st.outstandingDeposits});
-}
-
-void clearOutstandingValues(CheckbookState& st) {
-    st.balance = {};
-    st.outstandingChecks = {};
-    st.outstandingDeposits = {};
-    st.statementBalance = {};
-    st.difference = {};
+                  {sums.checks, sums.deposits});
 }
 
 }  // namespace
 
 void statementPass(CheckbookState& st, StatementKind kind) {
     const PassLabels labels = labelsOf(kind);
-    const int entered = enterStatementItems(st, labels);
-    markMatches(st, kind, entered);
-    reportUnmatched(st, labels, entered);
+    StatementItems items;
+    const int entered = enterStatementItems(items, labels);
+    markMatches(st, items, kind, entered);
+    reportUnmatched(items, labels, entered);
 }
 
 void reconcileWithStatement(CheckbookState& st) {
@@ -167,7 +170,7 @@ void reconcileWithStatement(CheckbookState& st) {
 }
 
 void listOutstanding(CheckbookState& st) {
-    clearOutstandingValues(st);
+    OutstandingSums sums;
     emptyList(st);
     clearScreen();
     openCheckbookFile(st);
@@ -181,55 +184,53 @@ void listOutstanding(CheckbookState& st) {
         if (allBytes(number, 0) && allBytes(payee, 0)) break;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
-        st.balance += nearestCent(deposit) - nearestCent(check);
+        sums.balance += nearestCent(deposit) - nearestCent(check);
         // Only a record of no amount at all is left out: a refund or a fee below a dollar is
         // outstanding as much as any check, and the statement will show it.
         if (check == 0 && deposit == 0) continue;
-        if (!sortsBelow(fieldView(f.outCode), "1")) continue;
+        if (!notReturned(fieldView(f.outCode))) continue;
         // A list that is full still counts the transaction in the totals, so the comparison
         // with the statement stays right; the list says that it is not complete.
-        st.outstandingChecks += nearestCent(check);
-        st.outstandingDeposits += nearestCent(deposit);
+        sums.checks += nearestCent(check);
+        sums.deposits += nearestCent(deposit);
         appendListEntry(st, number, lastRecordNumber(checkbookChannel));
     }
     sortListEntries(st);
-    st.reportTitle = "Listing Outstanding Checks/Deposits";
-    printTransactionList(st);
-    printOutstandingTotals(st);
-    for (;;) {
-        chooseReportDestination(st);
-        if (st.lastKey != "1") break;
-        reprintListOnPrinter(st);
-        printOutstandingTotals(st);
+    Report listing{.title = "Listing Outstanding Checks/Deposits"};
+    printTransactionList(st, listing);
+    printOutstandingTotals(sums);
+    while (onPrinter(askDestination(listing))) {
+        reprintListOnPrinter(st, listing);
+        printOutstandingTotals(sums);
     }
     clearScreen();
-    checkAgainstStatement(st);
+    checkAgainstStatement(sums);
 }
 
-void checkAgainstStatement(CheckbookState& st) {
-    for (;;) {
-        printTemplate(report, "Checkbook Balance: $#,###,###.##", {st.balance});
+void checkAgainstStatement(const OutstandingSums& sums) {
+    // Typed on the screen first; after F10 the same balance is printed on paper.
+    Cents statementBalance;
+    for (Destination to = Destination::Screen;;) {
+        printTemplate(report, "Checkbook Balance: $#,###,###.##", {sums.balance});
         printText(report, "");
-        if (st.lastKey == "1") {
-            printTemplate(report, "Balance on Statement:  ######,.##", {st.statementBalance});
+        if (onPrinter(to)) {
+            printTemplate(report, "Balance on Statement:  ######,.##", {statementBalance});
         } else {
             printText("Balance on Statement: ", Sep::RunOn);
-            promptInput("", NoQuestionMark, st.statementBalance);
+            promptInput("", NoQuestionMark, statementBalance);
         }
         printText(report, "");
-        st.difference = st.statementBalance - st.balance - st.outstandingChecks + st.outstandingDeposits;
+        const Cents difference = statementBalance - sums.balance - sums.checks + sums.deposits;
         // Balanced means to the cent: every amount in the sum is exact.
-        if (st.difference == Cents{}) {
+        if (difference == Cents{}) {
             printText(report, "Your Checkbook balances");
-            brightContinueOrMenu(st);
+            brightContinueOrMenu();
             break;
         }
-        printTemplate(report, "Your checkbook is out of balance by $#,###,###.##", {st.difference});
-        chooseReportDestination(st);
-        if (st.lastKey != "1") break;
+        printTemplate(report, "Your checkbook is out of balance by $#,###,###.##", {difference});
+        to = chooseReportDestination();
+        if (!onPrinter(to)) break;
     }
-    st.lineCount = 0;
-    clearOutstandingValues(st);
 }
 
 }  // namespace checkbook

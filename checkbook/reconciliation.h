@@ -4,6 +4,7 @@
 #pragma once
 
 #include "checkbook/state.h"
+#include "conlib/values.h"
 
 namespace checkbook {
 
@@ -18,11 +19,17 @@ void reconcileWithStatement(CheckbookState& st);
 // report of the items left unmatched.
 void statementPass(CheckbookState& st, StatementKind kind);
 
+// What F6 sums over the checkbook, exact to the cent: the balance of every transaction and the
+// amounts of the outstanding ones.
+struct OutstandingSums {
+    conlib::Cents balance, checks, deposits;
+};
+
 // Main-menu F6: the balance, the outstanding transactions in number order with their totals,
 // then the balance the statement shows compared with what the checkbook expects.
 void listOutstanding(CheckbookState& st);
 // The comparison: checkbook balance, statement balance (asked on the screen, printed on paper
 // after F10) and whether the difference is within a cent.
-void checkAgainstStatement(CheckbookState& st);
+void checkAgainstStatement(const OutstandingSums& sums);
 
 }  // namespace checkbook

@@ -31,24 +31,26 @@ void restoreAfterDestination() {
 
 // Entered when the computer refuses the typed date: says so and asks again; the retried step
 // then reads the new answer.
-void dateHandler(CheckbookState& st) {
+void dateHandler(std::string& dateText) {
     beep();
     clearScreen();
     printText("The date was entered as ", Sep::RunOn);
     setColor(15, 0);
-    printText(st.dateText, Sep::RunOn);
+    printText(dateText, Sep::RunOn);
     setColor(7, 0);
     printText(" and contains an error");
     printText("");
     printText("Please try again");
     printText("");
-    promptInput("What is the DATE? ", NoQuestionMark, st.dateText);
+    promptInput("What is the DATE? ", NoQuestionMark, dateText);
     retryFailed();
 }
 
 }  // namespace
 
 bool sortsBelow(std::string_view text, std::string_view bound) { return text < bound; }
+
+bool notReturned(std::string_view outCode) { return sortsBelow(outCode, "1"); }
 
 float numericValue(std::string_view text) {
     // Blanks are skipped wherever they stand, as they are when a number is typed.
@@ -88,46 +90,40 @@ void reportToPrinter() {
     openDeviceChannel(reportChannel, "LPT1:");
 }
 
-void chooseReportDestination(CheckbookState& st) {
+Destination chooseReportDestination(bool offerPrintAll) {
     setColor(15, 0);
     reportToScreen();
-    st.lastKey.clear();
     promptSoftKeys();
-    if (st.printAllOffered)
+    if (offerPrintAll)
         showAt(25, 1, "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}"_cp);
     else
         showAt(25, 1, "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}"_cp);
     for (;;) {
-        waitForKey(st);
-        if (st.lastKey == "\x1b") {
+        const std::string key = waitForKey();
+        if (key == "\x1b") {
             restoreAfterDestination();
             jumpTo(FullMainMenu);
         }
-        if (st.lastKey == "\r") {
-            st.lastKey.clear();
+        if (key == "\r") {
             restoreAfterDestination();
-            return;
+            return Destination::Screen;
         }
-        if (st.lastKey == "A" && st.printAllOffered) {
-            st.printAll = true;
-            st.lastKey = "1";
-        }
-        if (st.lastKey == "1") {
+        const bool printAll = key == "A" && offerPrintAll;
+        if (key == "1" || printAll) {
             reportToPrinter();
             restoreAfterDestination();
-            st.lastKey = "1";
-            return;
+            return printAll ? Destination::PrintAll : Destination::Printer;
         }
     }
 }
 
-void continueOrMenuPrompt(CheckbookState& st) {
+void continueOrMenuPrompt() {
     clearSoftKeys();
     showAt(25, 30, "Continue ══> {ENTER}     Main Menu ══> {Esc}"_cp);
     for (;;) {
-        waitForKey(st);
-        if (st.lastKey == "\x1b") jumpTo(FullMainMenu);
-        if (st.lastKey == "\r") {
+        const std::string key = waitForKey();
+        if (key == "\x1b") jumpTo(FullMainMenu);
+        if (key == "\r") {
             showCursor();
             clearScreen();
             return;
@@ -135,15 +131,15 @@ void continueOrMenuPrompt(CheckbookState& st) {
     }
 }
 
-void applyDate(CheckbookState& st) {
+void applyDate(CheckbookState& st, std::string& dateText) {
     // Only this one step answers a failure with the date screen; every other error, before and
     // after it, goes to the general handler.
-    setErrorHandler([&st] { dateHandler(st); });
-    trapped(std::source_location::current(), [&st] { return setSystemDateRaw(st.dateText); });
+    setErrorHandler([&dateText] { dateHandler(dateText); });
+    trapped(std::source_location::current(), [&dateText] { return setSystemDateRaw(dateText); });
     armErrorReport(st);
 }
 
-void deleteWarning(CheckbookState& st, std::string_view subject) {
+bool deleteWarning(std::string_view subject) {
     clearScreen();
     setColor(15, 0);
     showAt(3, 26, "********** WARNING ********* ");
@@ -163,8 +159,9 @@ void deleteWarning(CheckbookState& st, std::string_view subject) {
     showAt(16, 34, "press {ENTER}");
     clearSoftKeys();
     setSoftKey(9, "9");
-    waitForKey(st);
+    const bool confirmed = waitForKey() == "9";
     showCursor();
+    return confirmed;
 }
 
 }  // namespace checkbook

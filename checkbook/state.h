@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include "conlib/values.h"
 
@@ -16,6 +15,8 @@ enum Place : int {
 };
 
 // The payee, purpose, amounts and codes of the transaction being entered, changed or printed.
+// At the payee menu its payee fields hold the payee being added or changed; every ledger list
+// is titled with the payee last worked on.
 struct Transaction {
     std::string number;
     std::string payee;
@@ -66,13 +67,8 @@ struct ListEntry {
 };
 inline constexpr int listCapacity = 500;
 
-// A check or deposit typed from the bank statement.
-struct StatementItem {
-    std::string number;  // padded with blanks to 5 characters; empty when typed longer
-    float amount = 0;
-};
-inline constexpr int statementCapacity = 500;
-
+// What lives across screens: the chosen book and options, the tables, the transaction being
+// worked on. What a single screen or report decides stays with it.
 struct CheckbookState {
     // Start-up and main menu.
     std::string dataDrive;          // "A".."D"; "A" while DRIVE.DAT names no drive
@@ -80,49 +76,22 @@ struct CheckbookState {
     std::string checkbookFileName;  // dataDrive + ":" + chosenName
     bool fileChosen = false;
     bool checkWritingOn = false;
-    std::string lastKey;
-    std::int16_t menuChoice = 0;
-    bool printAllOffered = false;
-    bool printAll = false;
-    bool individualAccountMode = false;
-    float lineCount = 0;
     bool listingDrive = false;      // the drive's file list is being shown (its errors differ)
 
     // Data.
     Transaction transaction;
     LedgerTable ledgers;
     PayeeTable payees;
-    conlib::Cents balance;  // deposits less checks, exact to the cent
-    float recordNumber = 0;
+    conlib::Cents balance;  // deposits less checks, exact to the cent, as F4 and Add last summed
     std::array<std::string, 28> numberWords{};  // 1..27
 
-    // Shared prompts, pick lists and check printing.
-    std::string dateText;    // a date as typed, before it is set as the computer's date
-    std::string chosenCode;  // code typed at the ledger list; a single blank when none
-    CheckDate checkDate;     // set by the last date line shown
+    // Check printing.
+    CheckDate checkDate;  // set by the last date line shown
 
-    // Transaction listings (entries 1..entryCount).
+    // The transactions a report lists (entries 1..entryCount), collected by its scan.
     std::array<ListEntry, listCapacity + 1> entries{};
     int entryCount = 0;
     bool listFull = false;     // a transaction was left out of the list: it held 500 already
-    std::string reportTitle;
-    float currentAccount = 0;  // the account whose number and name the page heading shows
-
-    // Reconciliation with the bank statement (items 1..500 of one pass).
-    std::array<StatementItem, statementCapacity + 1> statementItems{};
-    conlib::Cents outstandingChecks;
-    conlib::Cents outstandingDeposits;
-    conlib::Cents statementBalance;  // as typed, to the cent
-    conlib::Cents difference;
-
-    // Reports by ledger account.
-    conlib::Cents allChecks;
-    conlib::Cents allDeposits;
-    conlib::Cents accountChecks;
-    conlib::Cents accountDeposits;
-
-    // The name of the ledger account being added or changed.
-    std::string ledgerAccountName;
 };
 
 }  // namespace checkbook

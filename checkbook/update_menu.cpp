@@ -39,10 +39,10 @@ int nextFreeSlot() {
 
 // The date asked for at the start, and again when no payee is given. False: leave the command.
 bool askDate(CheckbookState& st) {
-    st.dateText.clear();
-    promptInput("Date of Check: ", NoQuestionMark, st.dateText);
-    if (nothingTyped(st.dateText)) return false;
-    applyDate(st);
+    std::string dateText;
+    promptInput("Date of Check: ", NoQuestionMark, dateText);
+    if (nothingTyped(dateText)) return false;
+    applyDate(st, dateText);
     return true;
 }
 
@@ -54,7 +54,7 @@ bool noLedgerCode(const std::string& code) {
 // What the summary says of the out code the record will keep (its first character).
 std::string outCodeStatus(const std::string& outCode) {
     std::string kept = outCode.empty() ? " " : outCode.substr(0, 1);
-    if (sortsBelow(kept, "1")) return "Transaction not received on statement";
+    if (notReturned(kept)) return "Transaction not received on statement";
     if (kept == "1") return "Transaction received on statement";
     return "Transaction marked with out code " + kept;
 }
@@ -92,7 +92,8 @@ void showSummary(CheckbookState& st, const std::string& status) {
     printText(" Is this right (Y/N)?  ");
 }
 
-// Steps from the payee to the answer to the summary, for the transaction going into slot.
+// One transaction for slot: payee, number, purpose, code, amounts and out code, then the
+// summary until it is confirmed or discarded.
 Entry enterTransaction(CheckbookState& st, int slot) {
     Transaction& t = st.transaction;
     for (;;) {
@@ -123,8 +124,8 @@ Entry enterTransaction(CheckbookState& st, int slot) {
     promptInput("Purpose: ", NoQuestionMark, t.purpose);
 
     if (noLedgerCode(t.ledgerCode)) {
-        pickLedgerCode(st);
-        if (sortsBelow(" ", st.chosenCode)) t.ledgerCode = st.chosenCode;
+        const std::string code = pickLedgerCode(st, ledgerListTitle(t.payee));
+        if (!noCodeChosen(code)) t.ledgerCode = code;
         clearScreen();
         showDateLine(st);
         placeCursor(1, 1, 0);
@@ -147,8 +148,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
 
     showSummary(st, status);
     for (;;) {
-        waitForKey(st);
-        const std::string& k = st.lastKey;
+        const std::string k = waitForKey();
         if (k == "N" || k == "n") {
             st.balance += nearestCent(t.checkAmount) - nearestCent(t.depositAmount);
             clearTransaction(st);
@@ -202,13 +202,11 @@ void updateMenu(CheckbookState& st) {
             printText(item);
             printText("");
         }
-        keyPrompt(st);
-        switch (st.menuChoice) {
+        switch (keyPrompt().choice) {
         case 1:
             addTransactions(st);
             break;
         case 2:
-            openCheckbookFile(st);
             modifyTransactions(st);
             break;
         case 3:

@@ -64,8 +64,7 @@ std::string twoColumns(const std::string& left, const std::string& right) {
 
 TEST_F(PickLists, LedgerListShowsThirtyEightCodesAndPagesOnAnEmptyAnswer) {
     accounts(40);
-    st.transaction.payee = "CITY WATER";
-    waitingAfter("", [&] { pickLedgerCode(st); });
+    waitingAfter("", [&] { pickLedgerCode(st, "CITY WATER"); });
     EXPECT_EQ(row(1), "Account Codes for CITY WATER");
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), twoColumns("Code  Expenses", " Code  Expenses"));
@@ -75,22 +74,20 @@ TEST_F(PickLists, LedgerListShowsThirtyEightCodesAndPagesOnAnEmptyAnswer) {
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(25), "Ledger Account Code:");
 
-    waitingAfter("{Enter}", [&] { pickLedgerCode(st); });
+    waitingAfter("{Enter}", [&] { pickLedgerCode(st, "CITY WATER"); });
     EXPECT_EQ(row(5), twoColumns(ledgerSlot(39, padded("ACCOUNT 39", 30)), " 0)"));
     EXPECT_EQ(row(6), twoColumns(ledgerSlot(40, padded("ACCOUNT 40", 30)), " 0)"));
     EXPECT_EQ(row(7), twoColumns(" 0) ", " 0)"));
     EXPECT_EQ(row(23), twoColumns(" 0) ", " 0)"));
 
     typeKeys("{Enter}{Enter}");
-    pickLedgerCode(st);
-    EXPECT_EQ(st.chosenCode, " ");
+    EXPECT_EQ(pickLedgerCode(st, "CITY WATER"), " ");
 }
 
 TEST_F(PickLists, LedgerListOfOnePageGivesABlankForAnEmptyAnswerAtOnce) {
     accounts(10);
     typeKeys("{Enter}");
-    pickLedgerCode(st);
-    EXPECT_EQ(st.chosenCode, " ");
+    EXPECT_EQ(pickLedgerCode(st, "Accounts"), " ");
 }
 
 TEST_F(PickLists, ATypedCodeIsReturnedAsTypedOnAnyPage) {
@@ -105,8 +102,7 @@ TEST_F(PickLists, ATypedCodeIsReturnedAsTypedOnAnyPage) {
                           {"123{Enter}", "123"}};
     for (const auto& c : cases) {
         typeKeys(c.keys);
-        pickLedgerCode(st);
-        EXPECT_EQ(st.chosenCode, c.code) << c.keys;
+        EXPECT_EQ(pickLedgerCode(st, "Accounts"), c.code) << c.keys;
     }
 }
 
@@ -114,12 +110,11 @@ TEST_F(PickLists, ACodeBeginningWithZeroCountsAsNoneLikeAnEmptyAnswer) {
     // On an early page it shows the next page; on the last it gives the blank.
     accounts(40);
     for (const char* keys : {"0{Enter}", "05{Enter}", "\" 7\"{Enter}"}) {
-        waitingAfter(keys, [&] { pickLedgerCode(st); });
+        waitingAfter(keys, [&] { pickLedgerCode(st, "Accounts"); });
         EXPECT_EQ(row(5).substr(0, 14), "39) ACCOUNT 39") << keys;
     }
     typeKeys("{Enter}05{Enter}");
-    pickLedgerCode(st);
-    EXPECT_EQ(st.chosenCode, " ");
+    EXPECT_EQ(pickLedgerCode(st, "Accounts"), " ");
 }
 
 TEST_F(PickLists, ABlankAnswerOnAnEarlyPageShowsTheNextPage) {
@@ -128,12 +123,14 @@ TEST_F(PickLists, ABlankAnswerOnAnEarlyPageShowsTheNextPage) {
     EXPECT_EQ(row(4), twoColumns(payeeSlot(39), " 0)"));
 }
 
-TEST_F(PickLists, AnEmptyPayeeTitlesTheLedgerListAccountsAndKeepsIt) {
+TEST_F(PickLists, AnEmptyPayeeTitlesTheLedgerListAccountsAndLeavesThePayeeEmpty) {
     accounts(3);
     st.transaction.payee = "";
-    waitingAfter("", [&] { pickLedgerCode(st); });
+    waitingAfter("", [&] { pickLedgerCode(st, ledgerListTitle(st.transaction.payee)); });
     EXPECT_EQ(row(1), "Account Codes for Accounts");
-    EXPECT_EQ(st.transaction.payee, "Accounts");
+    EXPECT_EQ(st.transaction.payee, "");
+    EXPECT_EQ(ledgerListTitle("   "), "Accounts");
+    EXPECT_EQ(ledgerListTitle("CITY WATER"), "CITY WATER");
 }
 
 TEST_F(PickLists, AFullLedgerTablePagesPastItsCapacityWithEmptySlots) {
@@ -141,13 +138,12 @@ TEST_F(PickLists, AFullLedgerTablePagesPastItsCapacityWithEmptySlots) {
     std::string pages;
     for (int p = 0; p < 13; ++p) pages += "{Enter}";
     // The fourteenth page holds codes 495 to 532; the table ends at 500.
-    waitingAfter(pages, [&] { pickLedgerCode(st); });
+    waitingAfter(pages, [&] { pickLedgerCode(st, "Accounts"); });
     EXPECT_EQ(row(5), twoColumns("495) " + padded("ACCOUNT 495", 30), " 0)"));
     EXPECT_EQ(row(10), twoColumns("500) " + padded("ACCOUNT 500", 30), " 0)"));
     EXPECT_EQ(row(11), twoColumns(" 0) ", " 0)"));
     typeKeys(pages + "{Enter}");
-    pickLedgerCode(st);
-    EXPECT_EQ(st.chosenCode, " ");
+    EXPECT_EQ(pickLedgerCode(st, "Accounts"), " ");
 }
 
 TEST_F(PickLists, PayeeListShowsNumbersNamesAndCodesWithoutClearingTheFirstPage) {
@@ -258,4 +254,14 @@ TEST_F(PickLists, LedgerNameOfACode) {
     EXPECT_EQ(ledgerName(st, "13"), "");
     EXPECT_EQ(ledgerName(st, "600"), "");
     EXPECT_EQ(ledgerName(st, "\x0F\x0F"), "");
+}
+
+TEST(NoCodeChosen, AnAnswerSortingBelowOneChoosesNoAccount) {
+    struct Case {
+        const char* answer;
+        bool none;
+    };
+    const Case cases[] = {{"", true},   {" ", true},  {"0", true},  {"05", true}, {"-3", true},
+                          {" 7", true}, {"1", false}, {"7", false}, {"99", false}, {"A", false}};
+    for (const auto& c : cases) EXPECT_EQ(noCodeChosen(c.answer), c.none) << c.answer;
 }

@@ -23,6 +23,7 @@ namespace {
 class SharedPrompts : public testing_support::LibraryTest {
 protected:
     CheckbookState st;
+    std::string dateText;  // a date as typed, handed to applyDate
     std::string row(int r) const { return screen().rowText(r); }
     std::string colours(int r) const { return rowColours(screen(), r); }
     std::string printer() const { return readFile(dir.file("LPT1.PRN")); }
@@ -59,6 +60,11 @@ TEST(AnswerRules, SortsBelowComparesByteByByte) {
     for (const auto& c : cases) EXPECT_EQ(sortsBelow(c.text, c.bound), c.below) << c.text;
 }
 
+TEST(AnswerRules, AnOutCodeBelowOneIsNotReturned) {
+    for (const char* code : {"", " ", "0", "-"}) EXPECT_TRUE(notReturned(code)) << code;
+    for (const char* code : {"1", "9", "X"}) EXPECT_FALSE(notReturned(code)) << code;
+}
+
 TEST(AnswerRules, NumericValueReadsTheNumberATextBeginsWith) {
     struct Case {
         const char* text;
@@ -75,9 +81,7 @@ TEST(AnswerRules, NumericValueReadsTheNumberATextBeginsWith) {
 
 TEST_F(SharedPrompts, ReportPromptWithoutPrintAllStaysOnTheScreenWithEnter) {
     typeKeys("A{F1}x{Enter}");
-    chooseReportDestination(st);
-    EXPECT_EQ(st.lastKey, "");
-    EXPECT_FALSE(st.printAll);
+    EXPECT_EQ(chooseReportDestination(), Destination::Screen);
     EXPECT_EQ(row(25), plainPrompt);
     EXPECT_EQ(colours(25), "15/0*75 7/0*5");
     EXPECT_EQ(screen().fg, 7);
@@ -93,9 +97,7 @@ TEST_F(SharedPrompts, ReportPromptWithoutPrintAllStaysOnTheScreenWithEnter) {
 TEST_F(SharedPrompts, F10OrTheDigitOneSendsTheReportToThePrinter) {
     for (const char* key : {"{F10}", "1"}) {
         typeKeys(key);
-        chooseReportDestination(st);
-        EXPECT_EQ(st.lastKey, "1") << key;
-        EXPECT_FALSE(st.printAll) << key;
+        EXPECT_EQ(chooseReportDestination(), Destination::Printer) << key;
         EXPECT_EQ(row(24), "Directing output to printer.  Please wait...") << key;
         EXPECT_EQ(softKey(10), "1") << key;
         EXPECT_EQ(softKey(1), "1") << key;
@@ -105,16 +107,13 @@ TEST_F(SharedPrompts, F10OrTheDigitOneSendsTheReportToThePrinter) {
 }
 
 TEST_F(SharedPrompts, PrintAllIsOfferedOnlyWhenTheCallerSaysSo) {
-    st.printAllOffered = true;
     typeKeys("a");  // Caps Lock is off here: a small a is not the offer
-    EXPECT_THROW(chooseReportDestination(st), ProgramEnd);
+    EXPECT_THROW(chooseReportDestination(true), ProgramEnd);
     EXPECT_EQ(row(25), printAllPrompt);
     EXPECT_EQ(colours(25), "15/0*79 7/0*1");
 
     typeKeys("A");
-    chooseReportDestination(st);
-    EXPECT_TRUE(st.printAll);
-    EXPECT_EQ(st.lastKey, "1");
+    EXPECT_EQ(chooseReportDestination(true), Destination::PrintAll);
     EXPECT_EQ(row(24), "Directing output to printer.  Please wait...");
     printText(channel(reportChannel), "ALL");
     EXPECT_EQ(printer(), "ALL\r\n");
@@ -122,7 +121,7 @@ TEST_F(SharedPrompts, PrintAllIsOfferedOnlyWhenTheCallerSaysSo) {
 
 TEST_F(SharedPrompts, EscAtTheReportPromptGoesToTheFullMainMenu) {
     typeKeys("{Esc}");
-    EXPECT_EQ(placeAfter([&] { chooseReportDestination(st); }), FullMainMenu);
+    EXPECT_EQ(placeAfter([&] { chooseReportDestination(); }), FullMainMenu);
     EXPECT_EQ(softKey(3), "3");
     EXPECT_EQ(screen().fg, 7);
 }
@@ -131,7 +130,7 @@ TEST_F(SharedPrompts, ContinueOrMenuWaitsForEnterThenClearsTheScreen) {
     setColor(15, 0);
     typeKeys("x{F2}{Enter}");
     printText("REPORT LINE");
-    continueOrMenuPrompt(st);
+    continueOrMenuPrompt();
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(row(25), "");
     EXPECT_TRUE(screen().cursorVisible);
@@ -140,31 +139,31 @@ TEST_F(SharedPrompts, ContinueOrMenuWaitsForEnterThenClearsTheScreen) {
     EXPECT_EQ(softKey(10), "");
 
     typeKeys("");
-    EXPECT_THROW(continueOrMenuPrompt(st), ProgramEnd);
+    EXPECT_THROW(continueOrMenuPrompt(), ProgramEnd);
     EXPECT_EQ(row(25), std::string(29, ' ') + "Continue ══> {ENTER}     Main Menu ══> {Esc}");
     EXPECT_EQ(colours(25), "7/0*29 15/0*44 7/0*7");  // in the caller's colours
 
     typeKeys("{Esc}");
-    EXPECT_EQ(placeAfter([&] { continueOrMenuPrompt(st); }), FullMainMenu);
+    EXPECT_EQ(placeAfter([&] { continueOrMenuPrompt(); }), FullMainMenu);
 }
 
 TEST_F(SharedPrompts, AValidDateIsSetAtOnce) {
-    st.dateText = "1-5-87";
-    applyDate(st);
+    dateText = "1-5-87";
+    applyDate(st, dateText);
     EXPECT_EQ(systemDate(), "01-05-1987");
     EXPECT_EQ(beeps(), 0);
     for (const char* typed : {"01/05/1987", "1-5-1987"}) {
         setSystemDate("03-15-1991");
-        st.dateText = typed;
-        applyDate(st);
+        dateText = typed;
+        applyDate(st, dateText);
         EXPECT_EQ(systemDate(), "01-05-1987") << typed;
     }
 }
 
 TEST_F(SharedPrompts, AnInvalidDateIsAskedForAgainOnTheDateScreen) {
-    st.dateText = "13-01-1987";
+    dateText = "13-01-1987";
     typeKeys("");
-    EXPECT_THROW(applyDate(st), ProgramEnd);
+    EXPECT_THROW(applyDate(st, dateText), ProgramEnd);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(row(1), "The date was entered as 13-01-1987 and contains an error");
     EXPECT_EQ(colours(1), "7/0*24 15/0*10 7/0*46");
@@ -176,21 +175,21 @@ TEST_F(SharedPrompts, AnInvalidDateIsAskedForAgainOnTheDateScreen) {
 }
 
 TEST_F(SharedPrompts, TheDateTypedAgainIsTheOneTried) {
-    st.dateText = "13-01-1987";
+    dateText = "13-01-1987";
     // An empty answer keeps the wrong date, which is refused again; then a good one.
     typeKeys("{Enter}2-30-88{Enter}1-1-87{Enter}");
-    applyDate(st);
+    applyDate(st, dateText);
     EXPECT_EQ(systemDate(), "01-01-1987");
-    EXPECT_EQ(st.dateText, "1-1-87");
+    EXPECT_EQ(dateText, "1-1-87");
     EXPECT_EQ(beeps(), 3);
     EXPECT_EQ(row(1), "The date was entered as 2-30-88 and contains an error");
 }
 
 TEST_F(SharedPrompts, TheGeneralHandlerIsInForceBeforeAndAfterTheDateStep) {
-    st.dateText = "99-99-99";
+    dateText = "99-99-99";
     armErrorReport(st);
     typeKeys("3-3-90{Enter} ");
-    applyDate(st);
+    applyDate(st, dateText);
     EXPECT_EQ(systemDate(), "03-03-1990");
     // The next failure is not a date screen but the error report, which goes to the menu.
     int place = placeAfter([] { setSystemDate("nonsense"); });
@@ -202,7 +201,7 @@ TEST_F(SharedPrompts, TheGeneralHandlerIsInForceBeforeAndAfterTheDateStep) {
 
 TEST_F(SharedPrompts, DeleteWarningScreen) {
     typeKeys("{Enter}");
-    deleteWarning(st, "Check");
+    EXPECT_FALSE(deleteWarning("Check"));
     EXPECT_EQ(row(3), std::string(25, ' ') + "********** WARNING *********");
     EXPECT_EQ(colours(3), "7/0*25 15/0*29 7/0*26");
     EXPECT_EQ(row(6), std::string(23, ' ') + "This routine will DELETE Check DATA");
@@ -213,21 +212,19 @@ TEST_F(SharedPrompts, DeleteWarningScreen) {
     EXPECT_EQ(colours(12), "7/0*56 23/0*4 7/0*20");
     EXPECT_EQ(row(14), std::string(38, ' ') + "or");
     EXPECT_EQ(row(16), std::string(33, ' ') + "press {ENTER}");
-    EXPECT_EQ(st.lastKey, "\r");
     EXPECT_TRUE(screen().cursorVisible);
 }
 
 TEST_F(SharedPrompts, DeleteWarningIsConfirmedOnlyByF9OrNine) {
     struct Case {
         const char* keys;
-        const char* lastKey;
+        bool confirmed;
     };
-    const Case cases[] = {{"{F9}", "9"}, {"9", "9"}, {"{Enter}", "\r"}, {"{Esc}", "\x1b"},
-                          {"8", "8"},    {"Y", "Y"}};
+    const Case cases[] = {{"{F9}", true}, {"9", true}, {"{Enter}", false}, {"{Esc}", false},
+                          {"8", false},   {"Y", false}};
     for (const auto& c : cases) {
         typeKeys(c.keys);
-        deleteWarning(st, "Payee");
-        EXPECT_EQ(st.lastKey, c.lastKey) << c.keys;
+        EXPECT_EQ(deleteWarning("Payee"), c.confirmed) << c.keys;
         EXPECT_EQ(row(6), std::string(23, ' ') + "This routine will DELETE Payee DATA");
     }
     // F9 keeps delivering 9; the other function keys deliver nothing.
