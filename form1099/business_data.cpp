@@ -107,7 +107,7 @@ void inputBusinessData(RunState& st) {
     }
 }
 
-void displayBusinessData(RunState& st) {
+Place displayBusinessData(RunState& st) {
     clearScreen();
     readBusinessData(st, BusinessDataDisplay);
     const BusinessData& d = st.business;
@@ -130,12 +130,12 @@ void displayBusinessData(RunState& st) {
     printText("Is this right? (Y/N)", Sep::RunOn);
     for (;;) {
         waitForKey(st);
-        if (st.lastKey == "Y" || st.lastKey == "y") return;
+        if (st.lastKey == "Y" || st.lastKey == "y") return MainMenu;
         if (st.lastKey == "N" || st.lastKey == "n") {
             clearScreen();
             setColor(7, 0);
             inputBusinessData(st);
-            return;
+            return MainMenu;
         }
         beep();
     }

@@ -10,8 +10,8 @@ namespace form1099 {
 
 // Asks every business field; returns once the answers are confirmed with Y and written.
 void inputBusinessData(RunState& st);
-// Shows BUSI.DAT; N asks everything again. Returns to the main menu.
-void displayBusinessData(RunState& st);
+// Shows BUSI.DAT; N asks everything again. Then the main menu.
+Place displayBusinessData(RunState& st);
 
 // Whether a year answer is taken: four characters, the first a digit or "/".
 bool yearAccepted(std::string_view answer);

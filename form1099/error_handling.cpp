@@ -72,26 +72,29 @@ void installRecipientErrorHandler(RunState& st) {
     });
 }
 
-void mainErrorReport(RunState& st) {
+Place mainErrorReport(RunState& st) {
     setColor(7, 0);
     clearScreen();
     errorScreen(st, false);
-    continuePrompt(st);
+    return afterContinue(continuePrompt(st), ReportsMenuEntry);
 }
 
-void recipientErrorReport(RunState& st) {
+Place recipientErrorReport(RunState& st) {
     clearScreen();
     errorScreen(st, true);
-    continuePrompt(st);
+    return afterContinue(continuePrompt(st), RecipientMenuEntry);
 }
 
-void repairBusinessData(RunState& st) {
+Place repairBusinessData(RunState& st) {
     setColor(7, 0);
     clearScreen();
     printText("ERROR..........");
     // Seen for a moment only: the input screen clears it at once.
     presentScreen();
     inputBusinessData(st);
+    const Place again = st.businessRetry;
+    st.businessRetry = MainMenu;
+    return again;
 }
 
 }  // namespace form1099

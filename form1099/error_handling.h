@@ -1,7 +1,7 @@
 // The two error handlers: the main one (main menu and reports menu) and the recipient one
-// (recipient menu). A handler notes the error and leaves at once; its screen is shown from
-// the program's top-level loop, so that an error on that screen (a printer error during an
-// alignment test) is caught again by the handler installed.
+// (recipient menu). A handler notes the error and leaves at once for the place of its screen,
+// a step of the program's top-level loop, so that an error on that screen (a printer error
+// during an alignment test) is caught again by the handler installed.
 #pragma once
 
 #include <string_view>
@@ -17,12 +17,15 @@ void installMainErrorHandler(RunState& st);
 // Errors continue at the recipient menu entry.
 void installRecipientErrorHandler(RunState& st);
 
-// The main handler's screen for the noted error, ending at the continue prompt.
-void mainErrorReport(RunState& st);
-// The recipient handler's screen for the noted error, ending at the continue prompt.
-void recipientErrorReport(RunState& st);
-// "ERROR..........", then the business data input (BUSI.DAT was missing).
-void repairBusinessData(RunState& st);
+// The main handler's screen for the noted error, ending at the continue prompt; then the
+// reports menu entry (or the title screen when the user starts again).
+Place mainErrorReport(RunState& st);
+// The recipient handler's screen for the noted error, ending at the continue prompt; then the
+// recipient menu entry (or the title screen).
+Place recipientErrorReport(RunState& st);
+// "ERROR..........", then the business data input (BUSI.DAT was missing); then the step that
+// needed the file, at businessRetry.
+Place repairBusinessData(RunState& st);
 
 // A message line of an error screen: its row; shown from column 10.
 struct MessageLine {

@@ -1,11 +1,11 @@
 #include "form1099/form_printing.h"
 
+#include <optional>
 #include <string>
 
 #include "conlib/bsf.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
-#include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "conlib/template.h"
 #include "form1099/business_file.h"
@@ -59,18 +59,49 @@ void workingScreen(RunState& st, const FormColumns& columns) {
     printText("Press Esc to quit", Sep::RunOn);
 }
 
-// Reads the records after recordNumber until one is not deleted and returns its state. The
-// keyboard is polled once per record: Esc leaves for the reports menu entry; with the pause
-// key on, P waits for any key.
-RecordState nextRecipient(RunState& st, bool pauseKey) {
+// What the next recipient of a form run is.
+enum class Next { Form, NoMore, Quit };
+
+// Reads the records after recordNumber until one is not deleted: Form for a live recipient,
+// NoMore at the first empty record. The keyboard is polled once per record: Esc quits; with
+// the pause key on, P waits for any key.
+Next nextRecipient(RunState& st, bool pauseKey) {
     for (;;) {
         st.recordNumber = static_cast<std::int16_t>(wholeNumber(st.recordNumber + 1.0f));
         readRecipient(st, st.recordNumber);
         const std::string key = pollBetweenRecords();
+        if (key == "\x1b") return Next::Quit;
         if (pauseKey && (key == "P" || key == "p")) waitKey();
         const RecordState state = recordState(st);
-        if (state != RecordState::Deleted) return state;
+        if (state == RecordState::Empty) return Next::NoMore;
+        if (state == RecordState::Live) return Next::Form;
     }
+}
+
+// The end of an IRS forms run.
+Place lastIrsForm(RunState& st) {
+    clearScreen();
+    printText("Last Employee");
+    printText("");
+    printText("Press {ENTER} to return to the Main Menu");
+    waitForKey(st);
+    closeAllFiles();
+    return ReportsMenuEntry;
+}
+
+// Up to three forms on the sheet in the printer. Returns where the run goes on once the
+// recipients end or the user quits, nothing while the sheet was filled.
+std::optional<Place> fillIrsSheet(RunState& st) {
+    for (st.formsOnSheet = 1; st.formsOnSheet <= 3; ++st.formsOnSheet) {
+        const Next next = nextRecipient(st, false);
+        if (next == Next::Quit) return ReportsMenuEntry;
+        if (next == Next::NoMore) return lastIrsForm(st);
+        printText("");
+        printText(fieldText(st.recipient.name), Sep::NextZone);
+        printNumber(st.recordNumber);
+        printForm(st);
+    }
+    return std::nullopt;
 }
 
 void startRun(RunState& st, Place again) {
@@ -127,7 +158,7 @@ void printForm(const RunState& st) {
     emptyLines(2);
 }
 
-void alignmentScreen(RunState& st) {
+ContinueChoice alignmentScreen(RunState& st) {
     setColor(15, 0);
     promptSoftKeys();
     placeCursor(7, 1, std::nullopt);
@@ -136,52 +167,41 @@ void alignmentScreen(RunState& st) {
     printText("Align printhead 1/8 inch above preforation on continuous forms", Sep::RunOn);
     placeCursor(10, 1, std::nullopt);
     printText("Press {Y} if you want an alignment test ", Sep::RunOn);
-    continuePrompt(st);
+    return continuePrompt(st);
 }
 
-void printIrsForms(RunState& st) {
+Place printIrsForms(RunState& st) {
     startRun(st, IrsFormsRun);
     for (;;) {
         // A new sheet: the user puts it in and aligns it.
         printingHeader("Printing 1099 MISC - IRS Supplied Forms");
         st.formsOnSheet = 0;
-        alignmentScreen(st);
+        if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
         workingScreen(st, irsFormColumns);
-        st.formsOnSheet = 1;
-        while (st.formsOnSheet <= 3) {
-            if (nextRecipient(st, false) == RecordState::Empty) {
-                clearScreen();
-                printText("Last Employee");
-                printText("");
-                printText("Press {ENTER} to return to the Main Menu");
-                waitForKey(st);
-                closeAllFiles();
-                jumpTo(ReportsMenuEntry);
-            }
-            printText("");
-            printText(fieldText(st.recipient.name), Sep::NextZone);
-            printNumber(st.recordNumber);
-            printForm(st);
-            ++st.formsOnSheet;
-        }
+        if (const std::optional<Place> next = fillIrsSheet(st)) return *next;
     }
 }
 
-void printContinuousForms(RunState& st) {
+Place printContinuousForms(RunState& st) {
     startRun(st, ContinuousFormsRun);
     printingHeader("Printing 1099 MISC - Continuous Forms");
-    alignmentScreen(st);
+    if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
     workingScreen(st, continuousFormColumns);
     placeCursor(5, 1, std::nullopt);
     printText("Press {P} to Pause");
     printText("Press {Esc} to quit", Sep::RunOn);
-    while (nextRecipient(st, true) != RecordState::Empty) printForm(st);
+    for (;;) {
+        const Next next = nextRecipient(st, true);
+        if (next == Next::Quit) return ReportsMenuEntry;
+        if (next == Next::NoMore) break;
+        printForm(st);
+    }
     clearScreen();
     printText("Last Employee");
     printText("");
     std::string answer;
     promptLine("Press {ENTER} to return to the Menu", NoQuestionMark, answer);
-    jumpTo(ReportsMenuEntry);
+    return ReportsMenuEntry;
 }
 
 }  // namespace form1099

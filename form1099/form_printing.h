@@ -3,6 +3,7 @@
 // forms (a pause key).
 #pragma once
 
+#include "form1099/prompts.h"
 #include "form1099/state.h"
 
 namespace form1099 {
@@ -15,14 +16,16 @@ inline constexpr int recipientIdColumn = 25;
 // Printer lines of one form; three of them fill an IRS sheet.
 inline constexpr int formLines = 22;
 
-// Reports menu F2: every live recipient on IRS forms, then the reports menu entry.
-[[noreturn]] void printIrsForms(RunState& st);
-// Reports menu F3: every live recipient on continuous forms, then the reports menu entry.
-[[noreturn]] void printContinuousForms(RunState& st);
+// Reports menu F2: every live recipient on IRS forms, then the reports menu entry (also for Esc
+// between records; the title screen when the user starts again at the alignment screen).
+Place printIrsForms(RunState& st);
+// Reports menu F3: every live recipient on continuous forms, then the reports menu entry (as
+// for IRS forms).
+Place printContinuousForms(RunState& st);
 
-// Asks the user to align the form; ENTER or F10 goes on, Y prints the alignment dot, Esc starts
-// the program again.
-void alignmentScreen(RunState& st);
+// Asks the user to align the form; ENTER or F10 goes on, Y prints the alignment dot, Esc is the
+// user starting the program again.
+[[nodiscard]] ContinueChoice alignmentScreen(RunState& st);
 // The 22 lines of the form of the recipient in the buffer, in st.formColumns.
 void printForm(const RunState& st);
 

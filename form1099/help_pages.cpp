@@ -83,7 +83,7 @@ void printLines(const std::string_view (&lines)[N]) {
 
 }  // namespace
 
-void helpPage(RunState& st) {
+ContinueChoice helpPage(RunState& st) {
     switch (st.menuLevel) {
     case 1:
         clearScreen();
@@ -98,7 +98,7 @@ void helpPage(RunState& st) {
         printLines(reportsMenuPage);
         break;
     }
-    continuePrompt(st);
+    return continuePrompt(st);
 }
 
 }  // namespace form1099

@@ -18,7 +18,6 @@ using namespace conlib;
 
 namespace {
 
-
 void drawMainMenu(RunState& st) {
     installMainErrorHandler(st);
     clearScreen();
@@ -34,90 +33,72 @@ void drawMainMenu(RunState& st) {
     showAt(22, 1, "Data Drive: " + st.dataDrive);
 }
 
-}  // namespace
-
-void mainMenu(RunState& st) {
-    for (;;) {
-        drawMainMenu(st);
-        keyPrompt(st);
-        switch (st.menuChoice) {
-        case 1:
-            recipientMenu(st);
-            break;
-        case 2:
-            reportsMenuEntry(st);
-            break;
-        case 3:
-            setColor(7, 0);
-            inputBusinessData(st);
-            break;
-        case 4:
-            displayBusinessData(st);
-            break;
-        case 5:
-            helpPage(st);
-            break;
-        case 6:
-            clearScreen();
-            placeCursor(5, 10, std::nullopt);
-            exitToSystem();
-        default:
-            beep();
-            break;
-        }
-    }
+[[noreturn]] void endProgram() {
+    clearScreen();
+    placeCursor(5, 10, std::nullopt);
+    exitToSystem();
 }
 
-Place runFrom(RunState& st, Place place) {
+Place startStep(RunState& st) {
+    startUp(st);
+    return MainMenu;
+}
+
+// A place's step runs its screen, menu or check and returns the place to go on at.
+using Step = Place (*)(RunState&);
+
+Step stepOf(Place place) {
     switch (place) {
-    case Start:
-        startUp(st);
-        break;
-    case MainMenu:
-        break;
-    case RecipientMenuEntry:
-        recipientMenu(st);
-        break;
-    case ReportsMenuEntry:
-        reportsMenuEntry(st);
-        break;
-    case ReportsMenu:
-        installMainErrorHandler(st);
-        reportsMenu(st);
-        break;
-    case TotalsReport:
-        showTotals(st);
-        reportsMenu(st);
-        break;
-    case IrsFormsRun:
-        printIrsForms(st);
-    case ContinuousFormsRun:
-        printContinuousForms(st);
-    case BusinessDataDisplay:
-        displayBusinessData(st);
-        break;
-    case MainErrorReport:
-        mainErrorReport(st);
-        return ReportsMenuEntry;
-    case RecipientErrorReport:
-        recipientErrorReport(st);
+    case Start: return startStep;
+    case MainMenu: return mainMenu;
+    case RecipientMenuEntry: return recipientMenuEntry;
+    case RecipientMenu: return recipientMenu;
+    case ReportsMenuEntry: return reportsMenuEntry;
+    case ReportsMenu: return reportsMenu;
+    case BusinessDataDisplay: return displayBusinessData;
+    case MainErrorReport: return mainErrorReport;
+    case RecipientErrorReport: return recipientErrorReport;
+    case MissingBusinessData: return repairBusinessData;
+    case TotalsReport: return showTotals;
+    case IrsFormsRun: return printIrsForms;
+    case ContinuousFormsRun: return printContinuousForms;
+    }
+    return mainMenu;  // no other number is ever resumed at
+}
+
+}  // namespace
+
+Place mainMenu(RunState& st) {
+    drawMainMenu(st);
+    keyPrompt(st);
+    switch (st.menuChoice) {
+    case 1:
         return RecipientMenuEntry;
-    case MissingBusinessData: {
-        repairBusinessData(st);
-        const Place again = st.businessRetry;
-        st.businessRetry = MainMenu;
-        return again;
+    case 2:
+        return ReportsMenuEntry;
+    case 3:
+        setColor(7, 0);
+        inputBusinessData(st);
+        return MainMenu;
+    case 4:
+        return BusinessDataDisplay;
+    case 5:
+        return afterContinue(helpPage(st), MainMenu);
+    case 6:
+        endProgram();
+    default:
+        beep();
+        return MainMenu;
     }
-    }
-    mainMenu(st);
 }
 
 void run() {
     RunState st;
     Place place = Start;
     for (;;) {
+        // An error handler leaves its error by resuming here at the place of its report.
         try {
-            place = runFrom(st, place);
+            place = stepOf(place)(st);
         } catch (const ResumeAt& r) {
             place = static_cast<Place>(r.place);
         }

@@ -7,7 +7,6 @@
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
-#include "conlib/error_trap.h"
 
 namespace form1099 {
 
@@ -51,7 +50,7 @@ void keyPrompt(RunState& st) {
     clearScreen();
 }
 
-void continuePrompt(RunState& st) {
+ContinueChoice continuePrompt(RunState& st) {
     for (;;) {
         setColor(15, 0);
         promptSoftKeys();
@@ -60,13 +59,14 @@ void continuePrompt(RunState& st) {
         for (;;) {
             waitForKey(st);
             const std::string& key = st.lastKey;
-            if (key == "\x1b") startAgain();
+            // Starting again leaves the screen as it is: the title screen clears it.
+            if (key == "\x1b") return ContinueChoice::StartAgain;
             if (key == "\r" || key == "1") {
                 menuSoftKeys();
                 placeCursor(std::nullopt, std::nullopt, 1);
                 clearScreen();
                 setColor(7, 0);
-                return;
+                return key == "1" ? ContinueChoice::F10 : ContinueChoice::Enter;
             }
             if (key == "Y" || key == "y") break;
         }
@@ -76,7 +76,9 @@ void continuePrompt(RunState& st) {
     }
 }
 
-void startAgain() { jumpTo(Start); }
+Place afterContinue(ContinueChoice choice, Place next) {
+    return choice == ContinueChoice::StartAgain ? Start : next;
+}
 
 void alignmentTest() {
     printText(printerChannel, ".");

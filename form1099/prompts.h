@@ -27,12 +27,16 @@ std::string centerText(std::string_view text);
 // the screen is cleared afterwards.
 void keyPrompt(RunState& st);
 
-// "Continue ══> {ENTER}  Start Again ══> {Esc} " on row 25: ENTER or F10 return (lastKey tells
-// which), Esc starts the program again, Y runs the alignment test and asks again.
-void continuePrompt(RunState& st);
+// What the user answered at the continue prompt.
+enum class ContinueChoice { Enter, F10, StartAgain };
 
-// Back to the title screen with a fresh state; does not return.
-[[noreturn]] void startAgain();
+// "Continue ══> {ENTER}  Start Again ══> {Esc} " on row 25: ENTER or F10 go on, Esc is the
+// user starting the program again (which the caller returns up as Start), Y runs the alignment
+// test and asks again.
+[[nodiscard]] ContinueChoice continuePrompt(RunState& st);
+
+// The place after a continue prompt: next, or the title screen when the user started again.
+Place afterContinue(ContinueChoice choice, Place next);
 
 // One line "." on the printer and where that dot must stand, on row 23.
 void alignmentTest();

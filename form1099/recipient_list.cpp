@@ -32,15 +32,55 @@ void listHeader() {
 // Sends the page-break byte; the printer counts it as one character of the line.
 void newPaperPage() { printText(printerChannel, "\x8c", Sep::RunOn); }
 
+void printListLine(const RunState& st) {
+    const ListEntry& e = st.recipientList[static_cast<std::size_t>(st.listIndex - 1)];
+    printTemplate(channel(reportChannel), listLineTemplate,
+                  {static_cast<float>(st.listIndex), std::string(e.name.data(), e.name.size()),
+                   std::string(e.ssn.data(), e.ssn.size())});
+}
+
+// A full page: on paper the next page and its header; on the screen the footer, and a new
+// screen page when the user continues there. Returns the footer's choice (Continue on paper).
+Footer pageFull(RunState& st) {
+    if (st.reportToPrinter) {
+        newPaperPage();
+        listHeader();
+        st.linesOnPage = 0;
+        return Footer::Continue;
+    }
+    const Footer choice = reportFooter(st);
+    if (choice == Footer::MainMenu) return choice;
+    st.linesOnPage = 0;
+    if (choice == Footer::Continue) {
+        clearScreen();
+        listHeader();
+    }
+    return choice;
+}
+
+// The list from its first entry to the report channel; stops early when a screen page's
+// footer chose the printer or the main menu, and returns that choice.
+Footer listPass(RunState& st) {
+    const int count = static_cast<int>(st.recipientList.size());
+    for (st.listIndex = 1; st.listIndex <= count; ++st.listIndex) {
+        printListLine(st);
+        ++st.linesOnPage;
+        const int pageLines = st.reportToPrinter ? listLinesOnPaper : listLinesOnScreen;
+        if (st.linesOnPage < pageLines) continue;
+        if (const Footer choice = pageFull(st); choice != Footer::Continue) return choice;
+    }
+    return Footer::Continue;
+}
+
 }  // namespace
 
-void loadRecipientList(RunState& st) {
+bool loadRecipientList(RunState& st) {
     st.recipientList.clear();
     openRecipientFile(st);
     // The list tells deleted and empty records by the social security number.
     for (;;) {
         readNextRecipient(st);
-        pollBetweenRecords();
+        if (pollBetweenRecords() == "\x1b") return false;
         const std::string_view ssn = fieldView(st.recipient.ssn);
         if (allBytes(ssn, '\x0F')) continue;
         if (allBytes(ssn, '\0')) break;
@@ -50,50 +90,28 @@ void loadRecipientList(RunState& st) {
         ssn.copy(e.ssn.data(), e.ssn.size());
     }
     st.recipientListLoaded = true;
+    return true;
 }
 
-void listRecipients(RunState& st) {
+Place listRecipients(RunState& st) {
     st.lastKey.clear();
     clearScreen();
     st.linesOnPage = 0;
     useReportChannel(st, false);
-    const Channel ch = channel(reportChannel);
     for (;;) {
         // One pass per destination: F10 at a footer prints the whole list again on paper.
         listHeader();
-        if (!st.recipientListLoaded) loadRecipientList(st);
-        bool toPaper = false;
-        const int count = static_cast<int>(st.recipientList.size());
-        for (st.listIndex = 1; st.listIndex <= count && !toPaper; ++st.listIndex) {
-            const ListEntry& e = st.recipientList[static_cast<std::size_t>(st.listIndex - 1)];
-            printTemplate(ch, listLineTemplate,
-                          {static_cast<float>(st.listIndex), std::string(e.name.data(), e.name.size()),
-                           std::string(e.ssn.data(), e.ssn.size())});
-            ++st.linesOnPage;
-            if (st.reportToPrinter) {
-                if (st.linesOnPage >= listLinesOnPaper) {
-                    newPaperPage();
-                    listHeader();
-                    st.linesOnPage = 0;
-                }
-            } else if (st.linesOnPage >= listLinesOnScreen) {
-                reportFooter(st);
-                st.linesOnPage = 0;
-                if (st.reportToPrinter) {
-                    toPaper = true;
-                } else {
-                    clearScreen();
-                    listHeader();
-                }
-            }
-        }
-        if (toPaper) continue;
+        if (!st.recipientListLoaded && !loadRecipientList(st)) return ReportsMenuEntry;
+        Footer choice = listPass(st);
+        if (choice == Footer::Print) continue;
+        if (choice == Footer::MainMenu) return MainMenu;
         if (st.reportToPrinter) {
             closeAllFiles();
             newPaperPage();
         }
-        reportFooter(st);
-        if (!st.reportToPrinter) return;
+        choice = reportFooter(st);
+        if (choice == Footer::MainMenu) return MainMenu;
+        if (choice == Footer::Continue) return ReportsMenu;
         st.linesOnPage = 0;
     }
 }

@@ -17,10 +17,11 @@ inline constexpr std::string_view listLineTemplate =
 inline constexpr int listLinesOnScreen = 17;
 inline constexpr int listLinesOnPaper = 50;
 
-// The list report; returns for the reports menu (Esc at a footer goes to the main menu).
-void listRecipients(RunState& st);
-// Fills recipientList from the recipient file: live records in record order. Esc between
-// records goes to the reports menu entry.
-void loadRecipientList(RunState& st);
+// The list report; then the reports menu (the main menu for Esc at a footer, the reports menu
+// entry for Esc while the file is read).
+Place listRecipients(RunState& st);
+// Fills recipientList from the recipient file: live records in record order. False when the
+// user quit with Esc between records.
+bool loadRecipientList(RunState& st);
 
 }  // namespace form1099

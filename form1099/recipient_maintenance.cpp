@@ -266,9 +266,6 @@ void changeItem(const RunState& st, int choice) {
     }
 }
 
-// Where Change and Delete leave to.
-enum class Leave { MenuScreen, MenuEntry };
-
 // Asks for a record number after the heading; 0 and below close the file.
 int askRecordNumber(RunState& st, std::string_view heading, std::string_view prompt) {
     clearScreen();
@@ -282,10 +279,12 @@ int askRecordNumber(RunState& st, std::string_view heading, std::string_view pro
     return st.recordNumber;
 }
 
-Leave changeRecipients(RunState& st) {
+// Change: one recipient after another. A record number below 1 (which closes the file) enters
+// the menu anew; PREVIOUS MENU goes back to the menu screen.
+Place changeRecipients(RunState& st) {
     for (;;) {
         if (askRecordNumber(st, "Modify Recipient Data", "Employee #           ") < 1)
-            return Leave::MenuEntry;
+            return RecipientMenuEntry;
         readRecipient(st, st.recordNumber);
         if (recordState(st) != RecordState::Live) continue;
         for (;;) {
@@ -293,7 +292,7 @@ Leave changeRecipients(RunState& st) {
             const int choice = askChangeChoice();
             if (choice < 1 || choice > 16) continue;
             if (choice == 15) break;
-            if (choice == 16) return Leave::MenuScreen;
+            if (choice == 16) return RecipientMenu;
             changeItem(st, choice);
             writeRecipient(st, st.recordNumber);
         }
@@ -317,13 +316,14 @@ void deleteWarning() {
     setColor(7);
 }
 
-Leave deleteRecipients(RunState& st) {
+// Delete: the warning, then (after F10) one recipient after another, left as Change is left.
+Place deleteRecipients(RunState& st) {
     deleteWarning();
-    continuePrompt(st);
-    if (st.lastKey != "1") return Leave::MenuScreen;
+    const ContinueChoice choice = continuePrompt(st);
+    if (choice != ContinueChoice::F10) return afterContinue(choice, RecipientMenu);
     for (;;) {
         if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1)
-            return Leave::MenuEntry;
+            return RecipientMenuEntry;
         readRecipient(st, st.recordNumber);
         if (recordState(st) != RecordState::Live) continue;
         const std::string name = fieldText(st.recipient.name);
@@ -342,39 +342,15 @@ Leave deleteRecipients(RunState& st) {
     }
 }
 
-// The menu screen and its prompt; false when the menu must be entered anew.
-bool menuScreen(RunState& st) {
-    for (;;) {
-        clearScreen();
-        st.menuLevel = 2;
-        showAt(6, 1, centerText("UPDATE RECIPIENT DATA"));
-        showAt(9, 25, "F1  Add New Data");
-        showAt(10, 25, "F2  Modify Data");
-        showAt(11, 25, "F3  Delete Data ");
-        showAt(14, 25, "F4  HELP");
-        showAt(18, 25, "F5  Main Menu");
-        keyPrompt(st);
-        switch (st.menuChoice) {
-        case 1:
-            addRecipients(st);
-            break;
-        case 2:
-            if (changeRecipients(st) == Leave::MenuEntry) return false;
-            break;
-        case 3:
-            if (deleteRecipients(st) == Leave::MenuEntry) return false;
-            break;
-        case 4:
-            helpPage(st);
-            break;
-        case 5:
-            closeFile(recipientChannel);
-            return true;
-        default:
-            beep();
-            break;
-        }
-    }
+void drawRecipientMenu(RunState& st) {
+    clearScreen();
+    st.menuLevel = 2;
+    showAt(6, 1, centerText("UPDATE RECIPIENT DATA"));
+    showAt(9, 25, "F1  Add New Data");
+    showAt(10, 25, "F2  Modify Data");
+    showAt(11, 25, "F3  Delete Data ");
+    showAt(14, 25, "F4  HELP");
+    showAt(18, 25, "F5  Main Menu");
 }
 
 }  // namespace
@@ -398,11 +374,31 @@ bool passesCheck(CheckKind kind, std::string_view answer) {
     return true;
 }
 
-void recipientMenu(RunState& st) {
-    for (;;) {
-        installRecipientErrorHandler(st);
-        openRecipientFile(st);
-        if (menuScreen(st)) return;
+Place recipientMenuEntry(RunState& st) {
+    installRecipientErrorHandler(st);
+    openRecipientFile(st);
+    return RecipientMenu;
+}
+
+Place recipientMenu(RunState& st) {
+    drawRecipientMenu(st);
+    keyPrompt(st);
+    switch (st.menuChoice) {
+    case 1:
+        addRecipients(st);
+        return RecipientMenu;
+    case 2:
+        return changeRecipients(st);
+    case 3:
+        return deleteRecipients(st);
+    case 4:
+        return afterContinue(helpPage(st), RecipientMenu);
+    case 5:
+        closeFile(recipientChannel);
+        return MainMenu;
+    default:
+        beep();
+        return RecipientMenu;
     }
 }
 

@@ -15,8 +15,11 @@ bool passesCheck(CheckKind kind, std::string_view answer);
 // Eleven characters, hyphens 4th and 7th, the first "0" or above; the rest is not checked.
 bool validSocialSecurity(std::string_view answer);
 
-// The recipient menu from its entry: recipient handler, the file opened, the menu screen.
-// Returns (with the file closed) when the user asks for the main menu.
-void recipientMenu(RunState& st);
+// The recipient menu's entry: the recipient handler installed, the file (re)opened; then the
+// menu screen.
+Place recipientMenuEntry(RunState& st);
+// The menu screen and the command chosen; returns the next place (the main menu, with the file
+// closed, for F5).
+Place recipientMenu(RunState& st);
 
 }  // namespace form1099

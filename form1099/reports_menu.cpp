@@ -3,14 +3,11 @@
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
-#include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "form1099/error_handling.h"
-#include "form1099/form_printing.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
 #include "form1099/recipient_list.h"
-#include "form1099/totals.h"
 
 namespace form1099 {
 
@@ -36,7 +33,7 @@ void drawReportsMenu(RunState& st) {
 
 }  // namespace
 
-void reportsMenuEntry(RunState& st) {
+Place reportsMenuEntry(RunState& st) {
     installMainErrorHandler(st);
     clearScreen();
     printText("Checking for your Business Data.........");
@@ -51,33 +48,28 @@ void reportsMenuEntry(RunState& st) {
     printText("");
     printText(printerChannel, "");
     printText(printerChannel, "\x1b" "9", Sep::RunOn);
-    reportsMenu(st);
+    return ReportsMenu;
 }
 
-void reportsMenu(RunState& st) {
-    for (;;) {
-        drawReportsMenu(st);
-        keyPrompt(st);
-        switch (st.menuChoice) {
-        case 1:
-            listRecipients(st);
-            break;
-        case 2:
-            printIrsForms(st);
-        case 3:
-            printContinuousForms(st);
-        case 4:
-            showTotals(st);
-            break;
-        case 5:
-            helpPage(st);
-            break;
-        case 6:
-            return;
-        default:
-            beep();
-            break;
-        }
+Place reportsMenu(RunState& st) {
+    drawReportsMenu(st);
+    keyPrompt(st);
+    switch (st.menuChoice) {
+    case 1:
+        return listRecipients(st);
+    case 2:
+        return IrsFormsRun;
+    case 3:
+        return ContinuousFormsRun;
+    case 4:
+        return TotalsReport;
+    case 5:
+        return afterContinue(helpPage(st), ReportsMenu);
+    case 6:
+        return MainMenu;
+    default:
+        beep();
+        return ReportsMenu;
     }
 }
 
@@ -87,7 +79,7 @@ void useReportChannel(RunState& st, bool printer) {
     st.reportToPrinter = printer;
 }
 
-void reportFooter(RunState& st) {
+Footer reportFooter(RunState& st) {
     setColor(15, 0);
     if (st.reportToPrinter) {
         // Cells of code 0 show as blanks: they cover the "Directing output" line.
@@ -101,30 +93,28 @@ void reportFooter(RunState& st) {
     placeCursor(25, 1, 0);
     printText("Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc} "_cp,
               Sep::RunOn);
+    Footer choice = Footer::Continue;
     for (;;) {
         waitForKey(st);
         setColor(7, 0);
         if (st.lastKey == "\x1b") {
-            menuSoftKeys();
-            placeCursor(std::nullopt, std::nullopt, 1);
-            jumpTo(MainMenu);
+            choice = Footer::MainMenu;
+            break;
         }
         if (st.lastKey == "\r") break;
         if (st.lastKey == "1") {
             placeCursor(24, 1, std::nullopt);
             printText("Directing output to printer.  Please wait...", Sep::RunOn);
             useReportChannel(st, true);
+            choice = Footer::Print;
             break;
         }
     }
     menuSoftKeys();
     placeCursor(std::nullopt, std::nullopt, 1);
+    return choice;
 }
 
-std::string pollBetweenRecords() {
-    std::string key = pollKey();
-    if (key == "\x1b") jumpTo(ReportsMenuEntry);
-    return key;
-}
+std::string pollBetweenRecords() { return pollKey(); }
 
 }  // namespace form1099

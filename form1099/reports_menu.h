@@ -8,22 +8,24 @@
 
 namespace form1099 {
 
-// The way in from the main menu and the place every report, form run and error of this menu
-// goes back to: the main handler installed, BUSI.DAT looked for, the printer woken (an empty
-// line, then Esc "9" for its paper-out detector), then the menu. Returns when the user asks for
-// the main menu.
-void reportsMenuEntry(RunState& st);
-// The menu screen and its commands, without the entry checks; returns for the main menu.
-void reportsMenu(RunState& st);
+// The way in from the main menu and the place form runs, reports quit with Esc and errors of
+// this menu go back to: the main handler installed, BUSI.DAT looked for, the printer woken (an
+// empty line, then Esc "9" for its paper-out detector). Then the reports menu screen.
+Place reportsMenuEntry(RunState& st);
+// The menu screen without the entry checks and the command chosen; returns the next place (the
+// main menu for F6).
+Place reportsMenu(RunState& st);
 
-// The prompt under a report: F10 returns with the report channel on the printer, ENTER with it
-// on the screen; Esc goes to the main menu.
-void reportFooter(RunState& st);
+// What the user chose at the prompt under a report.
+enum class Footer { Continue, Print, MainMenu };
+// The prompt under a report: F10 returns Print with the report channel on the printer, ENTER
+// Continue with it on the screen, Esc MainMenu.
+Footer reportFooter(RunState& st);
 // Reopens the report channel on "LPT1:" or "SCRN:".
 void useReportChannel(RunState& st, bool printer);
 
-// Polls the keyboard once between records: Esc goes to the reports menu entry; any other key
-// is returned ("" when none was typed).
+// Polls the keyboard once between records and returns the key typed ("" when none). Esc is
+// the user quitting for the reports menu entry: the caller returns that up.
 std::string pollBetweenRecords();
 
 }  // namespace form1099

@@ -11,11 +11,13 @@
 
 namespace form1099 {
 
-// Places the program continues at after an error report, a jump or a start again.
+// Places of the program's flow. Each place has a step (a screen, a menu or a check) that
+// returns the place to go on at; the error handlers resume at one.
 enum Place : int {
     Start = 1,             // title screen with a fresh RunState (start again)
-    MainMenu,              // the main menu, drawn anew
+    MainMenu,              // the main menu, drawn anew; it installs the main handler
     RecipientMenuEntry,    // recipient handler installed, recipient file (re)opened, menu
+    RecipientMenu,         // the recipient menu screen, its handler and file already in place
     ReportsMenuEntry,      // business-data and printer checks, then the reports menu
     ReportsMenu,           // the reports menu screen without the entry checks
     BusinessDataDisplay,   // the business data display, read from BUSI.DAT again

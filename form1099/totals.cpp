@@ -27,7 +27,7 @@ void totalsReport(const RunState& st) {
 
 }  // namespace
 
-void computeTotals(RunState& st) {
+bool computeTotals(RunState& st) {
     printText("Computing 1099 totals ..........");
     st.totals.fill(Cents{});
     openRecipientFile(st);
@@ -36,7 +36,7 @@ void computeTotals(RunState& st) {
                               &r.fishingBoat, &r.medical,   &r.nonemployeeComp};
     for (int n = 1;; ++n) {
         readRecipient(st, n);
-        pollBetweenRecords();
+        if (pollBetweenRecords() == "\x1b") return false;
         const RecordState state = recordState(st);
         if (state == RecordState::Deleted) continue;
         if (state == RecordState::Empty) break;
@@ -44,20 +44,24 @@ void computeTotals(RunState& st) {
     }
     clearScreen();
     st.totalsComputed = true;
+    return true;
 }
 
-void showTotals(RunState& st) {
+Place showTotals(RunState& st) {
     st.lastKey.clear();
-    if (!st.totalsComputed) computeTotals(st);
+    if (!st.totalsComputed && !computeTotals(st)) return ReportsMenuEntry;
     readBusinessData(st, TotalsReport);
     clearScreen();
     useReportChannel(st, false);
     // F10 at the footer sends the same report to the printer and asks again.
-    do {
+    for (;;) {
         totalsReport(st);
-        reportFooter(st);
-    } while (st.reportToPrinter);
+        const Footer choice = reportFooter(st);
+        if (choice == Footer::MainMenu) return MainMenu;
+        if (choice == Footer::Continue) break;
+    }
     closeAllFiles();
+    return ReportsMenu;
 }
 
 }  // namespace form1099

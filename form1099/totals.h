@@ -21,10 +21,11 @@ inline constexpr std::array<std::string_view, 7> totalsLines = {
     "Total Nonemployee Compensation  ########,.##",
 };
 
-// The totals report; returns for the reports menu (Esc at its footer goes to the main menu).
-void showTotals(RunState& st);
-// Sums the seven amounts of every live recipient in single precision. Esc between records goes
-// to the reports menu entry.
-void computeTotals(RunState& st);
+// The totals report; then the reports menu (the main menu for Esc at its footer, the reports
+// menu entry for Esc while the file is read).
+Place showTotals(RunState& st);
+// Sums the seven amounts of every live recipient in single precision. False when the user quit
+// with Esc between records.
+bool computeTotals(RunState& st);
 
 }  // namespace form1099
