@@ -188,9 +188,11 @@ std::string pollKey() {
     return deliver(backend().readKey(0));
 }
 
-std::string waitKey() {
+std::string waitKey(Loc loc) {
     for (;;) {
         if (std::string k = pendingKey(); !k.empty()) return k;
+        // What was written is on the disk before the next question shows.
+        syncWrittenRecords(loc);
         presentScreen();
         if (std::string k = deliver(backend().readKey(-1)); !k.empty()) return k;
     }

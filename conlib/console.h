@@ -60,8 +60,9 @@ void beep();
 // The next key value: "" when none waits, one character, or a zero byte and a scan code.
 // Soft-key texts are delivered one character per call. Never waits.
 std::string pollKey();
-// Polls until a key arrives and returns it.
-std::string waitKey();
+// Polls until a key arrives and returns it. The records written before are put on the disk
+// first (a flush that fails is reported as the error of this call).
+std::string waitKey(Loc loc = Loc::current());
 // What F1..F10 deliver: n 1..10 (else error 5), at most 15 characters kept.
 void setSoftKey(int n, std::string_view text, Loc loc = Loc::current());
 // The soft-key text of F n.

@@ -22,9 +22,11 @@ struct OpenFile {
     std::string ahead;       // record files: a block of the file read ahead of the records
     long long aheadStart = 0;  // its position in the file
     bool aheadToEnd = false;   // the block was cut short by the end of the file
+    bool unsynced = false;     // record files: written since the data was last put on the disk
     std::string content;     // text input: the whole file
     std::size_t readPos = 0; // text input: next byte to read
-    std::string tempPath;    // text output: where the new file grows until it is closed
+    std::string tempPath;    // text output: where the new file grows until it is closed, beside
+                             // the file it replaces (path, a link's target when the name is one)
     bool endMarked = false;  // text output: the closing byte 26 is queued or written
     std::string fileKey;     // record and text files: drive directory and DOS name, to spot
                              // a second opening of one file

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "conlib/bsf.h"
 #include "conlib/channel.h"
@@ -249,6 +250,16 @@ void updateReadAhead(const OpenFile& written, long long pos, const std::string& 
     });
 }
 
+// Records are written at once but put on the disk (fdatasync) only when the program next waits
+// for a key: a pass that writes many records waits for none and pays for one flush at its end.
+bool recordsUnsynced = false;
+int syncError = 0;  // a flush failed while an error was being handled: reported afterwards
+
+void markUnsynced(OpenFile& f) {
+    f.unsynced = true;
+    recordsUnsynced = true;
+}
+
 int writeRecord(OpenFile& f, int n) {
     long long pos = 0;
     if (int err = recordPosition(f, n, pos)) return err;
@@ -277,6 +288,7 @@ int writeRecord(OpenFile& f, int n) {
                 (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
                 if (pos + static_cast<long long>(f.buffer.size()) > oldSize)
                     (void)!::ftruncate(f.fd, static_cast<off_t>(oldSize));
+                markUnsynced(f);  // the undone record too
             }
             return err;
         }
@@ -284,7 +296,18 @@ int writeRecord(OpenFile& f, int n) {
     }
     updateReadAhead(f, pos, f.buffer);
     f.lastRecord = n;
+    markUnsynced(f);
     return 0;
+}
+
+// Puts f's records written since the last time on the disk: 0 or the error. A failed flush is
+// not tried again: the system may have dropped what it could not write, and a second try
+// would say all is well.
+int syncRecords(OpenFile& f) {
+    if (!f.unsynced) return 0;
+    f.unsynced = false;
+    if (::fdatasync(f.fd) == 0 || errno == EINVAL) return 0;  // EINVAL: a file that keeps nothing
+    return detail::errorFromErrno(errno);
 }
 
 // Writes the pending bytes of a text output file; what could not be written stays pending.
@@ -494,6 +517,26 @@ int listMatches(std::string_view pattern, std::vector<std::string>& names) {
 
 namespace {
 
+// The file a path leads to: links followed to their end (a link to a file not there yet leads
+// to where it would be).
+std::string linkTarget(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string to(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return at;
+        to.resize(static_cast<std::size_t>(n));
+        if (to.front() != '/') {
+            const std::string dir = std::filesystem::path(at).parent_path().string();
+            to = (dir.empty() ? std::string(".") : dir) + "/" + to;
+        }
+        at = std::move(to);
+    }
+    return path;
+}
+
 // The first steps of every opening: the number is free and the name good; the host path of the
 // file and whether it exists.
 int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::string& path,
@@ -653,6 +696,9 @@ void closeFile(int number, FileLoc loc) {
         if (f.kind == FileKind::TextOutput) {
             if (int err = commitTextOutput(f)) return err;
         }
+        if (f.kind == FileKind::Record) {
+            if (int err = syncRecords(f)) return err;
+        }
         releaseEntry(f);
         return 0;
     });
@@ -665,8 +711,25 @@ void closeAllFiles() {
             // Nowhere to report at this point: keep the old file rather than a partial one.
             abandonTextOutput(f);
         }
+        if (f.kind == FileKind::Record) (void)syncRecords(f);
         releaseEntry(f);
     }
+    recordsUnsynced = false;
+    syncError = 0;
+}
+
+void syncWrittenRecords(FileLoc loc) {
+    if (recordsUnsynced) {
+        recordsUnsynced = false;
+        for (int n = 1; n <= detail::maxFileNumber; ++n) {
+            OpenFile& f = detail::fileEntry(n);
+            if (f.kind != FileKind::Record) continue;
+            if (int err = syncRecords(f); err != 0 && syncError == 0) syncError = err;
+        }
+    }
+    // Inside a handler another error would end the program: it waits until the handler is done.
+    if (syncError == 0 || handlingError()) return;
+    trapped(loc, [] { return std::exchange(syncError, 0); });
 }
 
 void openTextInput(int number, std::string_view name, FileLoc loc) {
@@ -717,29 +780,36 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
         const std::string key = fileKeyOf(dos);
         if (conflictingOpen(key, true)) return 55;
 
-        // A file that may not be written may not be replaced either.
+        // A name that is a link (a shared copy kept elsewhere) replaces the file it leads to.
+        const std::string target = exists ? linkTarget(path) : path;
         struct stat old {};
+        bool replacing = false;
         if (exists) {
-            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            if (::stat(target.c_str(), &old) == 0)
+                replacing = true;
+            else if (errno != ENOENT)  // a link to a file not there yet: it is created
                 return detail::errorFromErrno(errno);
-            if (::stat(path.c_str(), &old) != 0) return detail::errorFromErrno(errno);
         }
+        // A file that may not be written may not be replaced either.
+        if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return detail::errorFromErrno(errno);
         // The old file is locked while its replacement is written; a file that is not there
         // yet cannot be read half written by anyone, as the new one appears whole when closed.
         OpenFile& f = detail::fileEntry(number);
         f = OpenFile{};
-        if (exists) {
-            int target = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            if (target < 0) target = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (target >= 0) {
-                const int err = lockFile(target, true, f);
-                ::close(target);
+        if (replacing) {
+            int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                const int err = lockFile(fd, true, f);
+                ::close(fd);
                 if (err) return err;
             }
         }
-        // The new file grows under a hidden name in the same directory (never listed, never
-        // matched) and replaces the old one only when it is complete.
-        const std::string prefix = dos.dir.ends_with('/') ? dos.dir : dos.dir + "/";
+        // The new file grows under a hidden name in the directory of the file it replaces
+        // (never listed, never matched) and takes its place only when it is complete.
+        const std::string targetDir = std::filesystem::path(target).parent_path().string();
+        const std::string prefix = targetDir.empty() ? std::string("./") : targetDir + "/";
         static unsigned serial = 0;
         std::string temp;
         int fd = -1;
@@ -753,11 +823,11 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
                 return err;
             }
         }
-        if (exists) ::fchmod(fd, old.st_mode & 07777);
+        if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
         f.kind = FileKind::TextOutput;
         f.name = std::string(name);
-        f.path = path;
+        f.path = target;
         f.fileKey = key;
         f.fd = fd;
         f.writable = true;

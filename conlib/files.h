@@ -44,8 +44,13 @@ std::string_view fieldView(const Field& field);
 void getRecord(int number, float recordNumber, FileLoc loc = FileLoc::current());
 // Reads the record after the one last read or written.
 void getRecord(int number, FileLoc loc = FileLoc::current());
-// Writes the buffer as record n; it is in the file when this returns.
+// Writes the buffer as record n; it is in the file when this returns, and on the disk once
+// the program next waits for a key (see syncWrittenRecords) or closes the file.
 void putRecord(int number, float recordNumber, FileLoc loc = FileLoc::current());
+// Puts every record written since the last time on the disk (fdatasync), so that what the user
+// confirmed survives a power cut. The console's key wait calls it before the next question;
+// a flush that fails is reported then (after the handler, when one is running).
+void syncWrittenRecords(FileLoc loc = FileLoc::current());
 // Number of the record last read or written, 0 after opening.
 int lastRecordNumber(int number, FileLoc loc = FileLoc::current());
 
@@ -54,7 +59,8 @@ void closeFile(int number, FileLoc loc = FileLoc::current());
 // Closes every open file.
 void closeAllFiles();
 
-// Text files: input fails with 53 when missing; output replaces the old file when closed.
+// Text files: input fails with 53 when missing; output replaces the old file when closed (a
+// name that is a link replaces the file it leads to, and stays a link).
 void openTextInput(int number, std::string_view name, FileLoc loc = FileLoc::current());
 void openTextOutput(int number, std::string_view name, FileLoc loc = FileLoc::current());
 // One line of items: texts in double quotes, numbers as numberText without the leading blank.

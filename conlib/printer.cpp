@@ -1,12 +1,11 @@
 #include "conlib/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <fstream>
 
 #include "conlib/runtime.h"
 
@@ -21,6 +20,8 @@ struct PrinterState {
     std::string target;        // file path or shell command
     std::string statusFile;    // "" = always ready
     int fd = -1;               // file destination, opened at the first write
+    long long fileSize = -1;   // its size as this program's statements left it; -1 for a
+                               // device or FIFO, where what was sent cannot be taken back
     std::FILE* pipe = nullptr; // pipe destination, started at the first write
     std::string* capture = nullptr;
     PrinterLine line;
@@ -36,6 +37,7 @@ void closeDestination() {
     if (s.fd >= 0) {
         ::close(s.fd);
         s.fd = -1;
+        s.fileSize = -1;
     }
     if (s.pipe) {
         ::pclose(s.pipe);
@@ -43,7 +45,7 @@ void closeDestination() {
     }
 }
 
-bool sameWord(const std::string& a, const char* b) {
+bool sameWord(std::string_view a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
         char c = a[i];
@@ -53,24 +55,90 @@ bool sameWord(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The most of a status file that is read: its first word is short, and a file that goes on
+// (a device, a huge or endless file) must cost no more than this.
+constexpr std::size_t statusBytes = 64;
+
+// The status the first bytes of a status file give. head is all there was when it is shorter
+// than statusBytes; an empty regular file says nothing, so the printer is ready, while a FIFO
+// or device that gives no word at once is not.
+int statusOfHead(std::string_view head, bool regularFile) {
+    std::size_t start = 0;
+    while (start < head.size() && isBlank(head[start])) ++start;
+    const bool whole = head.size() < statusBytes;
+    if (start == head.size()) return whole && regularFile ? 0 : 24;
+    std::size_t end = start;
+    while (end < head.size() && !isBlank(head[end])) ++end;
+    // A word cut off by the limit is not one of the four.
+    if (end == head.size() && !whole) return 24;
+    const std::string_view word = head.substr(start, end - start);
+    if (sameWord(word, "ready")) return 0;
+    if (sameWord(word, "offline")) return 24;
+    if (sameWord(word, "fault")) return 25;
+    if (sameWord(word, "paper")) return 27;
+    // A status we cannot interpret: the port is not ready.
+    return 24;
+}
+
+// Reads the status file without waiting: a FIFO with no writer, a device or a file that never
+// ends gives what it has at once, or nothing. No file at all: ready.
+int readStatusFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? 0 : 24;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char head[statusBytes];
+    ssize_t n;
+    do {
+        n = ::read(fd, head, sizeof head);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0) return 24;
+    return statusOfHead(std::string_view(head, static_cast<std::size_t>(n)), regular);
+}
+
+// The size of a regular file, or -1 for anything else (a device, a FIFO).
+long long regularSize(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 int writeFile(std::string_view bytes) {
     PrinterState& s = state();
     if (s.fd < 0) {
-        s.fd = ::open(s.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (s.fd < 0) return 25;
+        // Opened without waiting: a FIFO with no reader is a printer that does not answer (a
+        // plain open would wait for a reader for ever).
+        s.fd = ::open(s.target.c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (s.fd < 0) return errno == ENXIO ? 24 : 25;
+        // Once open, a busy printer is waited for as always.
+        const int flags = ::fcntl(s.fd, F_GETFL);
+        if (flags >= 0) (void)::fcntl(s.fd, F_SETFL, flags & ~O_NONBLOCK);
+        s.fileSize = regularSize(s.fd);
     }
+    const long long before = s.fileSize;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(s.fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            // Part of a statement refused (a full disk, a file-size limit) is taken back, so
+            // the file holds whole statements only and a retry does not print a part twice;
+            // unless another program has appended to the file meanwhile.
+            const auto sent = static_cast<long long>(bytes.size() - left);
+            if (before >= 0 && sent > 0 && regularSize(s.fd) == before + sent)
+                (void)::ftruncate(s.fd, static_cast<off_t>(before));
             // Reopen at the next write, so a retry after the fault is cleared can succeed.
             closeDestination();
             return 25;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+        if (s.fileSize >= 0) s.fileSize += n;
     }
     return 0;
 }
@@ -78,8 +146,7 @@ int writeFile(std::string_view bytes) {
 int writePipe(std::string_view bytes) {
     PrinterState& s = state();
     if (!s.pipe) {
-        // A command that has gone away must show as a device fault, not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
+        // A command that has gone away shows as a device fault (the runtime ignores SIGPIPE).
         std::fflush(nullptr);  // nothing buffered here may be duplicated into the child
         s.pipe = ::popen(s.target.c_str(), "w");
         if (!s.pipe) return 25;
@@ -130,15 +197,7 @@ int printerStatus() {
     PrinterState& s = state();
     if (s.kind == Destination::None) return 68;
     if (s.statusFile.empty()) return 0;
-    std::ifstream in(s.statusFile);
-    std::string word;
-    if (!(in >> word)) return 0;
-    if (sameWord(word, "ready")) return 0;
-    if (sameWord(word, "offline")) return 24;
-    if (sameWord(word, "fault")) return 25;
-    if (sameWord(word, "paper")) return 27;
-    // A status we cannot interpret: the port is not ready.
-    return 24;
+    return readStatusFile(s.statusFile);
 }
 
 int printerSend(std::string_view bytes) {

@@ -24,9 +24,12 @@ void startPrinter(const Settings& settings);
 void stopPrinter();
 // Whether a printer port is installed (the destination is not "none").
 bool printerInstalled();
-// 0 when the printer can take bytes, else 68 (no port), 24, 25 or 27 from the status file.
+// 0 when the printer can take bytes, else 68 (no port), 24, 25 or 27 from the status file's
+// first word. A status file that cannot be read, or whose first bytes hold no word it knows (a
+// device, a FIFO nobody writes, an endless file), is 24. Never waits, reads a few bytes at most.
 int printerStatus();
-// Hands one statement's bytes to the destination in one write: 0 or the error number.
+// Hands one statement's bytes to the destination in one write: 0 or the error number (24 for
+// a FIFO or device nobody is at, 25 for one that fails). A printer file keeps whole statements.
 int printerSend(std::string_view bytes);
 
 // Tests: capture the stream in memory instead of the destination (nullptr to stop).

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "conlib/printer.h"
+#include "conlib/run_lock.h"
 #include "conlib/runtime_parts.h"
 #include "conlib/terminal.h"
 
@@ -38,6 +40,10 @@ Settings settingsFromEnvironment() {
 }
 
 void startRuntime(Backend backend, const Settings& settings) {
+    // A write past the file-size limit, or to a printer command that has ended, must fail with
+    // its error, so that the record files undo it and the program reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     closeAllFiles();
     detail::stopPrinter();
     current = settings;
@@ -57,8 +63,18 @@ void stopRuntime() {
 const Settings& settings() { return current; }
 Backend& backend() { return active; }
 
-int runOnTerminal(const std::function<void()>& program) {
+int runOnTerminal(std::string_view name, const std::function<void()>& program, Runs runs) {
+    const std::string who(name);
+    if (!keyboardIsTerminal()) {
+        std::fprintf(stderr, "%s: needs a terminal: standard input is not one\n", who.c_str());
+        return 1;
+    }
     Settings s = settingsFromEnvironment();
+    if (runs == Runs::OnePerStartDirectory && holdRunLock(name, s.startDir) == RunLock::Busy) {
+        std::fprintf(stderr, "%s: another %s is running in %s\n", who.c_str(), who.c_str(),
+                     s.startDir.c_str());
+        return 1;
+    }
     std::string lastWords;
     int status = 0;
     try {
@@ -78,6 +94,7 @@ int runOnTerminal(const std::function<void()>& program) {
     }
     closeTerminal();
     stopRuntime();
+    dropRunLock();
     if (!lastWords.empty()) std::fprintf(stderr, "%s\n", lastWords.c_str());
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "conlib/backend.h"
 
@@ -30,7 +31,9 @@ struct ProgramEnd {
 };
 
 // Starts a fresh library state on a back end: screen cleared, no files, no handler, printer
-// width 80 at position 0, the clock from settings.date.
+// width 80 at position 0, the clock from settings.date. From then on a write that the system
+// refuses (a file-size limit, a printer command that has gone) fails with an error the program
+// reports, instead of a signal ending the process.
 void startRuntime(Backend backend, const Settings& settings);
 // Closes every file and the printer destination.
 void stopRuntime();
@@ -40,8 +43,14 @@ const Settings& settings();
 // The back end in use.
 Backend& backend();
 
-// Runs program on a real terminal with the environment's settings and returns the exit status.
-// The terminal is restored on every way out; last words go to standard error afterwards.
-int runOnTerminal(const std::function<void()>& program);
+// How many runs of a program may share a start directory.
+enum class Runs { Any, OnePerStartDirectory };
+
+// Runs program (named name, for what it says on standard error) on a real terminal with the
+// environment's settings and returns the exit status. Without a terminal on standard input, or
+// with another run of it holding the start directory, it says so and returns 1 before any file
+// is touched. The terminal is restored on every way out; last words go to standard error
+// afterwards.
+int runOnTerminal(std::string_view name, const std::function<void()>& program, Runs runs = Runs::Any);
 
 }  // namespace conlib

@@ -274,12 +274,26 @@ struct Terminal {
 std::optional<Terminal> tty;
 
 // ---- Signals ---------------------------------------------------------------------------------
-// A first SIGTERM/SIGHUP/SIGINT only sets the flag, so the program ends the ordinary way (files
-// closed, terminal restored). A second one while the first is still pending means the program
-// is stuck: restore the terminal from the handler and leave at once.
+// A first signal that ends the program only sets the flag, so the program ends the ordinary way
+// (files closed, terminal restored). A second one while the first is still pending means the
+// program is stuck: restore the terminal from the handler and leave at once. A fault (a bad
+// address, an abort) cannot wait for that: the terminal is restored in the handler and the
+// signal then ends the program as it would have. SIGPIPE and SIGXFSZ are ignored by the
+// runtime (a refused write is an error the program reports), so they end nothing.
 
-constexpr int handledSignals[] = {SIGTERM, SIGHUP, SIGINT};
-struct sigaction previousActions[std::size(handledSignals)];
+constexpr int endingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
+
+// Every signal handled while the terminal is open, the real-time ones included (found at run
+// time), and the actions in force before.
+struct HandledSignal {
+    int sig;
+    struct sigaction previous;
+};
+HandledSignal handled[std::size(endingSignals) + std::size(faultSignals) + 64];
+std::size_t handledCount = 0;
+
 volatile std::sig_atomic_t pendingSignal = 0;
 int ttyFd = STDOUT_FILENO;
 termios savedModes{};
@@ -287,18 +301,32 @@ bool haveSavedModes = false;
 char resetSequence[512];
 std::size_t resetLength = 0;
 
+// Gives the terminal back from inside a handler: only async-signal-safe calls.
+void restoreFromHandler() {
+    if (haveSavedModes) tcsetattr(ttyFd, TCSANOW, &savedModes);
+    std::size_t done = 0;
+    while (done < resetLength) {
+        ssize_t n = write(ttyFd, resetSequence + done, resetLength - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 void onSignal(int sig) {
     if (pendingSignal != 0) {
-        if (haveSavedModes) tcsetattr(ttyFd, TCSANOW, &savedModes);
-        std::size_t done = 0;
-        while (done < resetLength) {
-            ssize_t n = write(ttyFd, resetSequence + done, resetLength - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        restoreFromHandler();
         _exit(128 + sig);
     }
     pendingSignal = sig;
+}
+
+void onFault(int sig) {
+    const int saved = errno;
+    restoreFromHandler();
+    // The handler was reset on entry (SA_RESETHAND): raised again, the signal is delivered as
+    // soon as this returns, with its own action (a core dump where one is wanted).
+    raise(sig);
+    errno = saved;
 }
 
 // Appends a terminfo string (without its padding delays) to the reset sequence, or the
@@ -321,8 +349,20 @@ void addReset(const char* capName, const char* fallback) {
 // The actions in force before the terminal was opened (curses puts its own handlers in place
 // while starting, which must not outlive it).
 void savePreviousActions() {
-    for (std::size_t k = 0; k < std::size(handledSignals); ++k)
-        sigaction(handledSignals[k], nullptr, &previousActions[k]);
+    handledCount = 0;
+    auto add = [](int sig) {
+        if (handledCount == std::size(handled)) return;
+        HandledSignal& h = handled[handledCount++];
+        h.sig = sig;
+        sigaction(sig, nullptr, &h.previous);
+    };
+    for (int sig : endingSignals) add(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) add(sig);
+    for (int sig : faultSignals) add(sig);
+}
+
+bool isFault(int sig) {
+    return std::find(std::begin(faultSignals), std::end(faultSignals), sig) != std::end(faultSignals);
 }
 
 void installSignals() {
@@ -333,17 +373,24 @@ void installSignals() {
     addReset("rmkx", "");
     // Without an alternate screen the program's screen stays: start the shell on a new line.
     addReset("rmcup", "\r\n");
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no restart: a waiting read returns and notices the flag
-    for (std::size_t k = 0; k < std::size(handledSignals); ++k)
-        sigaction(handledSignals[k], &sa, nullptr);
+    for (std::size_t k = 0; k < handledCount; ++k) {
+        const int sig = handled[k].sig;
+        struct sigaction sa {};
+        sigemptyset(&sa.sa_mask);
+        if (isFault(sig)) {
+            sa.sa_handler = onFault;
+            sa.sa_flags = SA_RESETHAND;
+        } else {
+            sa.sa_handler = onSignal;
+            sa.sa_flags = 0;  // no restart: a waiting read returns and notices the flag
+        }
+        sigaction(sig, &sa, nullptr);
+    }
 }
 
 void restoreSignals() {
-    for (std::size_t k = 0; k < std::size(handledSignals); ++k)
-        sigaction(handledSignals[k], &previousActions[k], nullptr);
+    for (std::size_t k = 0; k < handledCount; ++k)
+        sigaction(handled[k].sig, &handled[k].previous, nullptr);
 }
 
 // Whether the keyboard input has ended (the terminal hung up, or input is not a terminal and is
@@ -598,6 +645,8 @@ void closeTerminal() {
     tty.reset();
     restoreSignals();
 }
+
+bool keyboardIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 bool terminalSignalled() { return pendingSignal != 0; }
 

@@ -5,14 +5,17 @@
 
 namespace conlib {
 
+// Whether standard input is a terminal, the one place keys can come from.
+bool keyboardIsTerminal();
 // Takes over the terminal (raw keys, colours, no echo, Esc without delay) and returns the back
-// end that draws on it. Signal handlers restore the terminal on SIGTERM and SIGHUP.
+// end that draws on it. Until it is closed, every signal that would end the program restores
+// the terminal first.
 Backend openTerminal();
 // Gives the terminal back as it was. Safe to call more than once.
 void closeTerminal();
-// Whether SIGTERM or SIGHUP asked the program to end (checked by readKey).
+// Whether a signal (SIGTERM, SIGHUP, SIGQUIT, ...) asked the program to end (checked by readKey).
 bool terminalSignalled();
-// The number of the signal that asked the program to end (SIGTERM, SIGHUP, SIGINT), or 0.
+// The number of the signal that asked the program to end, or 0.
 int terminalSignal();
 
 }  // namespace conlib

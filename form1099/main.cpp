@@ -13,5 +13,5 @@ constexpr conlib::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
-    return conlib::runOnTerminal(form1099::run);
+    return conlib::runOnTerminal(kInfo.name, form1099::run, conlib::Runs::OnePerStartDirectory);
 }

@@ -13,5 +13,5 @@ constexpr conlib::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
-    return conlib::runOnTerminal(prnsetup::run);
+    return conlib::runOnTerminal(kInfo.name, prnsetup::run);
 }

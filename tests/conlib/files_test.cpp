@@ -603,6 +603,56 @@ TEST_F(Files, OldFileIsReplacedOnlyWhenTheNewOneIsClosed) {
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT"}));
 }
 
+TEST_F(Files, ANameThatIsALinkUpdatesTheFileItLeadsTo) {
+    // A shared copy kept in another directory, reached by a link in the drive's directory.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link (from dir) -> its text
+        std::string target;                                      // the file, from dir
+        bool targetThere;
+    };
+    const Case cases[] = {
+        {"absolute", {{"BUSI.DAT", "@shared/COPY.DAT"}}, "shared/COPY.DAT", true},
+        {"relative", {{"BUSI.DAT", "shared/COPY.DAT"}}, "shared/COPY.DAT", true},
+        {"up and over", {{"BUSI.DAT", "shared/../shared/sub/../COPY.DAT"}}, "shared/COPY.DAT", true},
+        {"link to a link", {{"BUSI.DAT", "shared/LINK.DAT"}, {"shared/LINK.DAT", "COPY.DAT"}},
+         "shared/COPY.DAT", true},
+        {"a copy not made yet", {{"BUSI.DAT", "shared/COPY.DAT"}}, "shared/COPY.DAT", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path / "shared");
+        fs::remove(path("BUSI.DAT"));
+        fs::create_directories(dir.path / "shared" / "sub");
+        for (const auto& [link, text] : c.links) {
+            const std::string to = text.front() == '@' ? (dir.path / text.substr(1)).string() : text;
+            fs::create_symlink(to, dir.path / link);
+        }
+        if (c.targetThere) {
+            writeFile(path(c.target), "OLD");
+            fs::permissions(path(c.target), fs::perms::owner_read | fs::perms::owner_write);
+        }
+        conlib::openTextOutput(1, "BUSI.DAT");
+        conlib::writeItems(1, {std::string("NEW")});
+        EXPECT_EQ(readFile(path(c.target)), c.targetThere ? "OLD" : "");
+        conlib::closeFile(1);
+        EXPECT_EQ(readFile(path(c.target)), "\"NEW\"\r\n\x1a");
+        for (const auto& [link, text] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir.path / link)) << link;
+            const std::string to = text.front() == '@' ? (dir.path / text.substr(1)).string() : text;
+            EXPECT_EQ(fs::read_symlink(dir.path / link).string(), to) << link;
+        }
+        if (c.targetThere) {
+            EXPECT_EQ(fs::status(path(c.target)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        }
+        // Nothing is left beside the link or the copy.
+        EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT", "shared"}));
+        std::vector<std::string> shared{"COPY.DAT", "sub"};
+        if (c.links.size() > 1) shared.insert(shared.begin() + 1, "LINK.DAT");
+        EXPECT_EQ(entries(dir.path / "shared"), shared);
+    }
+}
+
 TEST_F(Files, EndingTheRunClosesOutputFiles) {
     conlib::openTextOutput(1, "BUSI.DAT");
     conlib::writeItems(1, {1.0f});
@@ -784,11 +834,15 @@ TEST_F(Files, AFileThatIsReadMayBeOpenedForWritingOnlyWhenNoOtherProgramReadsIt)
 
 // Runs body in a child process whose files may not grow past limit bytes (the file-size limit
 // stands for a disk that fills up: the write that crosses it is cut short, the next refused);
-// the child's exit code is body's result.
+// the child's exit code is body's result. The child starts with the kernel's signal for such a
+// write in force and the runtime started afresh, as a program starts.
 int withFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const conlib::Backend keys = conlib::backend();
+        const conlib::Settings settings = conlib::settings();
+        conlib::startRuntime(keys, settings);
         rlimit r{limit, limit};
         if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(100);
         ::_exit(body());

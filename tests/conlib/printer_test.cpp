@@ -2,9 +2,19 @@
 // file; and how failed statements are retried or abandoned without half-counted bytes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "conlib/channel.h"
 #include "conlib/error_trap.h"
@@ -20,6 +30,38 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
+
+// The error of one printer statement made by a child process started on settings, or -1 when
+// it has not ended within a few seconds (it is killed then). The child starts as a program
+// does: the kernel's signal for a file grown past fileSizeLimit in force until the runtime
+// starts. But under AddressSanitizer, which reserves its memory up front, the child may take
+// no more than a GiB, so that a reader that runs away fails the test and not the machine.
+int statementError(const Settings& settings, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit size{fileSizeLimit, fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(100);
+#ifndef __SANITIZE_ADDRESS__
+        rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+        (void)::setrlimit(RLIMIT_AS, &memory);
+#endif
+        const Backend keys = backend();
+        startRuntime(keys, settings);
+        ::_exit(errorFrom([] { printText(printerChannel, "REPORT"); }));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class PrinterTest : public LibraryTest {
 protected:
@@ -162,6 +204,121 @@ TEST_F(PrinterTest, StatusFileWordGivesTheError) {
         EXPECT_EQ(paper(), c.error ? "" : "REPORT\r\n");
         EXPECT_EQ(detail::printerLine().pos, 0);
     }
+}
+
+TEST_F(PrinterTest, AStatusFileThatIsNoPlainWordIsNotReadyAtOnce) {
+    // Files that never end, FIFOs and devices, and files that cannot be read: each is read
+    // without waiting, a few bytes of it, and gives its answer at once.
+    const std::string status = dir.file("status");
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // makes the status file, gives its path
+        int error;
+    };
+    int fifoWriter = -1;
+    const Case cases[] = {
+        {"an endless device", [] { return std::string("/dev/zero"); }, 24},
+        {"a device that is always empty", [] { return std::string("/dev/null"); }, 24},
+        {"a huge sparse file",
+         [&] {
+             writeFile(status, "");
+             std::filesystem::resize_file(status, std::uintmax_t{8} << 30);
+             return status;
+         },
+         24},
+        {"a huge file that says ready first",
+         [&] {
+             writeFile(status, "ready\n");
+             std::filesystem::resize_file(status, std::uintmax_t{8} << 30);
+             return status;
+         },
+         0},
+        {"a word longer than a status", [&] { writeFile(status, std::string(100000, 'r')); return status; }, 24},
+        {"a FIFO nobody writes",
+         [&] {
+             ::mkfifo(status.c_str(), 0600);
+             return status;
+         },
+         24},
+        {"a FIFO whose writer says nothing",
+         [&] {
+             ::mkfifo(status.c_str(), 0600);
+             fifoWriter = ::open(status.c_str(), O_RDWR | O_NONBLOCK);
+             return status;
+         },
+         24},
+        {"a FIFO whose writer says ready",
+         [&] {
+             ::mkfifo(status.c_str(), 0600);
+             fifoWriter = ::open(status.c_str(), O_RDWR | O_NONBLOCK);
+             (void)!::write(fifoWriter, "ready\n", 6);
+             return status;
+         },
+         0},
+        {"a directory",
+         [&] {
+             std::filesystem::create_directory(status);
+             return status;
+         },
+         24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(status);
+        Settings s = settings;
+        s.printerStatus = c.make();
+        writeFile(settings.printer, "");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(statementError(s), c.error);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(paper(), c.error ? "" : "REPORT\r\n");
+        if (fifoWriter >= 0) ::close(fifoWriter);
+        fifoWriter = -1;
+    }
+}
+
+TEST_F(PrinterTest, AStatusFileThatCannotBeReadIsNotReady) {
+    useStatusFile();
+    writeFile(statusFile(), "ready\n");
+    std::filesystem::permissions(statusFile(), std::filesystem::perms::none);
+    testing_support::Unprivileged user(dir.path);
+    if (user.failed()) GTEST_SKIP() << "cannot drop the privilege to ignore permissions";
+    EXPECT_EQ(detail::printerStatus(), 24);
+    EXPECT_EQ(errorFrom([] { printText(printerChannel, "REPORT"); }), 24);
+}
+
+TEST_F(PrinterTest, AFifoAsPrinterIsNotReadyWhileNobodyReadsIt) {
+    const std::string fifo = dir.file("printer.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Settings s = settings;
+    s.printer = fifo;
+    restartPrinter(s);
+    // Nobody at the other end: not ready, at once (opening it as a file would wait for ever).
+    EXPECT_EQ(statementError(s), 24);
+    // Someone reads: the statement reaches them.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(errorFrom([] { printText(printerChannel, "REPORT"); }), 0);
+    char got[64] = {};
+    pollfd p{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 2000), 1);
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(::read(reader, got, sizeof got))), "REPORT\r\n");
+    // The reader goes away: the next statement is a fault, and the one after finds nobody.
+    ::close(reader);
+    EXPECT_EQ(errorFrom([] { printText(printerChannel, "MORE"); }), 25);
+    EXPECT_EQ(statementError(s), 24);
+    EXPECT_EQ(detail::printerLine().pos, 0);
+}
+
+TEST_F(PrinterTest, APrinterFileThatIsFullKeepsWholeStatements) {
+    // Room for the old bytes and half a statement: the half is not left in the file.
+    const std::string old(1000, 'O');
+    writeFile(settings.printer, old);
+    EXPECT_EQ(statementError(settings, 1003), 25);
+    EXPECT_EQ(paper(), old);
+    // With room, the statement is printed whole once.
+    EXPECT_EQ(statementError(settings, 1008), 0);
+    EXPECT_EQ(paper(), old + "REPORT\r\n");
 }
 
 TEST_F(PrinterTest, StatusIsReadAgainForEveryStatement) {

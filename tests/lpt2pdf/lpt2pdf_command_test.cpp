@@ -314,33 +314,34 @@ TEST_F(Command, ReadOnlyDirectoryIsAWriteFailure) {
 
 TEST_F(Command, FullDiskMidWayLeavesNoHalfWrittenFile) {
     // The PDF of a check is about 10 KB; the file size limit lets only 4 KB reach the disk, as a
-    // full disk would. The command runs in a child so the limit stays there.
+    // full disk would. The real command runs in a child with the limit, and with the kernel's
+    // signal for a write past it in force, as a user's shell would start it.
     std::string out = dir_.file("out.pdf");
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
+    int errFds[2];
+    ASSERT_EQ(::pipe(errFds), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::close(errFds[0]);
+        ::dup2(errFds[1], STDERR_FILENO);
+        ::signal(SIGXFSZ, SIG_DFL);
         struct rlimit limit {4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        Result r = lpt2pdf({input_, "-o", out});
-        std::string report = std::to_string(r.status) + " " + r.err;
-        ssize_t written = ::write(pipeFds[1], report.data(), report.size());
-        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+        ::execl(LPT2PDF_BINARY, LPT2PDF_BINARY, input_.c_str(), "-o", out.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
     }
-    ::close(pipeFds[1]);
-    std::string report;
+    ::close(errFds[1]);
+    std::string err;
     char buffer[512];
     ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
+    while ((n = ::read(errFds[0], buffer, sizeof buffer)) > 0) err.append(buffer, static_cast<size_t>(n));
+    ::close(errFds[0]);
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
-    EXPECT_EQ(report, "1 lpt2pdf: cannot write '" + out + "': File too large\n");
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+    EXPECT_EQ(err, "lpt2pdf: cannot write '" + out + "': File too large\n");
     EXPECT_EQ(listing(dir_.path), std::vector<std::string>{"LPT1.PRN"});
 }
 

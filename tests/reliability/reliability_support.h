@@ -102,8 +102,9 @@ struct ChildRun {
 };
 
 // Runs body in a child process in which no file may grow past limit bytes: the file-size limit
-// stands for a disk that fills up (the write that crosses it is cut short, the next refused,
-// and the signal that would end the process is ignored). body's run is reported back.
+// stands for a disk that fills up (the write that crosses it is cut short, the next refused).
+// The kernel's signal for such a write is left to end the process, as it would for a user's
+// program; the library is what must keep it from doing so. body's run is reported back.
 inline ChildRun withFileSizeLimit(rlim_t limit, const std::function<conlib::ScriptRun()>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
@@ -111,7 +112,7 @@ inline ChildRun withFileSizeLimit(rlim_t limit, const std::function<conlib::Scri
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         rlimit r{limit, limit};
         if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(2);
         const conlib::ScriptRun run = body();
