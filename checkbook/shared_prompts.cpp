@@ -52,32 +52,6 @@ bool sortsBelow(std::string_view text, std::string_view bound) { return text < b
 
 bool notReturned(std::string_view outCode) { return sortsBelow(outCode, "1"); }
 
-float numericValue(std::string_view text) {
-    // Blanks are skipped wherever they stand, as they are when a number is typed.
-    std::string s;
-    for (char c : text)
-        if (c != ' ') s += c;
-    auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    std::size_t i = 0;
-    std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
-    bool digits = false;
-    for (; digit(i); ++i, digits = true) number += s[i];
-    if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        for (; digit(i); ++i, digits = true) number += s[i];
-    }
-    if (!digits) return 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        std::size_t j = i + 1;
-        std::string exponent = "E";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
-        bool exponentDigits = false;
-        for (; digit(j); ++j, exponentDigits = true) exponent += s[j];
-        if (exponentDigits) number += exponent;
-    }
-    return std::strtof(number.c_str(), nullptr);
-}
 
 void reportToScreen() {
     closeFile(reportChannel);

@@ -18,8 +18,6 @@ bool sortsBelow(std::string_view text, std::string_view bound);
 // Whether an out code says the statement has not returned the transaction yet: blank, "0" or
 // anything else that sorts below "1".
 bool notReturned(std::string_view outCode);
-// The value of the number a text begins with (blanks ignored), 0 when it begins with none.
-float numericValue(std::string_view text);
 
 // Where the report prompt sends what follows: the screen, the printer (F10), or the printer for
 // this and the rest of the report ({A}, where it is offered).

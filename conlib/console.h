@@ -92,6 +92,9 @@ void promptLine(std::string_view prompt, int flags, std::string& target, const S
                 Loc loc = Loc::current());
 // An answer with nothing in it: empty, or blanks only.
 bool nothingTyped(std::string_view answer);
+// The number a text begins with, blanks anywhere ignored ("3 BLUE" is 3, "12-25-86" is 12,
+// "2.5D2" is 250); 0 when it begins with none; infinite when too large for a single.
+float numericValue(std::string_view text);
 // Reads text as prompted input reads an answer of one number ("$1,500.00" included): true with
 // the value when it is one, false when it is not a number or too large for a single.
 bool typedNumber(std::string_view text, float& value);

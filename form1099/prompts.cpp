@@ -87,59 +87,6 @@ void alignmentTest() {
               Sep::RunOn);
 }
 
-float numericValue(std::string_view text) {
-    std::size_t i = 0;
-    // Blanks count for nothing anywhere in a number.
-    auto peek = [&]() -> char {
-        while (i < text.size() && text[i] == ' ') ++i;
-        return i < text.size() ? text[i] : '\0';
-    };
-    double sign = 1;
-    if (const char c = peek(); c == '-' || c == '+') {
-        if (c == '-') sign = -1;
-        ++i;
-    }
-    double mantissa = 0;
-    int scale = 0;
-    bool digits = false, point = false;
-    for (;;) {
-        const char c = peek();
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            mantissa = mantissa * 10 + (c - '0');
-            if (point) --scale;
-            ++i;
-        } else if (c == '.' && !point) {
-            point = true;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return 0;
-    const char e = peek();
-    if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
-        const std::size_t mark = i++;
-        int expSign = 1;
-        if (const char c = peek(); c == '-' || c == '+') {
-            if (c == '-') expSign = -1;
-            ++i;
-        }
-        int exponent = 0;
-        bool expDigits = false;
-        for (char c = peek(); c >= '0' && c <= '9'; c = peek()) {
-            expDigits = true;
-            if (exponent < 1000) exponent = exponent * 10 + (c - '0');
-            ++i;
-        }
-        if (expDigits) scale += expSign * exponent;
-        else i = mark;
-    }
-    const double value = sign * mantissa * std::pow(10.0, scale);
-    if (std::fabs(value) > std::numeric_limits<float>::max())
-        return static_cast<float>(sign) * std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
 
 std::int16_t wholeValue(std::string_view text, std::source_location loc) {
     return static_cast<std::int16_t>(wholeNumber(numericValue(text), loc));

@@ -41,10 +41,7 @@ Place afterContinue(ContinueChoice choice, Place next);
 // One line "." on the printer and where that dot must stand, on row 23.
 void alignmentTest();
 
-// The numeric value of a text as it begins (blanks ignored; a text that is no number is 0;
-// one too large for a single is infinite, which storing or counting with it refuses).
-float numericValue(std::string_view text);
-// numericValue as a whole number, rounded down (error 6 outside -32768..32767).
+// conlib's numericValue as a whole number, rounded down (error 6 outside -32768..32767).
 std::int16_t wholeValue(std::string_view text,
                         std::source_location loc = std::source_location::current());
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
@@ -295,9 +296,13 @@ TEST(Form1099Prompts, NumericValueReadsTheNumberATextBeginsWith) {
         {"1234.56", 1234.56f}, {"1E3", 1000}, {"2.5D2", 250}, {"12E", 12},    {"1e-2", 0.01f},
         {"3.9", 3.9f},    {"-", 0},        {".", 0},         {"1.2.3", 1.2f}, {"1,000", 1},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(form1099::numericValue(c.text), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(form1099::numericValue("1E40")));
-    EXPECT_TRUE(std::isinf(form1099::numericValue(std::string(45, '9'))));
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(conlib::numericValue(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(conlib::numericValue("1E40")));
+    EXPECT_TRUE(std::isinf(conlib::numericValue(std::string(45, '9'))));
+    // A text that rounds to the largest single is that single, as any other number is its
+    // nearest single: both programs read it so.
+    EXPECT_EQ(conlib::numericValue("3.4028235E38"), std::numeric_limits<float>::max());
+    EXPECT_EQ(conlib::numericValue("-3.4028235E38"), -std::numeric_limits<float>::max());
 }
 
 class Form1099WholeValue : public testing_support::LibraryTest {};
