@@ -24,31 +24,10 @@ void promptSoftKeys() {
 }
 
 MenuKey keyPrompt() {
-    setColor(15, 0);
     menuSoftKeys();
-    placeCursor(25, 1, 0);
-    printText(" Press a key: ", Sep::RunOn);
-    MenuKey pressed{waitForKey()};
-    int value = 0;
-    for (char c : pressed.key) {
-        if (c < '0' || c > '9' || value > 3276) break;
-        value = value * 10 + (c - '0');
-    }
-    // The choice is a 16-bit whole number, as the menus have always read it.
-    pressed.choice = static_cast<std::int16_t>(value);
-    setColor(7, 0);
+    MenuKey pressed = promptKey(" Press a key: ");
     menuSoftKeys();
     return pressed;
 }
-
-std::string centerText(std::string_view text, int width) {
-    int pad = (width - static_cast<int>(text.size())) / 2;
-    return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + std::string(text);
-}
-
-void forceCapsLock() {
-    if (!capsLock()) setCapsLock(true);
-}
-
 
 }  // namespace checkbook

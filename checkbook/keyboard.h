@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "conlib/console.h"
+
 
 namespace checkbook {
 
@@ -15,16 +17,7 @@ void menuSoftKeys();
 void clearSoftKeys();
 // clearSoftKeys, then F10 delivers "1".
 void promptSoftKeys();
-// A key pressed at a menu, and the number its leading digits make (0 when it has none).
-struct MenuKey {
-    std::string key;
-    int choice = 0;
-};
-// " Press a key: " in bright white on row 25; returns the key pressed.
-MenuKey keyPrompt();
-// text preceded by half of (width - its length) blanks.
-std::string centerText(std::string_view text, int width);
-// Caps Lock on, so letters typed arrive as capitals.
-void forceCapsLock();
+// " Press a key: " in bright white on row 25, the menu's soft keys set; returns the key pressed.
+conlib::MenuKey keyPrompt();
 
 }  // namespace checkbook

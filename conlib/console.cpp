@@ -214,4 +214,29 @@ void exitToSystem() {
     throw ProgramEnd{EndReason::Exit, ""};
 }
 
+void forceCapsLock() {
+    if (!capsLock()) setCapsLock(true);
+}
+
+MenuKey promptKey(std::string_view text) {
+    setColor(15, 0);
+    placeCursor(25, 1, 0);
+    printText(text, Sep::RunOn);
+    MenuKey pressed{waitKey()};
+    int value = 0;
+    for (char c : pressed.key) {
+        if (c < '0' || c > '9' || value > 3276) break;
+        value = value * 10 + (c - '0');
+    }
+    // The choice is a 16-bit whole number, as the menus have always read it.
+    pressed.choice = value;
+    setColor(7, 0);
+    return pressed;
+}
+
+std::string centerText(std::string_view text, int width) {
+    const int pad = (width - static_cast<int>(text.size())) / 2;
+    return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + std::string(text);
+}
+
 }  // namespace conlib

@@ -102,6 +102,19 @@ bool typedNumber(std::string_view text, float& value);
 // Caps Lock forced on: letters typed arrive as capitals.
 void setCapsLock(bool on);
 bool capsLock();
+// Caps Lock on unless it is on already, so letters typed arrive as capitals.
+void forceCapsLock();
+
+// A key pressed at a menu, and the number its digits make (0 when it has none).
+struct MenuKey {
+    std::string key;
+    int choice = 0;
+};
+// The menus' key prompt: text in bright white at row 25, column 1, the cursor hidden; waits for
+// a key and returns it, the colours normal white again.
+MenuKey promptKey(std::string_view text);
+// text preceded by half of (width - its length) blanks, none when it is wider.
+std::string centerText(std::string_view text, int width = 80);
 
 // The programs' clock as "mm-dd-yyyy".
 std::string systemDate();

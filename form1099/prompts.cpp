@@ -27,25 +27,11 @@ void promptSoftKeys() {
     setSoftKey(10, "1");
 }
 
-void forceCapsLock() {
-    if (!capsLock()) setCapsLock(true);
-}
-
-std::string centerText(std::string_view text) {
-    const int free = 80 - static_cast<int>(text.size());
-    // Rounded down toward minus infinity, as every whole number here is.
-    const int half = free >= 0 ? free / 2 : -((1 - free) / 2);
-    return std::string(half > 0 ? static_cast<std::size_t>(half) : 0, ' ') + std::string(text);
-}
-
 void keyPrompt(RunState& st) {
     menuSoftKeys();
-    placeCursor(25, 1, 0);
-    setColor(15, 0);
-    printText("Press a Key ", Sep::RunOn);
-    waitForKey(st);
-    setColor(7, 0);
-    st.menuChoice = wholeValue(st.lastKey);
+    const MenuKey pressed = promptKey("Press a Key ");
+    st.lastKey = pressed.key;
+    st.menuChoice = static_cast<std::int16_t>(pressed.choice);
     menuSoftKeys();
     clearScreen();
 }

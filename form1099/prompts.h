@@ -17,11 +17,6 @@ void waitForKey(RunState& st);
 void menuSoftKeys();
 // F1..F9 nothing, F10 "1".
 void promptSoftKeys();
-// Letters typed from now on arrive as capitals.
-void forceCapsLock();
-
-// The text preceded by half the free columns of an 80-column row (the odd one on the right).
-std::string centerText(std::string_view text);
 
 // "Press a Key " on row 25, one key, its digit value in menuChoice (0 for anything else);
 // the screen is cleared afterwards.

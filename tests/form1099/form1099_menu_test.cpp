@@ -281,8 +281,8 @@ TEST(Form1099Prompts, CenterTextLeavesTheOddColumnOnTheRight) {
     const Case cases[] = {{"OSPREY", 37}, {"MAIN MENU", 35}, {"1985 Version", 34}, {"", 40},
                           {"UPDATE RECIPIENT DATA", 29}, {"X", 39}};
     for (const Case& c : cases)
-        EXPECT_EQ(form1099::centerText(c.text), std::string(c.blanks, ' ') + c.text) << c.text;
-    EXPECT_EQ(form1099::centerText(std::string(85, 'X')), std::string(85, 'X'));
+        EXPECT_EQ(conlib::centerText(c.text), std::string(c.blanks, ' ') + c.text) << c.text;
+    EXPECT_EQ(conlib::centerText(std::string(85, 'X')), std::string(85, 'X'));
 }
 
 TEST(Form1099Prompts, NumericValueReadsTheNumberATextBeginsWith) {
