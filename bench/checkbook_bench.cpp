@@ -29,6 +29,7 @@
 #include "checkbook/shared_prompts.h"
 #include "checkbook/state.h"
 #include "conlib/bsf.h"
+#include "conlib/errors.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool returnedNormally(const PassEnd& e) { return !e.error && !e.jumped && !e.end
 // A book of 32,767 records fills every record number: reading on after the last one asks for
 // record 32,768, which is error 6 (Overflow). A pass that reads "until the empty slot" ends so.
 bool normalOrOverflowAtTheEnd(const PassEnd& e, int records) {
-    return returnedNormally(e) || (records == highestRecord && e.error == 6);
+    return returnedNormally(e) || (records == highestRecord && e.error == conlib::err::Overflow);
 }
 
 // ---- Balance ---------------------------------------------------------------------------------
@@ -409,7 +410,7 @@ void BM_allAccountsScans(benchmark::State& state) {
             PassEnd last;
             for (int a = 1; a <= accounts; ++a) {
                 last = bench::runPass([&] { checkbook::scanAccount(*b.st, checkbook::accountCodeText(a)); });
-                if (!(last.error == 0 || (full && last.error == 6))) break;
+                if (!(last.error == 0 || (full && last.error == conlib::err::Overflow))) break;
             }
             return last;
         },

@@ -50,7 +50,7 @@ void addOne(std::string& digits) {
 float roundToCents(float amount, std::source_location loc) {
     float rounded = 0;
     trapped(loc, [&] {
-        if (!std::isfinite(amount)) return 6;
+        if (!std::isfinite(amount)) return err::Overflow;
         char buf[64];
         auto written = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
         std::string text(buf, written.ptr);
@@ -71,7 +71,7 @@ float roundToCents(float amount, std::source_location loc) {
                           cents.substr(cents.size() - 2);
         float value = 0;
         auto read = std::from_chars(out.data(), out.data() + out.size(), value);
-        if (read.ec != std::errc{}) return 6;
+        if (read.ec != std::errc{}) return err::Overflow;
         rounded = value == 0 ? 0.0f : value;
         return 0;
     });

@@ -31,7 +31,7 @@ void errorReport(CheckbookState& st) {
     // An unreadable drive would fail its listing again at every drawing of the main menu, so
     // after such a report the menu asks for a drive or a name without listing.
     Place after = st.listingDrive ? ChooseWithoutListing : FullMainMenu;
-    if (errorNumber() == 53) {
+    if (errorNumber() == err::FileNotFound) {
         closeFile(checkbookChannel);
         int created = openRecordFileRaw(checkbookChannel, st.dataDrive + ":CKBOOK. ", 128);
         if (created == 0) retryFailed();

@@ -43,12 +43,12 @@ float decodeSingleRaw(const char in[4]) {
 
 std::string encodeSingle(float value, std::source_location loc) {
     std::string out(4, '\0');
-    trapped(loc, [&] { return encodeSingleRaw(value, out.data()) ? 0 : 6; });
+    trapped(loc, [&] { return encodeSingleRaw(value, out.data()) ? 0 : err::Overflow; });
     return out;
 }
 
 float decodeSingle(std::string_view bytes, std::source_location loc) {
-    trapped(loc, [&] { return bytes.size() < 4 ? 5 : 0; });
+    trapped(loc, [&] { return bytes.size() < 4 ? err::IllegalFunctionCall : 0; });
     return decodeSingleRaw(bytes.data());
 }
 
@@ -71,7 +71,7 @@ bool wholeNumberRaw(float value, int& out) {
 
 int wholeNumber(float value, std::source_location loc) {
     int out = 0;
-    trapped(loc, [&] { return wholeNumberRaw(value, out) ? 0 : 6; });
+    trapped(loc, [&] { return wholeNumberRaw(value, out) ? 0 : err::Overflow; });
     return out;
 }
 

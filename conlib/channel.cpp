@@ -124,9 +124,9 @@ int route(Channel ch, Route& out) {
         out = Route{true, channelWidth[static_cast<std::size_t>(ch.id)]};
         return 0;
     case detail::FileKind::Free:
-        return 52;
+        return err::BadFileNumber;
     default:
-        return 54;
+        return err::BadFileMode;
     }
 }
 
@@ -178,7 +178,7 @@ void printNumber(Channel ch, float value, Sep sep, std::source_location loc) {
 
 void tabTo(Channel ch, int n, std::source_location loc) {
     if (n < 0 || n >= endlessWidth) {
-        trapped(loc, [] { return 5; });
+        trapped(loc, [] { return err::IllegalFunctionCall; });
         return;
     }
     runStatement(ch, loc, [&](auto& line) { padTo(line, n); });
@@ -195,15 +195,15 @@ void openDeviceChannel(int number, std::string_view device, std::source_location
     trapped(loc, [&]() -> int {
         if (int e = detail::checkFileNumber(number)) return e;
         detail::OpenFile& f = detail::fileEntry(number);
-        if (f.kind != detail::FileKind::Free) return 55;
+        if (f.kind != detail::FileKind::Free) return err::FileAlreadyOpen;
         detail::FileKind kind;
         if (sameDevice(device, "SCRN:")) {
             kind = detail::FileKind::Screen;
         } else if (sameDevice(device, "LPT1:")) {
-            if (!detail::printerInstalled()) return 68;
+            if (!detail::printerInstalled()) return err::DeviceUnavailable;
             kind = detail::FileKind::Printer;
         } else {
-            return 64;
+            return err::BadFileName;
         }
         f = detail::OpenFile{};
         f.kind = kind;
@@ -219,8 +219,8 @@ void setDeviceWidth(std::string_view device, int width, std::source_location loc
         return;
     }
     trapped(loc, [&]() -> int {
-        if (!sameDevice(device, "LPT1:")) return 64;
-        if (width < 1 || width > endlessWidth) return 5;
+        if (!sameDevice(device, "LPT1:")) return err::BadFileName;
+        if (width < 1 || width > endlessWidth) return err::IllegalFunctionCall;
         detail::printerLine().width = width;
         return 0;
     });

@@ -30,7 +30,7 @@ ConsoleState con;
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 void requireRange(bool ok, Loc loc) {
-    trapped(loc, [&] { return ok ? 0 : 5; });
+    trapped(loc, [&] { return ok ? 0 : err::IllegalFunctionCall; });
 }
 
 void drawSoftKeyLine() {

@@ -80,7 +80,7 @@ std::string systemDate() {
 
 int setSystemDateRaw(std::string_view text) {
     year_month_day wanted;
-    if (!parseDate(text, wanted)) return 5;
+    if (!parseDate(text, wanted)) return err::IllegalFunctionCall;
     clockOffsetDays = (sys_days{wanted} - today()).count();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "conlib/cp437.h"
+#include "conlib/errors.h"
 #include "conlib/runtime.h"
 
 namespace conlib::detail {
@@ -55,15 +56,15 @@ int parseNamePart(std::string_view s, bool wildcards, DosName& out) {
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         // Separators and ".." would let a typed name reach outside the drive's directory.
-        if (c < 32 || c == '/' || c == '\\' || c == ':' || c == ' ') return 64;
-        if (!wildcards && (c == '*' || c == '?')) return 64;
+        if (c < 32 || c == '/' || c == '\\' || c == ':' || c == ' ') return err::BadFileName;
+        if (!wildcards && (c == '*' || c == '?')) return err::BadFileName;
         if (c == '.') ++periods;
     }
-    if (periods > 1) return 64;
+    if (periods > 1) return err::BadFileName;
     const auto dot = s.find('.');
     std::string_view base = s.substr(0, dot);
     std::string_view ext = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
-    if (base.empty()) return 64;
+    if (base.empty()) return err::BadFileName;
     // Longer parts are cut, as the old system did.
     out.base = upper(base.substr(0, 8));
     out.ext = upper(ext.substr(0, 3));
@@ -77,10 +78,10 @@ int parse(std::string_view name, bool pattern, DosName& out) {
     if (colon != std::string_view::npos) {
         if (colon == 1) {
             const unsigned char letter = dosUpper(static_cast<unsigned char>(name[0]));
-            if (letter < 'A' || letter > 'D') return 64;
+            if (letter < 'A' || letter > 'D') return err::BadFileName;
             drive = letter - 'A';
         } else if (colon != 0) {
-            return 64;
+            return err::BadFileName;
         }
         name.remove_prefix(colon + 1);
     }
@@ -93,7 +94,7 @@ int parse(std::string_view name, bool pattern, DosName& out) {
     }
     parsed.dir = driveDirectory(drive);
     // A drive whose directory is missing is a drive without a diskette.
-    if (!isDirectory(parsed.dir)) return 71;
+    if (!isDirectory(parsed.dir)) return err::DiskNotReady;
     out = std::move(parsed);
     return 0;
 }
@@ -151,20 +152,20 @@ int errorFromErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return 57;  // the disk refuses the write
+        return err::DeviceIoError;  // the disk refuses the write
     case EROFS:
-        return 70;
+        return err::DiskWriteProtect;
     case ENOENT:
     case ENOTDIR:
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
-        return 71;  // the drive's directory or medium is not there
+        return err::DiskNotReady;  // the drive's directory or medium is not there
     case EMFILE:
     case ENFILE:
-        return 67;
+        return err::TooManyFiles;
     default:
-        return 72;
+        return err::DiskMediaError;
     }
 }
 

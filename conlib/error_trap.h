@@ -11,6 +11,8 @@
 #include <source_location>
 #include <string>
 
+#include "conlib/errors.h"
+
 namespace conlib {
 
 using ErrorHandler = std::function<void()>;
@@ -34,9 +36,11 @@ struct ResumeAt {
     int place;
 };
 
-// Ends the handling and continues at place of the program (error 20 outside a handler).
+// Ends the handling and continues at place of the program (outside a handler:
+// err::ResumeWithoutError).
 [[noreturn]] void resumeAt(int place, std::source_location loc = std::source_location::current());
-// Ends the handling and runs the failed operation again (error 20 outside a handler).
+// Ends the handling and runs the failed operation again (outside a handler:
+// err::ResumeWithoutError).
 [[noreturn]] void retryFailed(std::source_location loc = std::source_location::current());
 // Continues at place of the program from anywhere (a command's "back to the main menu").
 [[noreturn]] void jumpTo(int place);

@@ -33,11 +33,13 @@ OpenFile& scratchEntry() {
     return scratch;
 }
 
-int checkFileNumber(int number) { return number >= 1 && number <= maxFileNumber ? 0 : 52; }
+int checkFileNumber(int number) {
+    return number >= 1 && number <= maxFileNumber ? 0 : err::BadFileNumber;
+}
 
 int checkOpen(int number) {
-    if (checkFileNumber(number) != 0) return 52;
-    return fileEntry(number).kind == FileKind::Free ? 52 : 0;
+    if (checkFileNumber(number) != 0) return err::BadFileNumber;
+    return fileEntry(number).kind == FileKind::Free ? err::BadFileNumber : 0;
 }
 
 }  // namespace detail
@@ -52,9 +54,9 @@ constexpr char endOfText = 26;
 
 // Error of a file that could not be created: a full disk here means no room for another
 // directory entry, which the old system reported as too many files.
-int createError(int err) {
-    if (err == ENOSPC || err == EDQUOT) return 67;
-    return detail::errorFromErrno(err);
+int createError(int osError) {
+    if (osError == ENOSPC || osError == EDQUOT) return err::TooManyFiles;
+    return detail::errorFromErrno(osError);
 }
 
 // ---- Locks between programs ----
@@ -97,14 +99,14 @@ int lockFile(int fd, bool exclusive, OpenFile& f) {
             if (::flock(held->fd, LOCK_EX | LOCK_NB) != 0) {
                 // A refused change of a lock has dropped the shared one: take that back.
                 (void)::flock(held->fd, LOCK_SH | LOCK_NB);
-                return 55;
+                return err::FileAlreadyOpen;
             }
             held->exclusive = true;
         }
         ++held->users;
     } else {
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK ? 55 : 0;
+            return errno == EWOULDBLOCK ? err::FileAlreadyOpen : 0;
         const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (own < 0) return detail::errorFromErrno(errno);  // the caller's close drops the lock
         fileLocks().push_back(FileLock{dev, ino, own, exclusive, 1});
@@ -147,21 +149,21 @@ bool conflictingOpen(const std::string& key, bool forOutput) {
 // 0 when the entry is a record file, else 52 (not open) or 54 (another kind).
 int checkRecordFile(int number) {
     if (int err = detail::checkOpen(number)) return err;
-    return detail::fileEntry(number).kind == FileKind::Record ? 0 : 54;
+    return detail::fileEntry(number).kind == FileKind::Record ? 0 : err::BadFileMode;
 }
 
 int checkKind(int number, FileKind kind) {
     if (int err = detail::checkOpen(number)) return err;
-    return detail::fileEntry(number).kind == kind ? 0 : 54;
+    return detail::fileEntry(number).kind == kind ? 0 : err::BadFileMode;
 }
 
 // Byte position of record n (from 1) of f, or the error for a number it cannot have.
 int recordPosition(const OpenFile& f, int n, long long& pos) {
-    if (n == 0) return 63;
-    if (n < 0) return 5;
-    if (n > 32767) return 6;
+    if (n == 0) return err::BadRecordNumber;
+    if (n < 0) return err::IllegalFunctionCall;
+    if (n > 32767) return err::Overflow;
     pos = static_cast<long long>(n - 1) * f.recordLength;
-    return pos >= maxRecordPosition ? 5 : 0;
+    return pos >= maxRecordPosition ? err::IllegalFunctionCall : 0;
 }
 
 // Reads are served from a block read ahead, so that a pass over the file makes one system
@@ -282,7 +284,7 @@ int writeRecord(OpenFile& f, int n) {
                                    static_cast<off_t>(pos + static_cast<long long>(done)));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            const int err = w < 0 ? detail::errorFromErrno(errno) : 57;
+            const int code = w < 0 ? detail::errorFromErrno(errno) : err::DeviceIoError;
             forEachOpening(f, forgetReadAhead);  // what the file holds now is not sure
             if (done > 0 && oldSize >= 0) {
                 (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
@@ -290,7 +292,7 @@ int writeRecord(OpenFile& f, int n) {
                     (void)!::ftruncate(f.fd, static_cast<off_t>(oldSize));
                 markUnsynced(f);  // the undone record too
             }
-            return err;
+            return code;
         }
         done += static_cast<std::size_t>(w);
     }
@@ -318,7 +320,7 @@ int flushPending(OpenFile& f) {
             if (errno == EINTR) continue;
             return detail::errorFromErrno(errno);
         }
-        if (w == 0) return 57;
+        if (w == 0) return err::DeviceIoError;
         f.buffer.erase(0, static_cast<std::size_t>(w));
     }
     return 0;
@@ -392,7 +394,7 @@ public:
     std::size_t pos() const { return pos_; }
 
     int readText(std::string& out) {
-        if (!startItem()) return 62;
+        if (!startItem()) return err::InputPastEnd;
         if (s_[pos_] == '"') {
             ++pos_;
             const std::size_t close = s_.find('"', pos_);
@@ -412,7 +414,7 @@ public:
     }
 
     int readNumber(float& out) {
-        if (!startItem()) return 62;
+        if (!startItem()) return err::InputPastEnd;
         const std::size_t end = std::min(s_.find_first_of(", \r\n", pos_), s_.size());
         const std::string item = s_.substr(pos_, end - pos_);
         pos_ = end;
@@ -423,10 +425,10 @@ public:
         }
         switch (detail::readNumber(item, out)) {
         case detail::NumberRead::Ok: return 0;
-        case detail::NumberRead::Overflow: return 6;
+        case detail::NumberRead::Overflow: return err::Overflow;
         case detail::NumberRead::Bad: break;
         }
-        return 13;
+        return err::TypeMismatch;
     }
 
 private:
@@ -510,7 +512,7 @@ int listMatches(std::string_view pattern, std::vector<std::string>& names) {
     // The directory's own order is arbitrary on this system; sorted names are stable.
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names.empty() ? 53 : 0;
+    return names.empty() ? err::FileNotFound : 0;
 }
 
 }  // namespace
@@ -542,7 +544,7 @@ std::string linkTarget(const std::string& path) {
 int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::string& path,
                 bool& exists) {
     if (int err = detail::checkFileNumber(number)) return err;
-    if (detail::fileEntry(number).kind != FileKind::Free) return 55;
+    if (detail::fileEntry(number).kind != FileKind::Free) return err::FileAlreadyOpen;
     if (int err = detail::parseDosName(name, dos)) return err;
     path = detail::hostPath(dos, exists);
     return 0;
@@ -551,7 +553,7 @@ int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::st
 // Number is an open record file and recordNumber a whole record number n.
 int recordSlot(int number, float recordNumber, int& n) {
     if (int err = checkRecordFile(number)) return err;
-    return wholeNumberRaw(recordNumber, n) ? 0 : 6;
+    return wholeNumberRaw(recordNumber, n) ? 0 : err::Overflow;
 }
 
 }  // namespace
@@ -561,9 +563,9 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
     std::string path;
     bool exists = false;
     if (int err = prepareOpen(number, name, dos, path, exists)) return err;
-    if (recordLength < 0 || recordLength > 32767) return 5;
+    if (recordLength < 0 || recordLength > 32767) return err::IllegalFunctionCall;
     const std::string key = fileKeyOf(dos);
-    if (conflictingOpen(key, false)) return 55;
+    if (conflictingOpen(key, false)) return err::FileAlreadyOpen;
 
     bool writable = true;
     int writeError = 0;
@@ -613,8 +615,8 @@ std::vector<Field> defineFields(int number, const std::vector<int>& widths, File
         fields.clear();
         long long offset = 0;
         for (int w : widths) {
-            if (w < 0) return 5;
-            if (offset + w > f.recordLength) return 50;
+            if (w < 0) return err::IllegalFunctionCall;
+            if (offset + w > f.recordLength) return err::FieldOverflow;
             fields.push_back(Field{number, static_cast<int>(offset), w});
             offset += w;
         }
@@ -740,10 +742,10 @@ void openTextInput(int number, std::string_view name, FileLoc loc) {
         if (int err = prepareOpen(number, name, dos, path, exists)) return err;
         // A file being written counts as there even before its first close.
         const std::string key = fileKeyOf(dos);
-        if (conflictingOpen(key, false)) return 55;
-        if (!exists) return 53;
+        if (conflictingOpen(key, false)) return err::FileAlreadyOpen;
+        if (!exists) return err::FileNotFound;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return errno == ENOENT ? 53 : detail::errorFromErrno(errno);
+        if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
         OpenFile& f = detail::fileEntry(number);
         f = OpenFile{};
         // The file is read whole at once; its lock stays until it is closed.
@@ -778,7 +780,7 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
         bool exists = false;
         if (int err = prepareOpen(number, name, dos, path, exists)) return err;
         const std::string key = fileKeyOf(dos);
-        if (conflictingOpen(key, true)) return 55;
+        if (conflictingOpen(key, true)) return err::FileAlreadyOpen;
 
         // A name that is a link (a shared copy kept elsewhere) replaces the file it leads to.
         const std::string target = exists ? linkTarget(path) : path;
@@ -925,7 +927,8 @@ void listFiles(std::string_view pattern, FileLoc loc) {
 ListingPage showListingPage(const std::vector<std::string>& names, int top, int bottom, int page,
                             FileLoc loc) {
     trapped(loc, [&] {
-        return top >= 1 && top <= bottom && bottom <= screenRows && page >= 0 ? 0 : 5;
+        const bool fits = top >= 1 && top <= bottom && bottom <= screenRows && page >= 0;
+        return fits ? 0 : err::IllegalFunctionCall;
     });
     // A name and a blank each, as listFiles puts them: six to a row, the sixth ending at 77.
     constexpr std::size_t cellWidth = 13;

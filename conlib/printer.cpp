@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "conlib/errors.h"
 #include "conlib/runtime.h"
 
 namespace conlib::detail {
@@ -68,25 +69,25 @@ int statusOfHead(std::string_view head, bool regularFile) {
     std::size_t start = 0;
     while (start < head.size() && isBlank(head[start])) ++start;
     const bool whole = head.size() < statusBytes;
-    if (start == head.size()) return whole && regularFile ? 0 : 24;
+    if (start == head.size()) return whole && regularFile ? 0 : err::DeviceTimeout;
     std::size_t end = start;
     while (end < head.size() && !isBlank(head[end])) ++end;
     // A word cut off by the limit is not one of the four.
-    if (end == head.size() && !whole) return 24;
+    if (end == head.size() && !whole) return err::DeviceTimeout;
     const std::string_view word = head.substr(start, end - start);
     if (sameWord(word, "ready")) return 0;
-    if (sameWord(word, "offline")) return 24;
-    if (sameWord(word, "fault")) return 25;
-    if (sameWord(word, "paper")) return 27;
+    if (sameWord(word, "offline")) return err::DeviceTimeout;
+    if (sameWord(word, "fault")) return err::DeviceFault;
+    if (sameWord(word, "paper")) return err::OutOfPaper;
     // A status we cannot interpret: the port is not ready.
-    return 24;
+    return err::DeviceTimeout;
 }
 
 // Reads the status file without waiting: a FIFO with no writer, a device or a file that never
 // ends gives what it has at once, or nothing. No file at all: ready.
 int readStatusFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? 0 : 24;
+    if (fd < 0) return errno == ENOENT ? 0 : err::DeviceTimeout;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char head[statusBytes];
@@ -95,7 +96,7 @@ int readStatusFile(const std::string& path) {
         n = ::read(fd, head, sizeof head);
     } while (n < 0 && errno == EINTR);
     ::close(fd);
-    if (n < 0) return 24;
+    if (n < 0) return err::DeviceTimeout;
     return statusOfHead(std::string_view(head, static_cast<std::size_t>(n)), regular);
 }
 
@@ -113,7 +114,7 @@ int writeFile(std::string_view bytes) {
         // plain open would wait for a reader for ever).
         s.fd = ::open(s.target.c_str(),
                       O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-        if (s.fd < 0) return errno == ENXIO ? 24 : 25;
+        if (s.fd < 0) return errno == ENXIO ? err::DeviceTimeout : err::DeviceFault;
         // Once open, a busy printer is waited for as always.
         const int flags = ::fcntl(s.fd, F_GETFL);
         if (flags >= 0) (void)::fcntl(s.fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -134,7 +135,7 @@ int writeFile(std::string_view bytes) {
                 (void)::ftruncate(s.fd, static_cast<off_t>(before));
             // Reopen at the next write, so a retry after the fault is cleared can succeed.
             closeDestination();
-            return 25;
+            return err::DeviceFault;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -149,14 +150,14 @@ int writePipe(std::string_view bytes) {
         // A command that has gone away shows as a device fault (the runtime ignores SIGPIPE).
         std::fflush(nullptr);  // nothing buffered here may be duplicated into the child
         s.pipe = ::popen(s.target.c_str(), "w");
-        if (!s.pipe) return 25;
+        if (!s.pipe) return err::DeviceFault;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), s.pipe) == bytes.size();
     ok = std::fflush(s.pipe) == 0 && ok;
     if (!ok) {
         // The command is dead; a retry starts it afresh.
         closeDestination();
-        return 25;
+        return err::DeviceFault;
     }
     return 0;
 }
@@ -195,14 +196,14 @@ bool printerInstalled() { return state().kind != Destination::None; }
 
 int printerStatus() {
     PrinterState& s = state();
-    if (s.kind == Destination::None) return 68;
+    if (s.kind == Destination::None) return err::DeviceUnavailable;
     if (s.statusFile.empty()) return 0;
     return readStatusFile(s.statusFile);
 }
 
 int printerSend(std::string_view bytes) {
     PrinterState& s = state();
-    if (s.kind == Destination::None) return 68;
+    if (s.kind == Destination::None) return err::DeviceUnavailable;
     if (bytes.empty()) return 0;
     if (s.capture) {
         s.capture->append(bytes);

@@ -80,7 +80,7 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
     try {
         startRuntime(openTerminal(), s);
         program();
-        if (handlingError()) raiseError(19, std::source_location::current());
+        if (handlingError()) raiseError(err::NoResume, std::source_location::current());
     } catch (const ProgramEnd& end) {
         lastWords = end.message;
         status = end.reason == EndReason::Exit ? 0 : 1;

@@ -13,8 +13,6 @@ namespace conlib {
 
 namespace {
 
-constexpr int errIllegalCall = 5;
-constexpr int errTypeMismatch = 13;
 // Longest numeric field: integer positions, point and decimals together.
 constexpr int maxFieldChars = 24;
 // Overflow by more than this many characters switches to the exponential form.
@@ -285,7 +283,7 @@ std::string formatTemplateRaw(std::string_view tpl, const Values& values, int& e
     if (values.empty()) return "";
     const ParsedTemplate& parsed = parsedTemplate(tpl);
     if (!parsed.hasField || parsed.fieldTooLong) {
-        errorCode = errIllegalCall;
+        errorCode = err::IllegalFunctionCall;
         return "";
     }
     using Kind = TemplatePiece::Kind;
@@ -306,13 +304,13 @@ std::string formatTemplateRaw(std::string_view tpl, const Values& values, int& e
             } else if (const Cents* amount = std::get_if<Cents>(&value)) {
                 out += formatNumberField(field.number, *amount);
             } else {
-                errorCode = errTypeMismatch;
+                errorCode = err::TypeMismatch;
                 return "";
             }
         } else {
             const std::string* text = std::get_if<std::string>(&value);
             if (!text) {
-                errorCode = errTypeMismatch;
+                errorCode = err::TypeMismatch;
                 return "";
             }
             if (field.kind == Kind::WholeText) {

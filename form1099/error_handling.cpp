@@ -34,22 +34,22 @@ void errorScreen(const RunState& st, bool recipientHandler) {
 
 std::vector<MessageLine> errorMessageLines(int code, bool recipientHandler) {
     switch (code) {
-    case 27:
+    case err::OutOfPaper:
         if (!recipientHandler) return {{10, "Printer is out of paper"}};
         break;
-    case 24:
+    case err::DeviceTimeout:
         if (!recipientHandler) return {{11, "Device Timeout - check your printer"}};
         break;
-    case 25:
+    case err::DeviceFault:
         if (!recipientHandler) return {{12, "Device Fault - check your printer"}};
         break;
-    case 68:
+    case err::DeviceUnavailable:
         return {{13, "Device Unavailable - check your printer"}};
-    case 70:
+    case err::DiskWriteProtect:
         return {{14, "Disk Write Protect - check your diskette"}};
-    case 71:
+    case err::DiskNotReady:
         return {{15, "Disk not Ready - check your disk drive"}};
-    case 72:
+    case err::DiskMediaError:
         return {{16, "Disk Media Error - bad diskette.  Exit immediately"},
                 {17, "Copy existing files to new diskette and re-format old diskette"}};
     default:
@@ -61,7 +61,7 @@ std::vector<MessageLine> errorMessageLines(int code, bool recipientHandler) {
 void installMainErrorHandler(RunState& st) {
     setErrorHandler([&st] {
         noteError(st);
-        resumeAt(st.reportedError == 53 ? MissingBusinessData : MainErrorReport);
+        resumeAt(st.reportedError == err::FileNotFound ? MissingBusinessData : MainErrorReport);
     });
 }
 

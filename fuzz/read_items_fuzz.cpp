@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conlib/errors.h"
 #include "conlib/files.h"
 #include "fuzz/fuzz_support.h"
 
@@ -56,14 +57,16 @@ std::vector<conlib::Values> readAll(int number, Slots& slots, std::size_t bound)
         fuzz::require(n <= bound, "readItems does not come to the end of the file");
         slots.reset();
         const int err = fuzz::errorFrom([&] { conlib::readItems(number, slots.targets); });
-        if (err == 62) {
+        if (err == conlib::err::InputPastEnd) {
             fuzz::require(slots.untouched(), "a read past the end changed a target");
-            fuzz::require(fuzz::errorFrom([&] { conlib::readItems(number, slots.targets); }) == 62,
+            fuzz::require(fuzz::errorFrom([&] { conlib::readItems(number, slots.targets); }) ==
+                              conlib::err::InputPastEnd,
                           "the end of a file did not stay the end");
             return reads;
         }
         if (err != 0) {
-            fuzz::require(err == 13 || err == 6, "readItems failed with an unexpected error");
+            fuzz::require(err == conlib::err::TypeMismatch || err == conlib::err::Overflow,
+                          "readItems failed with an unexpected error");
             fuzz::require(slots.untouched(), "a failed read changed a target");
             const int skip = fuzz::errorFrom([&] { conlib::readItems(number, {&skipped}); });
             fuzz::require(skip == 0, "an item that is no number cannot be read as text");
@@ -130,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(sameItems(values, slots.values()),
                       "items read back differ from those written");
     }
-    fuzz::require(fuzz::errorFrom([&] { conlib::readItems(3, slots.targets); }) == 62,
+    fuzz::require(fuzz::errorFrom([&] { conlib::readItems(3, slots.targets); }) ==
+                      conlib::err::InputPastEnd,
                   "the written file holds more than was written");
     fuzz::stopLibrary();
     return 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "conlib/errors.h"
 #include "conlib/template.h"
 #include "fuzz/fuzz_support.h"
 
@@ -76,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int error = -1;
     const std::string out = conlib::formatTemplateRaw(tpl, values, error);
-    fuzz::require(error == 0 || error == 5 || error == 13, "an error number outside 5 and 13");
+    fuzz::require(error == 0 || error == conlib::err::IllegalFunctionCall ||
+                      error == conlib::err::TypeMismatch,
+                  "an error number outside 5 and 13");
     fuzz::require(error == 0 || out.empty(), "a failed template still gave text");
     fuzz::require(!values.empty() || (error == 0 && out.empty()), "no values but text or an error");
 

@@ -22,7 +22,7 @@ void resetPrinter(Loc loc) { sendLine(std::string{escape, '@'}, loc); }
 std::string printerByte(float value, Loc loc) {
     float whole = std::floor(value);
     // Checked as a float, so no value is ever converted out of an int's range.
-    trapped(loc, [whole] { return whole >= 0 && whole <= 255 ? 0 : 5; });
+    trapped(loc, [whole] { return whole >= 0 && whole <= 255 ? 0 : err::IllegalFunctionCall; });
     return std::string(1, static_cast<char>(static_cast<unsigned char>(whole)));
 }
 

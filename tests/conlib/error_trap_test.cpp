@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
 #include "conlib/runtime.h"
@@ -22,6 +24,56 @@ TEST(ErrorMessages, NumbersAndTexts) {
         {20, "RESUME without error"},
     };
     for (auto [code, text] : cases) EXPECT_EQ(errorMessage(code), text) << code;
+}
+
+// Pins the table: every row's number, name and message as literals, and each err:: name to its
+// number; nothing else in the table.
+TEST(ErrorMessages, TableRowsAndNames) {
+    struct Row {
+        int named;
+        int number;
+        const char* name;
+        const char* text;
+    };
+    const Row rows[] = {
+        {err::IllegalFunctionCall, 5, "IllegalFunctionCall", "Illegal function call"},
+        {err::Overflow, 6, "Overflow", "Overflow"},
+        {err::OutOfMemory, 7, "OutOfMemory", "Out of memory"},
+        {err::SubscriptOutOfRange, 9, "SubscriptOutOfRange", "Subscript out of range"},
+        {err::DivisionByZero, 11, "DivisionByZero", "Division by zero"},
+        {err::TypeMismatch, 13, "TypeMismatch", "Type mismatch"},
+        {err::NoResume, 19, "NoResume", "No RESUME"},
+        {err::ResumeWithoutError, 20, "ResumeWithoutError", "RESUME without error"},
+        {err::DeviceTimeout, 24, "DeviceTimeout", "Device Timeout"},
+        {err::DeviceFault, 25, "DeviceFault", "Device Fault"},
+        {err::OutOfPaper, 27, "OutOfPaper", "Out of Paper"},
+        {err::FieldOverflow, 50, "FieldOverflow", "FIELD overflow"},
+        {err::BadFileNumber, 52, "BadFileNumber", "Bad file number"},
+        {err::FileNotFound, 53, "FileNotFound", "File not found"},
+        {err::BadFileMode, 54, "BadFileMode", "Bad file mode"},
+        {err::FileAlreadyOpen, 55, "FileAlreadyOpen", "File already open"},
+        {err::DeviceIoError, 57, "DeviceIoError", "Device I/O Error"},
+        {err::DiskFull, 61, "DiskFull", "Disk full"},
+        {err::InputPastEnd, 62, "InputPastEnd", "Input past end"},
+        {err::BadRecordNumber, 63, "BadRecordNumber", "Bad record number"},
+        {err::BadFileName, 64, "BadFileName", "Bad file name"},
+        {err::TooManyFiles, 67, "TooManyFiles", "Too many files"},
+        {err::DeviceUnavailable, 68, "DeviceUnavailable", "Device Unavailable"},
+        {err::DiskWriteProtect, 70, "DiskWriteProtect", "Disk Write Protect"},
+        {err::DiskNotReady, 71, "DiskNotReady", "Disk not Ready"},
+        {err::DiskMediaError, 72, "DiskMediaError", "Disk Media Error"},
+    };
+    ASSERT_EQ(errorTable.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        EXPECT_EQ(r.named, r.number) << r.name;
+        EXPECT_EQ(errorTable[i].number, r.number) << r.name;
+        EXPECT_EQ(errorTable[i].name, r.name) << r.number;
+        EXPECT_EQ(errorTable[i].message, r.text) << r.number;
+        EXPECT_EQ(errorMessage(r.number), r.text) << r.number;
+    }
+    for (int code : {0, 1, 8, 21, 51, 56, 69, 73, 255})
+        EXPECT_EQ(errorMessage(code), "Unprintable error") << code;
 }
 
 TEST_F(ErrorTrapTest, WithoutAHandlerTheLibraryReportsAndEnds) {
