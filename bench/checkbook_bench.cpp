@@ -3,7 +3,6 @@
 // decoded and summed, stopping where the pass stops.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "checkbook/state.h"
 #include "conlib/bsf.h"
 #include "conlib/errors.h"
+#include "conlib/values.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ int balanceFloor(const std::string& path) {
     std::int64_t balance = 0;  // cents, as the program sums
     const int read = bench::scanBlocks(path, recordLength, highestRecord, [&](const char* r, int) {
         if (allBytes(r + payeeAt, 45, 0) || allBytes(r + payeeAt, 45, 15)) return false;
-        balance += std::llround(static_cast<double>(money(r, depositAt)) * 100) -
-                   std::llround(static_cast<double>(money(r, checkAt)) * 100);
+        balance += conlib::nearestCent(money(r, depositAt)).count - conlib::nearestCent(money(r, checkAt)).count;
         return true;
     });
     benchmark::DoNotOptimize(balance);
