@@ -83,8 +83,8 @@ bool runPasses(std::string_view keys, const BatchOptions& options, const std::st
     run = runBatch(keys, batchSettings(dir, options.printer), program, errorText);
     if (options.show) std::fprintf(stderr, "%s\n", conlib::screenText(run.screen).c_str());
     if (run.reason == conlib::EndReason::ScriptEnd && run.keysLeft == 0) return true;
-    std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft,
-                 run.message.c_str(), conlib::screenText(run.screen).c_str());
+    std::fprintf(stderr, "run ended early (%zu keys left): %s\n%s\n", run.keysLeft, run.message.c_str(),
+                 conlib::screenText(run.screen).c_str());
     return false;
 }
 

@@ -15,9 +15,9 @@ namespace bench {
 
 struct BatchRun {
     conlib::EndReason reason = conlib::EndReason::Exit;
-    std::string message;     // last words of a program that ended itself
+    std::string message;  // last words of a program that ended itself
     std::size_t keysLeft = 0;
-    conlib::Screen screen;   // the screen when the run ended
+    conlib::Screen screen;  // the screen when the run ended
 };
 
 // Runs program with the keys (a key script) on a back end that draws nothing; the run ends

@@ -24,7 +24,8 @@ struct Pass {
 constexpr int addedChecks = 50;
 
 std::string addKeys() {
-    std::string keys = "{F1}1" "1-5-91{Enter}";
+    std::string keys = "{F1}1"
+                       "1-5-91{Enter}";
     for (int k = 1; k <= addedChecks; ++k) {
         const std::string n = std::to_string(k);
         keys += "PAYEE " + n + "{Enter}{Enter}ITEM " + n + "{Enter}{Enter}" + n + ".25{Enter}{Enter}Y";
@@ -45,9 +46,8 @@ const std::vector<Pass>& passes() {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: bench_checkbook_batch [--printer PATH] [--show] DIR NAME PASS...\n"
-                 "passes: balance list outstanding accounts add\n");
+    std::fprintf(stderr, "usage: bench_checkbook_batch [--printer PATH] [--show] DIR NAME PASS...\n"
+                         "passes: balance list outstanding accounts add\n");
     return 2;
 }
 

@@ -25,9 +25,8 @@ constexpr Pass passes[] = {
 };
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: bench_form1099_batch [--printer PATH] [--show] DIR PASS...\n"
-                 "passes: totals list forms (forms last)\n");
+    std::fprintf(stderr, "usage: bench_form1099_batch [--printer PATH] [--show] DIR PASS...\n"
+                         "passes: totals list forms (forms last)\n");
     return 2;
 }
 

@@ -287,8 +287,8 @@ Timing measureBesideFloor(benchmark::State& state, int records, const std::funct
         auto t2 = Clock::now();
         passAllocations += allocationCount() - before;
         if (!acceptEnd(end)) {
-            std::string why = end.error ? "error " + std::to_string(end.error)
-                              : end.ended ? "program ended " + end.message
+            std::string why = end.error    ? "error " + std::to_string(end.error)
+                              : end.ended  ? "program ended " + end.message
                               : end.jumped ? "left by a jump"
                                            : "returned";
             state.SkipWithError(("the pass ended unexpectedly: " + why).c_str());

@@ -95,7 +95,8 @@ int balanceFloor(const std::string& path) {
     std::int64_t balance = 0;  // cents, as the program sums
     const int read = bench::scanBlocks(path, recordLength, highestRecord, [&](const char* r, int) {
         if (allBytes(r + payeeAt, 45, 0) || allBytes(r + payeeAt, 45, 15)) return false;
-        balance += conlib::nearestCent(money(r, depositAt)).count - conlib::nearestCent(money(r, checkAt)).count;
+        balance +=
+            conlib::nearestCent(money(r, depositAt)).count - conlib::nearestCent(money(r, checkAt)).count;
         return true;
     });
     benchmark::DoNotOptimize(balance);
@@ -118,7 +119,7 @@ void BM_computeBalance(benchmark::State& state) {
 struct Item {
     std::string number;  // as typed
     float amount;
-    std::string typed;   // the amount as typed
+    std::string typed;  // the amount as typed
 };
 
 // A statement of 300 checks spread over the records the marking reads: 280 match a check of
@@ -181,7 +182,8 @@ int markingFloor(const std::string& path, const std::vector<Item>& items, int sc
         const float low = a - 0.005f;
         const float high = a + 0.005f;
         for (FloorItem& it : list) {
-            if (!(it.amount > low && it.amount < high) || std::memcmp(it.number, r + numberAt, 5) != 0) continue;
+            if (!(it.amount > low && it.amount < high) || std::memcmp(it.number, r + numberAt, 5) != 0)
+                continue;
             char rec[recordLength];
             std::memcpy(rec, r, recordLength);
             rec[outCodeAt] = '1';
@@ -218,7 +220,8 @@ void BM_statementMarking(benchmark::State& state) {
             b.lib->setKeys(entryKeys);
             auto t0 = std::chrono::steady_clock::now();
             bench::runPass([&] { checkbook::statementPass(*b.st, checkbook::StatementKind::Checks); });
-            entry.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+            entry.push_back(
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
         }
         b.st->checkbookFileName = saved;
     }
@@ -286,7 +289,8 @@ void BM_listOutstanding(benchmark::State& state) {
             b.lib->setKeys("{F10}{Enter}0{Enter}{Enter}");
         },
         [&] { return bench::runPass([&] { checkbook::listOutstanding(*b.st); }); },
-        [&] { outstandingFloor(b.path); }, [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
+        [&] { outstandingFloor(b.path); },
+        [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
     b.lib->countPerRecord(state, read);
     state.counters["printed_bytes"] = b.lib->printedBytes();
     state.SetLabel(b.records == highestRecord
@@ -307,16 +311,18 @@ void BM_sortListEntries(benchmark::State& state) {
         key.resize(5, ' ');
         checkbook::appendListEntry(st, key, n);
     }
-    const std::vector<checkbook::ListEntry> unsorted(st.entries.begin() + 1, st.entries.begin() + 1 + st.entryCount);
+    const std::vector<checkbook::ListEntry> unsorted(st.entries.begin() + 1,
+                                                     st.entries.begin() + 1 + st.entryCount);
     const int count = st.entryCount;
     bench::measureBesideFloor(
         state, count, [&] { std::copy(unsorted.begin(), unsorted.end(), st.entries.begin() + 1); },
         [&] { return bench::runPass([&] { checkbook::sortListEntries(st); }); },
         [&] {
             std::vector<checkbook::ListEntry> v = unsorted;
-            std::stable_sort(v.begin(), v.end(), [](const checkbook::ListEntry& x, const checkbook::ListEntry& y) {
-                return checkbook::sortsBelow(x.key, y.key);
-            });
+            std::stable_sort(v.begin(), v.end(),
+                             [](const checkbook::ListEntry& x, const checkbook::ListEntry& y) {
+                                 return checkbook::sortsBelow(x.key, y.key);
+                             });
             benchmark::DoNotOptimize(v.data());
         },
         returnedNormally);
@@ -353,9 +359,11 @@ void BM_scanAccount(benchmark::State& state) {
     b.lib->resetCounts();
     bench::measureBesideFloor(
         state, read, [] {}, [&] { return bench::runPass([&] { checkbook::scanAccount(*b.st, "1"); }); },
-        [&] { accountFloor(b.path, "1"); }, [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
+        [&] { accountFloor(b.path, "1"); },
+        [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
     b.lib->countPerRecord(state, read);
-    state.SetLabel(b.records == highestRecord ? "account 1; ends at record 32,768 with error 6" : "account 1");
+    state.SetLabel(b.records == highestRecord ? "account 1; ends at record 32,768 with error 6"
+                                              : "account 1");
 }
 
 void BM_allAccountsReport(benchmark::State& state) {
@@ -386,8 +394,9 @@ void BM_allAccountsReport(benchmark::State& state) {
     state.counters["printed_bytes"] = b.lib->printedBytes();
     state.SetLabel(b.records == highestRecord
                        ? "ends at record 32,768 of the first account's scan with error 6"
-                       : std::to_string(accounts) + " accounts, one scan each (the floor reads the book as often); "
-                                                    "sorted lists on the printer (Print All)");
+                       : std::to_string(accounts) +
+                             " accounts, one scan each (the floor reads the book as often); "
+                             "sorted lists on the printer (Print All)");
 }
 
 // F8's scans alone: scanAccount for every account in turn, as the report makes them, without
@@ -414,7 +423,8 @@ void BM_allAccountsScans(benchmark::State& state) {
             return last;
         },
         [&] { floor(); }, [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
-    state.SetLabel(std::to_string(accounts) + " scans" + (full ? ", each ending with error 6 at record 32,768" : ""));
+    state.SetLabel(std::to_string(accounts) + " scans" +
+                   (full ? ", each ending with error 6 at record 32,768" : ""));
 }
 
 // ---- Listing by record range (F7) ------------------------------------------------------------
@@ -492,7 +502,8 @@ void BM_listByRecordRange(benchmark::State& state) {
             b.lib->setKeys("1{Enter}32767{Enter}{F10}{Enter}");
         },
         [&] { return bench::runPass([&] { checkbook::listByRecordRange(*b.st); }); },
-        [&] { rangeFloor(b.path, nullptr); }, [&](const PassEnd& e) { return returnedNormally(e) && b.lib->keysLeft() == 0; });
+        [&] { rangeFloor(b.path, nullptr); },
+        [&](const PassEnd& e) { return returnedNormally(e) && b.lib->keysLeft() == 0; });
     const double pf = bench::median(printFloor);
     b.lib->countPerRecord(state, read);
     state.counters["print_floor_ns_per_rec"] = pf / read;

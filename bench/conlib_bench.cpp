@@ -108,14 +108,18 @@ std::vector<TemplateCase> templateCases() {
              std::snprintf(buf, sizeof buf, "%5.2f", static_cast<double>(at(i) / 1000.0f));
              return std::string(buf);
          }},
-        {"text_field", "\\   \\", [](int i) { return conlib::Values{std::string(i % 2 ? "CITY WATER" : "ABC")}; },
+        {"text_field", "\\   \\",
+         [](int i) { return conlib::Values{std::string(i % 2 ? "CITY WATER" : "ABC")}; },
          [](int i) { return refFixed(i % 2 ? "CITY WATER" : "ABC", 5); }},
         {"transaction_line",
          "###  \\   \\   \\                               \\  \\        \\ ##,###.##  ##,###.##",
          [at](int i) {
-             return conlib::Values{static_cast<float>(i + 1), std::string("101  "),
+             return conlib::Values{static_cast<float>(i + 1),
+                                   std::string("101  "),
                                    std::string("GROCERY MART                                 "),
-                                   std::string("03-15-1991"), at(i), 0.0f};
+                                   std::string("03-15-1991"),
+                                   at(i),
+                                   0.0f};
          },
          [at](int i) {
              char buf[128];
@@ -195,7 +199,9 @@ void BM_decodeSingle(benchmark::State& state) {
     const auto e = encodedTable();
     perValue(
         state, [&](int i) { benchmark::DoNotOptimize(conlib::decodeSingle(e[static_cast<std::size_t>(i)])); },
-        [&](int i) { benchmark::DoNotOptimize(conlib::decodeSingleRaw(e[static_cast<std::size_t>(i)].data())); });
+        [&](int i) {
+            benchmark::DoNotOptimize(conlib::decodeSingleRaw(e[static_cast<std::size_t>(i)].data()));
+        });
 }
 
 void BM_encodeSingleRaw(benchmark::State& state) {
@@ -218,7 +224,10 @@ void BM_encodeSingleRaw(benchmark::State& state) {
 void BM_decodeSingleRaw(benchmark::State& state) {
     const auto e = encodedTable();
     perValue(
-        state, [&](int i) { benchmark::DoNotOptimize(conlib::decodeSingleRaw(e[static_cast<std::size_t>(i)].data())); },
+        state,
+        [&](int i) {
+            benchmark::DoNotOptimize(conlib::decodeSingleRaw(e[static_cast<std::size_t>(i)].data()));
+        },
         [&](int i) { benchmark::DoNotOptimize(ieeeCopy(e[static_cast<std::size_t>(i)].data())); });
 }
 
@@ -295,21 +304,20 @@ const AnswerCase answerCases[] = {
 
 void registerAnswers() {
     for (const AnswerCase& c : answerCases) {
-        benchmark::RegisterBenchmark(("BM_assignAnswer/" + std::string(c.name)).c_str(),
-                                     [c](benchmark::State& state) {
-                                         std::string texts[4];
-                                         float numbers[4] = {};
-                                         conlib::Targets targets;
-                                         for (int t = 0; t < c.texts; ++t) targets.push_back(&texts[t]);
-                                         for (int t = 0; t < c.numbers; ++t) targets.push_back(&numbers[t]);
-                                         const std::string line = c.line;
-                                         perValue(
-                                             state,
-                                             [&](int) {
-                                                 benchmark::DoNotOptimize(conlib::detail::assignAnswer(line, targets));
-                                             },
-                                             [&](int) { benchmark::DoNotOptimize(refAssign(line, targets)); });
-                                     })
+        benchmark::RegisterBenchmark(
+            ("BM_assignAnswer/" + std::string(c.name)).c_str(),
+            [c](benchmark::State& state) {
+                std::string texts[4];
+                float numbers[4] = {};
+                conlib::Targets targets;
+                for (int t = 0; t < c.texts; ++t) targets.push_back(&texts[t]);
+                for (int t = 0; t < c.numbers; ++t) targets.push_back(&numbers[t]);
+                const std::string line = c.line;
+                perValue(
+                    state,
+                    [&](int) { benchmark::DoNotOptimize(conlib::detail::assignAnswer(line, targets)); },
+                    [&](int) { benchmark::DoNotOptimize(refAssign(line, targets)); });
+            })
             ->UseManualTime()
             ->MinTime(0.1);
     }

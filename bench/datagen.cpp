@@ -10,12 +10,12 @@ namespace bench {
 
 namespace {
 
-const char* const payees[] = {"CITY WATER", "GROCERY MART", "ELECTRIC COMPANY", "GAS STATION",
-                              "HARDWARE STORE", "DOCTOR OFFICE", "INSURANCE AGENCY",
-                              "TELEPHONE CO", "BOOK SHOP", "GARAGE"};
-const char* const accounts[ledgerAccounts] = {
-    "UTILITIES", "GROCERIES", "AUTO", "MEDICAL", "INSURANCE", "TELEPHONE",
-    "HOUSEHOLD", "BOOKS", "GIFTS", "TAXES", "INCOME", "MISCELLANEOUS"};
+const char* const payees[] = {"CITY WATER",     "GROCERY MART",  "ELECTRIC COMPANY", "GAS STATION",
+                              "HARDWARE STORE", "DOCTOR OFFICE", "INSURANCE AGENCY", "TELEPHONE CO",
+                              "BOOK SHOP",      "GARAGE"};
+const char* const accounts[ledgerAccounts] = {"UTILITIES", "GROCERIES", "AUTO",      "MEDICAL",
+                                              "INSURANCE", "TELEPHONE", "HOUSEHOLD", "BOOKS",
+                                              "GIFTS",     "TAXES",     "INCOME",    "MISCELLANEOUS"};
 
 void put(std::string& rec, std::size_t& at, const std::string& text, std::size_t width) {
     std::string field = text.substr(0, width);
@@ -137,16 +137,16 @@ void writeRecipients(const std::string& dir, int recipients) {
         put(rec, at, "IL", 2);
         put(rec, at, "62701", 10);
         const float base = static_cast<float>(100 + (n * 37) % 9000);
-        putMoney(rec, at, base, 10);         // rents
-        putMoney(rec, at, base / 2, 10);     // royalties
+        putMoney(rec, at, base, 10);      // rents
+        putMoney(rec, at, base / 2, 10);  // royalties
         char ssn[16];
         std::snprintf(ssn, sizeof ssn, "%03d-%02d-%04d", 100 + n % 800, 10 + n % 89, n % 10000);
         put(rec, at, ssn, 11);
-        putMoney(rec, at, 0, 10);            // prizes
-        putMoney(rec, at, base / 10, 10);    // federal withholding
-        putMoney(rec, at, 0, 10);            // fishing boat
-        putMoney(rec, at, base / 4, 10);     // medical
-        putMoney(rec, at, base * 3, 10);     // nonemployee compensation
+        putMoney(rec, at, 0, 10);          // prizes
+        putMoney(rec, at, base / 10, 10);  // federal withholding
+        putMoney(rec, at, 0, 10);          // fishing boat
+        putMoney(rec, at, base / 4, 10);   // medical
+        putMoney(rec, at, base * 3, 10);   // nonemployee compensation
         put(rec, at, n % 3 == 0 ? "Y" : "N", 1);
         file += rec;
     }
@@ -162,8 +162,7 @@ std::string ledgerJournal(int records) {
         const Transaction t = transaction(n);
         if (t.deleted) continue;
         // mm-dd-yyyy → yyyy/mm/dd
-        const std::string date = t.date.substr(6, 4) + "/" + t.date.substr(0, 2) + "/" +
-                                 t.date.substr(3, 2);
+        const std::string date = t.date.substr(6, 4) + "/" + t.date.substr(0, 2) + "/" + t.date.substr(3, 2);
         char amount[32];
         out += date + (t.returned ? " * " : " ") + t.payee + "\n";
         if (t.deposit > 0) {
@@ -172,8 +171,7 @@ std::string ledgerJournal(int records) {
             out += "    Income:" + std::string(accounts[t.ledgerCode - 1]) + "\n";
         } else {
             std::snprintf(amount, sizeof amount, "$%.2f", static_cast<double>(t.check));
-            out += "    Expenses:" + std::string(accounts[t.ledgerCode - 1]) + "    " + amount +
-                   "\n";
+            out += "    Expenses:" + std::string(accounts[t.ledgerCode - 1]) + "    " + amount + "\n";
             out += "    Assets:Checking\n";
         }
         out += "\n";

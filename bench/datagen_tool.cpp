@@ -16,9 +16,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: bench_datagen checkbook DIR NAME N | recipients DIR N | journal N FILE |"
-                 " text PAGES LINES FILE\n");
+    std::fprintf(stderr, "usage: bench_datagen checkbook DIR NAME N | recipients DIR N | journal N FILE |"
+                         " text PAGES LINES FILE\n");
     return 2;
 }
 
@@ -35,10 +34,11 @@ std::string textPages(int pages, int lines) {
         for (int l = 1; l <= lines; ++l) {
             char line[128];
             if (l == 1)
-                std::snprintf(line, sizeof line, "%-60sPage %4d\r\n", "LISTING OF ALL CHECKS AND DEPOSITS", p);
+                std::snprintf(line, sizeof line, "%-60sPage %4d\r\n", "LISTING OF ALL CHECKS AND DEPOSITS",
+                              p);
             else
-                std::snprintf(line, sizeof line, "%5d  %-5d  %-33s 03-15-1991 %9.2f\r\n",
-                              (p - 1) * lines + l, 100 + l, "GROCERY MART PAYMENT",
+                std::snprintf(line, sizeof line, "%5d  %-5d  %-33s 03-15-1991 %9.2f\r\n", (p - 1) * lines + l,
+                              100 + l, "GROCERY MART PAYMENT",
                               static_cast<double>((p * 37 + l * 11) % 100000) / 100.0);
             out += line;
         }

@@ -29,10 +29,11 @@ using bench::PassEnd;
 
 // The recipient record: where the fields lie.
 constexpr int recordLength = 149;
-constexpr int nameAt = 0, streetAt = 20, cityAt = 40, stateAt = 55, zipAt = 57, rentsAt = 67, royaltiesAt = 77,
-              ssnAt = 87, prizesAt = 98, withholdingAt = 108, fishingAt = 118, medicalAt = 128,
-              nonemployeeAt = 138, directSalesAt = 148;
-constexpr int amountOffsets[7] = {rentsAt, royaltiesAt, prizesAt, withholdingAt, fishingAt, medicalAt, nonemployeeAt};
+constexpr int nameAt = 0, streetAt = 20, cityAt = 40, stateAt = 55, zipAt = 57, rentsAt = 67,
+              royaltiesAt = 77, ssnAt = 87, prizesAt = 98, withholdingAt = 108, fishingAt = 118,
+              medicalAt = 128, nonemployeeAt = 138, directSalesAt = 148;
+constexpr int amountOffsets[7] = {rentsAt,   royaltiesAt, prizesAt,     withholdingAt,
+                                  fishingAt, medicalAt,   nonemployeeAt};
 constexpr int highestRecord = 32767;
 
 // A generated RECIP.DAT and BUSI.DAT of n recipients in a temporary directory, the library
@@ -86,7 +87,8 @@ void BM_computeTotals(benchmark::State& state) {
         state, read, [] {}, [&] { return bench::runPass([&] { form1099::computeTotals(*f.st); }); },
         [&] { totalsFloor(f.path); }, [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, false); });
     f.lib->countPerRecord(state, read);
-    state.SetLabel(f.records == highestRecord ? "ends at record 32,768 with error 6" : "seven sums over every recipient");
+    state.SetLabel(f.records == highestRecord ? "ends at record 32,768 with error 6"
+                                              : "seven sums over every recipient");
 }
 
 // ---- The recipient list (reports menu F1) ----------------------------------------------------
@@ -99,9 +101,8 @@ struct ListFloor {
 // recipient); with out, the list lines as the printer gets them, a heading at the top and
 // after every 50 lines with the page byte before it.
 int listFloor(const std::string& path, bench::BlockWriter* out) {
-    static const char heading[] =
-        "\r\n\r\n                             LIST RECIPIENT'S ON FILE\r\n\r\n"
-        "ID NUMBER     RECIPIENT                SOCIAL SECURITY NUMBER  \r\n\r\n";
+    static const char heading[] = "\r\n\r\n                             LIST RECIPIENT'S ON FILE\r\n\r\n"
+                                  "ID NUMBER     RECIPIENT                SOCIAL SECURITY NUMBER  \r\n\r\n";
     struct Entry {
         char name[20];
         char ssn[11];
@@ -162,14 +163,16 @@ void BM_listRecipients(benchmark::State& state) {
             f.lib->setKeys("{F10}{Enter}");
         },
         [&] { return bench::runPass([&] { form1099::listRecipients(*f.st); }); },
-        [&] { listFloor(f.path, nullptr); }, [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, false); });
+        [&] { listFloor(f.path, nullptr); },
+        [&](const PassEnd& e) { return f.normalOrOverflowAtTheEnd(e, false); });
     const double pf = bench::median(printFloor);
     f.lib->countPerRecord(state, read);
     state.counters["print_floor_ns_per_rec"] = pf / read;
     state.counters["x_print_floor"] = pf > 0 ? t.passNs / pf : 0;
     state.counters["printed_bytes"] = f.lib->printedBytes();
-    state.SetLabel(f.records == highestRecord ? "ends at record 32,768 with error 6 before the list is shown"
-                                              : "read into the list, one screen page, the whole list on the printer");
+    state.SetLabel(f.records == highestRecord
+                       ? "ends at record 32,768 with error 6 before the list is shown"
+                       : "read into the list, one screen page, the whole list on the printer");
 }
 
 // ---- Forms on continuous paper (reports menu F3) ---------------------------------------------
@@ -200,7 +203,8 @@ void formFloorLines(bench::BlockWriter& out, const char* r, const form1099::Busi
     for (int k = 0; k < 5; ++k) end();
     tab(c.left), str(b.businessName), amount(c.amount1, rentsAt), end();
     tab(c.left), str(b.businessStreet), end();
-    tab(c.left), str(b.businessCity), text(", ", 2), str(b.businessState), text(" ", 1), str(b.businessZip), end();
+    tab(c.left), str(b.businessCity), text(", ", 2), str(b.businessState), text(" ", 1), str(b.businessZip),
+        end();
     amount(c.amount1, royaltiesAt), end();
     end();
     tab(c.left), str(b.employerId), tab(form1099::recipientIdColumn), text(r + ssnAt, 11);

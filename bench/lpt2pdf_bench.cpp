@@ -37,10 +37,11 @@ struct Listing {
 
 // A check register: lines of 60 to 80 characters.
 Listing makeListing() {
-    static const char* const kPayees[] = {"CITY WATER", "HARBOR LIGHT UTILITIES", "GROCERIES",
-                                          "NORTHSIDE HARDWARE & SUPPLY", "RENT", "TELEPHONE CO"};
-    static const char* const kPurposes[] = {"MARCH BILL", "WEEKLY", "REPAIRS TO PORCH",
-                                            "QUARTERLY (EST.)", "", "DEPOSIT SLIP 114"};
+    static const char* const kPayees[] = {"CITY WATER", "HARBOR LIGHT UTILITIES",
+                                          "GROCERIES",  "NORTHSIDE HARDWARE & SUPPLY",
+                                          "RENT",       "TELEPHONE CO"};
+    static const char* const kPurposes[] = {"MARCH BILL",       "WEEKLY", "REPAIRS TO PORCH",
+                                            "QUARTERLY (EST.)", "",       "DEPOSIT SLIP 114"};
     Listing l;
     int record = 0;
     char line[160];
@@ -49,31 +50,39 @@ Listing makeListing() {
         l.stream += sent + "\r\n";
     };
     for (int page = 1; page <= kPages; ++page) {
-        std::snprintf(line, sizeof line, "CHECK REGISTER  ACCOUNT 0042-17734  %38s %3d",
-                      "PAGE", page);
-        add(line, "\x1b" "E" + std::string(line) + "\x1b" "F");
+        std::snprintf(line, sizeof line, "CHECK REGISTER  ACCOUNT 0042-17734  %38s %3d", "PAGE", page);
+        add(line, "\x1b"
+                  "E" +
+                      std::string(line) +
+                      "\x1b"
+                      "F");
         add("", "");
-        std::snprintf(line, sizeof line, "%5s  %-10s  %-27s %-18s %10s  %s", "NUM", "DATE",
-                      "PAYEE", "PURPOSE", "AMOUNT", "R");
+        std::snprintf(line, sizeof line, "%5s  %-10s  %-27s %-18s %10s  %s", "NUM", "DATE", "PAYEE",
+                      "PURPOSE", "AMOUNT", "R");
         add(line, line);
         add(std::string(78, '-'), std::string(78, '-'));
         for (int n = 4; n < kLinesPerPage; ++n) {
             ++record;
-            std::snprintf(line, sizeof line, "%5d  03-%02d-1991  %-27s %-18s", record,
-                          record % 28 + 1, kPayees[record % 6], kPurposes[record % 5]);
+            std::snprintf(line, sizeof line, "%5d  03-%02d-1991  %-27s %-18s", record, record % 28 + 1,
+                          kPayees[record % 6], kPurposes[record % 5]);
             std::string head = line;
             std::snprintf(line, sizeof line, "%10.2f", record * 1.37);
             std::string amount = line;
             std::string tail = record % 3 ? "  X" : "";
             if (record % 11 == 0) {
                 // A figure picked out in bold.
-                add(head + " " + amount + tail,
-                    head + " \x1b" "E" + amount + "\x1b" "F" + tail);
+                add(head + " " + amount + tail, head +
+                                                    " \x1b"
+                                                    "E" +
+                                                    amount +
+                                                    "\x1b"
+                                                    "F" +
+                                                    tail);
             } else if (record % 17 == 0) {
                 // A memo line in compressed print.
                 std::snprintf(line, sizeof line,
-                              "      MEMO %05d: SPLIT BETWEEN HOUSEHOLD AND OFFICE, SEE FILE %d",
-                              record, record % 97);
+                              "      MEMO %05d: SPLIT BETWEEN HOUSEHOLD AND OFFICE, SEE FILE %d", record,
+                              record % 97);
                 add(line, "\x0f" + std::string(line) + "\x12");
             } else {
                 add(head + " " + amount + tail, head + " " + amount + tail);
@@ -222,8 +231,7 @@ const CairoPages& cairoPages() {
     static const CairoPages prepared = [] {
         CairoPages c;
         std::string dir = lpt2pdf::kDejaVuDir;
-        c.faces = {faceFromFile(dir + "/DejaVuSansMono.ttf"),
-                   faceFromFile(dir + "/DejaVuSansMono-Bold.ttf")};
+        c.faces = {faceFromFile(dir + "/DejaVuSansMono.ttf"), faceFromFile(dir + "/DejaVuSansMono-Bold.ttf")};
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_matrix_t size, identity;
@@ -235,13 +243,11 @@ const CairoPages& cairoPages() {
         for (int ch = 32; ch < 127; ++ch) ascii.push_back(static_cast<char>(ch));
         for (size_t f = 0; f < c.faces.size(); ++f) {
             if (!c.faces[f]) continue;
-            cairo_scaled_font_t* font =
-                cairo_scaled_font_create(c.faces[f], &size, &identity, options);
+            cairo_scaled_font_t* font = cairo_scaled_font_create(c.faces[f], &size, &identity, options);
             cairo_glyph_t* glyphs = nullptr;
             int count = 0;
-            cairo_scaled_font_text_to_glyphs(font, 0, 0, ascii.data(),
-                                             static_cast<int>(ascii.size()), &glyphs, &count,
-                                             nullptr, nullptr, nullptr);
+            cairo_scaled_font_text_to_glyphs(font, 0, 0, ascii.data(), static_cast<int>(ascii.size()),
+                                             &glyphs, &count, nullptr, nullptr, nullptr);
             for (int k = 0; k < count && k < 95; ++k) glyphOf[f][k] = glyphs[k].index;
             cairo_glyph_free(glyphs);
             if (f == 0) {
@@ -308,8 +314,8 @@ void BM_CairoGlyphsOnly(benchmark::State& state) {
     auto start = Clock::now();
     timeEach(state, gCairo, [&] {
         std::string out;
-        cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-            appendTo, &out, c.sheets[0].width, c.sheets[0].height);
+        cairo_surface_t* surface =
+            cairo_pdf_surface_create_for_stream(appendTo, &out, c.sheets[0].width, c.sheets[0].height);
         cairo_t* cr = cairo_create(surface);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

@@ -64,17 +64,27 @@ std::string unescape(const std::string& s) {
         }
         char c = s[++i];
         switch (c) {
-        case 'e': out += '\x1b'; break;
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
+        case 'e':
+            out += '\x1b';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x':
             if (i + 2 < s.size()) {
                 out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
                 i += 2;
             }
             break;
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -188,8 +198,8 @@ RunResult runOnce(const Options& o, bool saving) {
     if (saving) saveBurst(o, 0, pty.saved);
     for (std::size_t k = 0; k < o.keys.size(); ++k) {
         writeAll(pty.fd, o.keys[k].bytes);
-        res.bursts.push_back(pty.burst(o.keys[k].expect.empty() ? o.quietMs : 20000, o.quietMs,
-                                       o.keys[k].expect));
+        res.bursts.push_back(
+            pty.burst(o.keys[k].expect.empty() ? o.quietMs : 20000, o.quietMs, o.keys[k].expect));
         if (!o.keys[k].expect.empty() && pty.saved.find(o.keys[k].expect) == std::string::npos) {
             std::fprintf(stderr, "bench_ptyrun: key %zu: \"%s\" never came\n", k + 1,
                          o.keys[k].expect.c_str());
@@ -240,16 +250,23 @@ int main(int argc, char** argv) {
             ++i;
             break;
         }
-        if (a == "--cwd") o.cwd = value();
-        else if (a == "--quiet") o.quietMs = std::atoi(value().c_str());
-        else if (a == "--runs") o.runs = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--key") o.keys.push_back({unescape(value()), ""});
-        else if (a == "--expect" && !o.keys.empty()) o.keys.back().expect = value();
+        if (a == "--cwd")
+            o.cwd = value();
+        else if (a == "--quiet")
+            o.quietMs = std::atoi(value().c_str());
+        else if (a == "--runs")
+            o.runs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--key")
+            o.keys.push_back({unescape(value()), ""});
+        else if (a == "--expect" && !o.keys.empty())
+            o.keys.back().expect = value();
         else if (a == "--end") {
             o.end = unescape(value());
             o.haveEnd = true;
-        } else if (a == "--save") o.save = value();
-        else return usage();
+        } else if (a == "--save")
+            o.save = value();
+        else
+            return usage();
     }
     for (; i < argc; ++i) o.command.emplace_back(argv[i]);
     if (o.command.empty()) return usage();

@@ -115,7 +115,8 @@ void allAccountsReport(CheckbookState& st) {
         sortListEntries(st);
         printTransactionList(st, report);
         for (;;) {
-            printAccountTotals(totals, allAccountsTotals, {name, totals.accountChecks, totals.accountDeposits});
+            printAccountTotals(totals, allAccountsTotals,
+                               {name, totals.accountChecks, totals.accountDeposits});
             if (report.printAll) {
                 printRaw(printerChannel, pageBreak, Sep::RunOn);
                 break;

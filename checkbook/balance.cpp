@@ -63,12 +63,13 @@ float roundToCents(float amount, std::source_location loc) {
         std::string cents = whole + fraction.substr(0, 2);
         std::string rest = fraction.substr(2);
         // Half a cent up: a positive amount from .005 on, a negative one only beyond it.
-        bool moreThanHalf = !rest.empty() && (rest[0] > '5' || (rest[0] == '5' &&
-                                                                 rest.find_first_not_of('0', 1) != std::string::npos));
+        bool moreThanHalf =
+            !rest.empty() &&
+            (rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos));
         bool up = negative ? moreThanHalf : !rest.empty() && rest[0] >= '5';
         if (up) addOne(cents);
-        std::string out = (negative ? "-" : "") + cents.substr(0, cents.size() - 2) + "." +
-                          cents.substr(cents.size() - 2);
+        std::string out =
+            (negative ? "-" : "") + cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
         float value = 0;
         auto read = std::from_chars(out.data(), out.data() + out.size(), value);
         if (read.ec != std::errc{}) return err::Overflow;

@@ -6,7 +6,6 @@
 
 #include "conlib/console.h"
 
-
 namespace checkbook {
 
 // Waits for a key and returns it: one character, or a zero byte and a scan code.

@@ -118,9 +118,8 @@ void appendListEntry(CheckbookState& st, std::string_view key, int record) {
 void sortListEntries(CheckbookState& st) {
     // Stable: entries with the same number keep the order of their records.
     auto first = st.entries.begin() + 1;
-    std::stable_sort(first, first + st.entryCount, [](const ListEntry& a, const ListEntry& b) {
-        return sortsBelow(a.key, b.key);
-    });
+    std::stable_sort(first, first + st.entryCount,
+                     [](const ListEntry& a, const ListEntry& b) { return sortsBelow(a.key, b.key); });
 }
 
 Destination askDestination(Report& report) {
@@ -171,9 +170,9 @@ void listByRecordRange(CheckbookState& st) {
     // Record numbers are whole: the first one read is the beginning number rounded down (at
     // least record 1).
     const float before = std::floor(first) - 1;
-    const int start = before < 0                                          ? 0
+    const int start = before < 0                                         ? 0
                       : before > static_cast<float>(highestRecordNumber) ? highestRecordNumber
-                                                                          : static_cast<int>(before);
+                                                                         : static_cast<int>(before);
     const TransactionFields& f = transactionFields();
     for (Pass pass = Pass::Screen;; pass = Pass::Reprint) {
         openCheckbookFile(st);

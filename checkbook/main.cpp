@@ -5,10 +5,9 @@
 
 namespace {
 constexpr conlib::ProgramInfo kInfo{
-    "checkbook",
-    "Keeps checkbooks: checks and deposits, the balance, reconciliation with the bank\n"
-    "statement, listings, totals by ledger account, payee and ledger lists, and check\n"
-    "printing.\n"};
+    "checkbook", "Keeps checkbooks: checks and deposits, the balance, reconciliation with the bank\n"
+                 "statement, listings, totals by ledger account, payee and ledger lists, and check\n"
+                 "printing.\n"};
 }  // namespace
 
 int main(int argc, char** argv) {

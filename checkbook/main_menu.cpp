@@ -83,9 +83,7 @@ void drawOptionLines(const CheckbookState& st) {
 }
 
 // The letter of drive number 1..4.
-std::string driveLetter(int driveNumber) {
-    return std::string(1, static_cast<char>('A' + driveNumber - 1));
-}
+std::string driveLetter(int driveNumber) { return std::string(1, static_cast<char>('A' + driveNumber - 1)); }
 
 // Remembers the drive as record 2 of DRIVE.DAT, its other bytes as they were.
 void storeDataDrive(int driveNumber) {

@@ -24,15 +24,15 @@ enum class AfterItem {
 // until A (another record) or P (the menu before).
 struct ModifyScreen {
     std::string_view title;
-    OpenFile openFirst;             // before the first record number
+    OpenFile openFirst;  // before the first record number
     int channel;
-    const conlib::Field* liveField;  // a record whose bytes here are free holds nothing
-    bool menuWhenNoRecord;          // a record number below 1 goes to the full main menu
-    int items;                      // the numbered items 1..items
-    void (*read)(CheckbookState& st);                  // the record just read into the working copy (or none)
-    void (*show)(CheckbookState& st, float record);    // the record's screen
+    const conlib::Field* liveField;                  // a record whose bytes here are free holds nothing
+    bool menuWhenNoRecord;                           // a record number below 1 goes to the full main menu
+    int items;                                       // the numbered items 1..items
+    void (*read)(CheckbookState& st);                // the record just read into the working copy (or none)
+    void (*show)(CheckbookState& st, float record);  // the record's screen
     AfterItem (*change)(CheckbookState& st, int item);  // runs one item
-    void (*write)(const CheckbookState& st);           // the working copy into the record buffer
+    void (*write)(const CheckbookState& st);            // the working copy into the record buffer
 };
 
 // Changes record after record as the screen says; returns when the user leaves.

@@ -65,7 +65,8 @@ void putPayeeFields(const CheckbookState& st) {
 
 // The stored payee into the working fields, as stored (trailing blanks kept).
 void takePayeeFields(CheckbookState& st) {
-    for (const PayeeItem& item : payeeItems) st.transaction.*item.value = fieldText(payeeFields().*item.field);
+    for (const PayeeItem& item : payeeItems)
+        st.transaction.*item.value = fieldText(payeeFields().*item.field);
 }
 
 // "This will be Record # " and the slot, then an empty line.
@@ -174,12 +175,24 @@ void payeeLedgerMenu(CheckbookState& st) {
                       "5) Modify Ledger Data     ", "6) Delete Ledger Data     ", "",
                       "7) Return to Previous Menu"});
         switch (keyPrompt().choice) {
-        case 1: addPayee(st); break;
-        case 2: modifyPayee(st); break;
-        case 3: deletePayee(st); break;
-        case 4: addLedger(); break;
-        case 5: modifyLedger(st); break;
-        case 6: deleteLedger(st); break;
+        case 1:
+            addPayee(st);
+            break;
+        case 2:
+            modifyPayee(st);
+            break;
+        case 3:
+            deletePayee(st);
+            break;
+        case 4:
+            addLedger();
+            break;
+        case 5:
+            modifyLedger(st);
+            break;
+        case 6:
+            deleteLedger(st);
+            break;
         case 7:
         case 8:
             loadTables(st);
@@ -245,17 +258,18 @@ void modifyPayee(CheckbookState& st) {
 
 void deletePayee(CheckbookState& st) {
     const PayeeFields& f = payeeFields();
-    deleteRecords(st, {.subject = "Payee",
-                       .title = "Deleting Record Data",
-                       .openFirst = openPayees,
-                       .openEach = nullptr,
-                       .channel = payeeChannel,
-                       .liveField = &f.name,
-                       .shown = {{6, "Payee: ", &f.name}},
-                       .confirmation = "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.",
-                       .asksUntilEnter = true,
-                       .deleting = "Deleting...",
-                       .fillDeleted = fillDeletedPayee});
+    deleteRecords(st,
+                  {.subject = "Payee",
+                   .title = "Deleting Record Data",
+                   .openFirst = openPayees,
+                   .openEach = nullptr,
+                   .channel = payeeChannel,
+                   .liveField = &f.name,
+                   .shown = {{6, "Payee: ", &f.name}},
+                   .confirmation = "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.",
+                   .asksUntilEnter = true,
+                   .deleting = "Deleting...",
+                   .fillDeleted = fillDeletedPayee});
 }
 
 void addLedger() {
@@ -324,17 +338,18 @@ void modifyLedger(CheckbookState& st) {
 
 void deleteLedger(CheckbookState& st) {
     const LedgerFields& f = ledgerFields();
-    deleteRecords(st, {.subject = "Ledger",
-                       .title = "Deleting Record Data",
-                       .openFirst = openLedgers,
-                       .openEach = openLedgers,
-                       .channel = ledgerChannel,
-                       .liveField = &f.name,
-                       .shown = {{6, "Ledger: ", &f.name}},
-                       .confirmation = "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.",
-                       .asksUntilEnter = false,
-                       .deleting = "",
-                       .fillDeleted = fillDeletedLedger});
+    deleteRecords(st,
+                  {.subject = "Ledger",
+                   .title = "Deleting Record Data",
+                   .openFirst = openLedgers,
+                   .openEach = openLedgers,
+                   .channel = ledgerChannel,
+                   .liveField = &f.name,
+                   .shown = {{6, "Ledger: ", &f.name}},
+                   .confirmation = "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.",
+                   .asksUntilEnter = false,
+                   .deleting = "",
+                   .fillDeleted = fillDeletedLedger});
 }
 
 }  // namespace checkbook

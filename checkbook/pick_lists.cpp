@@ -111,8 +111,7 @@ void pickPayee(CheckbookState& st) {
             placeCursor(left ? 3 + s : s - 16, left ? 1 : 40, 0);
             const PayeeEntry& e = payeeAt(st, i);
             printTemplate(slotTemplate(e.recordNumber, "& &"),
-                          {static_cast<float>(e.recordNumber), e.name, e.ledgerCode},
-                          Sep::RunOn);
+                          {static_cast<float>(e.recordNumber), e.name, e.ledgerCode}, Sep::RunOn);
         }
         placeCursor(24, 1, 0);
         promptInput("Payable To/From:  ", NoQuestionMark, t.payee);

@@ -153,9 +153,15 @@ void loadTables(CheckbookState& st) {
         std::string name = fieldText(f.name);
         if (allBytes(name, 15)) continue;
         if (allBytes(name, 0)) break;
-        st.payees.entries[k] = {name,          fieldText(f.street), fieldText(f.street2),
-                                fieldText(f.city), fieldText(f.state), fieldText(f.zip),
-                                fieldText(f.ledgerCode), fieldText(f.accountNumber), k};
+        st.payees.entries[k] = {name,
+                                fieldText(f.street),
+                                fieldText(f.street2),
+                                fieldText(f.city),
+                                fieldText(f.state),
+                                fieldText(f.zip),
+                                fieldText(f.ledgerCode),
+                                fieldText(f.accountNumber),
+                                k};
         st.payees.highest = k;
     }
 }

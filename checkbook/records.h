@@ -21,8 +21,8 @@ struct SettingsFields {
 };
 // A checkbook file, 128-byte records, one per check or deposit.
 struct TransactionFields {
-    conlib::Field number, payee, purpose, checkAmount, depositAmount, outCode, ledgerCode, date,
-        reserved, filler;
+    conlib::Field number, payee, purpose, checkAmount, depositAmount, outCode, ledgerCode, date, reserved,
+        filler;
 };
 // PAYEE.DAT, 128-byte records.
 struct PayeeFields {

@@ -52,7 +52,6 @@ bool sortsBelow(std::string_view text, std::string_view bound) { return text < b
 
 bool notReturned(std::string_view outCode) { return sortsBelow(outCode, "1"); }
 
-
 void reportToScreen() {
     closeFile(reportChannel);
     openDeviceChannel(reportChannel, "SCRN:");

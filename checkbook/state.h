@@ -40,7 +40,7 @@ inline constexpr int ledgerCapacity = 500;
 inline constexpr int payeeCapacity = 100;
 
 struct LedgerEntry {
-    std::string name;     // 30 characters as stored; empty for a deleted or missing record
+    std::string name;  // 30 characters as stored; empty for a deleted or missing record
     int recordNumber = 0;
 };
 
@@ -76,7 +76,7 @@ struct CheckbookState {
     std::string checkbookFileName;  // dataDrive + ":" + chosenName
     bool fileChosen = false;
     bool checkWritingOn = false;
-    bool listingDrive = false;      // the drive's file list is being shown (its errors differ)
+    bool listingDrive = false;  // the drive's file list is being shown (its errors differ)
 
     // Data.
     Transaction transaction;
@@ -91,7 +91,7 @@ struct CheckbookState {
     // The transactions a report lists (entries 1..entryCount), collected by its scan.
     std::array<ListEntry, listCapacity + 1> entries{};
     int entryCount = 0;
-    bool listFull = false;     // a transaction was left out of the list: it held 500 already
+    bool listFull = false;  // a transaction was left out of the list: it held 500 already
 };
 
 }  // namespace checkbook

@@ -32,8 +32,7 @@ void showDateLine(CheckbookState& st) {
 int nextFreeSlot() {
     for (;;) {
         getRecord(checkbookChannel);
-        if (isEmptyPayee(fieldText(transactionFields().payee)))
-            return lastRecordNumber(checkbookChannel);
+        if (isEmptyPayee(fieldText(transactionFields().payee))) return lastRecordNumber(checkbookChannel);
     }
 }
 
@@ -47,9 +46,7 @@ bool askDate(CheckbookState& st) {
 }
 
 // No default ledger code came with the payee.
-bool noLedgerCode(const std::string& code) {
-    return code.find_first_not_of(' ') == std::string::npos;
-}
+bool noLedgerCode(const std::string& code) { return code.find_first_not_of(' ') == std::string::npos; }
 
 // What the summary says of the out code the record will keep (its first character).
 std::string outCodeStatus(const std::string& outCode) {
@@ -197,7 +194,8 @@ void updateMenu(CheckbookState& st) {
         printText(centerText("<<< UPDATE CHECKBOOK DATA >>>", 80));
         printText("");
         printText("");
-        for (const char* item : {"1) Add New Data", "2) Modify Data ", "3) Delete Data ", "4) Main Menu   "}) {
+        for (const char* item :
+             {"1) Add New Data", "2) Modify Data ", "3) Delete Data ", "4) Main Menu   "}) {
             tabTo(30);
             printText(item);
             printText("");

@@ -56,8 +56,8 @@ std::string versionText(const ProgramInfo& info) {
     return std::string(info.name) + " (ledger suite) " + std::string(suiteVersion()) + "\n";
 }
 
-int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info,
-                    std::ostream& out, std::ostream& err) {
+int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info, std::ostream& out,
+                    std::ostream& err) {
     if (args.empty()) return -1;
     // Every argument must be known before anything is printed, so "--help --bogus" is an
     // error rather than half a success.

@@ -27,8 +27,8 @@ std::string versionText(const ProgramInfo& info);
 // Reads the arguments that follow the program name. No argument: -1, the program starts.
 // --help or --version: the text on out, 0 (1 when out cannot be written). Anything else: what
 // is wrong and the usage on err, 2.
-int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info,
-                    std::ostream& out, std::ostream& err);
+int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info, std::ostream& out,
+                    std::ostream& err);
 // The same on main's arguments, standard output and standard error.
 int handleArguments(int argc, char** argv, const ProgramInfo& info);
 

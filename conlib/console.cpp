@@ -19,7 +19,7 @@ namespace {
 struct ConsoleState {
     Screen screen;
     std::array<std::string, 10> softKeys;
-    std::string pending;      // rest of a soft-key text being delivered
+    std::string pending;  // rest of a soft-key text being delivered
     std::size_t pendingPos = 0;
     bool softKeyLine = false;
     bool capsForced = false;

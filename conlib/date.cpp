@@ -65,8 +65,7 @@ namespace detail {
 void startClock(const std::string& date) {
     clockOffsetDays = 0;
     year_month_day start;
-    if (!date.empty() && parseDate(date, start))
-        clockOffsetDays = (sys_days{start} - today()).count();
+    if (!date.empty() && parseDate(date, start)) clockOffsetDays = (sys_days{start} - today()).count();
 }
 }  // namespace detail
 

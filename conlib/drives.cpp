@@ -16,15 +16,24 @@ unsigned char dosUpper(unsigned char byte) {
     if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
     // Lower-case letters of code page 437 whose capitals it also holds.
     switch (byte) {
-    case 0x81: return 0x9A;  // u umlaut
-    case 0x82: return 0x90;  // e acute
-    case 0x84: return 0x8E;  // a umlaut
-    case 0x86: return 0x8F;  // a ring
-    case 0x87: return 0x80;  // c cedilla
-    case 0x91: return 0x92;  // ae
-    case 0x94: return 0x99;  // o umlaut
-    case 0xA4: return 0xA5;  // n tilde
-    default: return byte;
+    case 0x81:
+        return 0x9A;  // u umlaut
+    case 0x82:
+        return 0x90;  // e acute
+    case 0x84:
+        return 0x8E;  // a umlaut
+    case 0x86:
+        return 0x8F;  // a ring
+    case 0x87:
+        return 0x80;  // c cedilla
+    case 0x91:
+        return 0x92;  // ae
+    case 0x94:
+        return 0x99;  // o umlaut
+    case 0xA4:
+        return 0xA5;  // n tilde
+    default:
+        return byte;
     }
 }
 
@@ -134,8 +143,7 @@ std::string hostPath(const DosName& name, bool& exists) {
         while (const dirent* entry = ::readdir(dir.get())) {
             const std::string_view entryName = entry->d_name;
             std::string base, ext;
-            if (!dosNameOfEntry(entryName, base, ext) || base != name.base || ext != name.ext)
-                continue;
+            if (!dosNameOfEntry(entryName, base, ext) || base != name.base || ext != name.ext) continue;
             // Several host names can spell one DOS name: prefer capitals, then a fixed order.
             if (!exists || entryName == capitals || (found != capitals && entryName < found))
                 found = entryName;

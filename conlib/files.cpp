@@ -33,9 +33,7 @@ OpenFile& scratchEntry() {
     return scratch;
 }
 
-int checkFileNumber(int number) {
-    return number >= 1 && number <= maxFileNumber ? 0 : err::BadFileNumber;
-}
+int checkFileNumber(int number) { return number >= 1 && number <= maxFileNumber ? 0 : err::BadFileNumber; }
 
 int checkOpen(int number) {
     if (checkFileNumber(number) != 0) return err::BadFileNumber;
@@ -178,8 +176,8 @@ void forgetReadAhead(OpenFile& e) {
 }
 
 int fillReadAhead(OpenFile& f, long long pos) {
-    const auto size = static_cast<std::size_t>(
-        std::max(1LL, readAheadBytes / f.recordLength) * f.recordLength);
+    const auto size =
+        static_cast<std::size_t>(std::max(1LL, readAheadBytes / f.recordLength) * f.recordLength);
     std::string& block = f.ahead;  // its memory is kept from one block to the next
     block.resize(size);
     std::size_t got = 0;
@@ -218,10 +216,9 @@ int readRecord(OpenFile& f, int n) {
     }
     // Bytes past the end of the file read as zero.
     const long long from = pos - f.aheadStart;
-    const long long have =
-        std::clamp(static_cast<long long>(f.ahead.size()) - from, 0LL, length);
-    if (have > 0) f.ahead.copy(f.buffer.data(), static_cast<std::size_t>(have),
-                               static_cast<std::size_t>(from));
+    const long long have = std::clamp(static_cast<long long>(f.ahead.size()) - from, 0LL, length);
+    if (have > 0)
+        f.ahead.copy(f.buffer.data(), static_cast<std::size_t>(have), static_cast<std::size_t>(from));
     std::fill(f.buffer.begin() + have, f.buffer.end(), '\0');
     f.lastRecord = n;
     return 0;
@@ -246,9 +243,8 @@ void updateReadAhead(const OpenFile& written, long long pos, const std::string& 
         if (!held || last <= e.aheadStart || (pos >= end && !e.aheadToEnd)) return;
         if (last > end) return forgetReadAhead(e);
         const long long from = std::max(pos, e.aheadStart);
-        e.ahead.replace(static_cast<std::size_t>(from - e.aheadStart),
-                        static_cast<std::size_t>(last - from), bytes,
-                        static_cast<std::size_t>(from - pos), static_cast<std::size_t>(last - from));
+        e.ahead.replace(static_cast<std::size_t>(from - e.aheadStart), static_cast<std::size_t>(last - from),
+                        bytes, static_cast<std::size_t>(from - pos), static_cast<std::size_t>(last - from));
     });
 }
 
@@ -424,9 +420,12 @@ public:
             return 0;
         }
         switch (detail::readNumber(item, out)) {
-        case detail::NumberRead::Ok: return 0;
-        case detail::NumberRead::Overflow: return err::Overflow;
-        case detail::NumberRead::Bad: break;
+        case detail::NumberRead::Ok:
+            return 0;
+        case detail::NumberRead::Overflow:
+            return err::Overflow;
+        case detail::NumberRead::Bad:
+            break;
         }
         return err::TypeMismatch;
     }
@@ -541,8 +540,7 @@ std::string linkTarget(const std::string& path) {
 
 // The first steps of every opening: the number is free and the name good; the host path of the
 // file and whether it exists.
-int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::string& path,
-                bool& exists) {
+int prepareOpen(int number, std::string_view name, detail::DosName& dos, std::string& path, bool& exists) {
     if (int err = detail::checkFileNumber(number)) return err;
     if (detail::fileEntry(number).kind != FileKind::Free) return err::FileAlreadyOpen;
     if (int err = detail::parseDosName(name, dos)) return err;
@@ -816,8 +814,8 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
         std::string temp;
         int fd = -1;
         for (int tries = 0; fd < 0; ++tries) {
-            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." +
-                   std::to_string(::getpid()) + "." + std::to_string(++serial);
+            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." + std::to_string(::getpid()) +
+                   "." + std::to_string(++serial);
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && (errno != EEXIST || tries > 100)) {
                 const int err = createError(errno);
@@ -935,9 +933,8 @@ ListingPage showListingPage(const std::vector<std::string>& names, int top, int 
     constexpr std::size_t perRow = (screenCols + 1) / cellWidth;
     const auto rows = static_cast<std::size_t>(bottom - top + 1);
     // Paged, the bottom row is the caller's (a single row holds names only).
-    const std::size_t perPage = names.size() <= rows * perRow
-                                    ? rows * perRow
-                                    : std::max<std::size_t>(rows - 1, 1) * perRow;
+    const std::size_t perPage =
+        names.size() <= rows * perRow ? rows * perRow : std::max<std::size_t>(rows - 1, 1) * perRow;
     const std::size_t lastPage = names.empty() ? 0 : (names.size() - 1) / perPage;
     ListingPage shown;
     shown.first = std::min(static_cast<std::size_t>(page), lastPage) * perPage;

@@ -23,14 +23,12 @@ struct Field {
 };
 
 // Opens (creating when missing) a record file on number 1..127; record length 0 means 128.
-void openRecordFile(int number, std::string_view name, int recordLength,
-                    FileLoc loc = FileLoc::current());
+void openRecordFile(int number, std::string_view name, int recordLength, FileLoc loc = FileLoc::current());
 // As openRecordFile, but the error number (0 when open) is returned instead of raised: for a
 // handler that must try an open without a second error ending the program.
 int openRecordFileRaw(int number, std::string_view name, int recordLength);
 // Lays fields of the given widths over the buffer from its first byte (5, 50).
-std::vector<Field> defineFields(int number, const std::vector<int>& widths,
-                                FileLoc loc = FileLoc::current());
+std::vector<Field> defineFields(int number, const std::vector<int>& widths, FileLoc loc = FileLoc::current());
 // Left-justifies text into the field, padding with blanks, cutting what is longer.
 void setField(const Field& field, std::string_view text);
 // Stores bytes into the field unchanged (exactly the field's width is taken; shorter pads blanks).

@@ -6,9 +6,7 @@
 
 namespace conlib {
 
-std::string extendedKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
+std::string extendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 int scanCodeOf(std::string_view key) {
     if (key.size() != 2 || key[0] != '\0') return -1;
@@ -19,17 +17,28 @@ namespace {
 
 std::vector<KeyName> buildNames() {
     std::vector<KeyName> names{
-        {"Esc", "\x1b"},          {"Enter", "\r"},
-        {"Tab", "\t"},            {"Backspace", "\b"},
-        {"Ctrl-C", "\x03"},       {"Ctrl-B", "\x02"},
-        {"Ctrl-F", "\x06"},       {"LineFeed", "\n"},
-        {"Home", extendedKey(scan::Home)},       {"End", extendedKey(scan::End)},
-        {"Up", extendedKey(scan::Up)},           {"Down", extendedKey(scan::Down)},
-        {"Left", extendedKey(scan::Left)},       {"Right", extendedKey(scan::Right)},
-        {"PgUp", extendedKey(scan::PgUp)},       {"PgDn", extendedKey(scan::PgDn)},
-        {"Ins", extendedKey(scan::Ins)},         {"Del", extendedKey(scan::Del)},
-        {"Ctrl-End", extendedKey(scan::CtrlEnd)}, {"Ctrl-Home", extendedKey(scan::CtrlHome)},
-        {"Ctrl-Left", extendedKey(scan::CtrlLeft)}, {"Ctrl-Right", extendedKey(scan::CtrlRight)},
+        {"Esc", "\x1b"},
+        {"Enter", "\r"},
+        {"Tab", "\t"},
+        {"Backspace", "\b"},
+        {"Ctrl-C", "\x03"},
+        {"Ctrl-B", "\x02"},
+        {"Ctrl-F", "\x06"},
+        {"LineFeed", "\n"},
+        {"Home", extendedKey(scan::Home)},
+        {"End", extendedKey(scan::End)},
+        {"Up", extendedKey(scan::Up)},
+        {"Down", extendedKey(scan::Down)},
+        {"Left", extendedKey(scan::Left)},
+        {"Right", extendedKey(scan::Right)},
+        {"PgUp", extendedKey(scan::PgUp)},
+        {"PgDn", extendedKey(scan::PgDn)},
+        {"Ins", extendedKey(scan::Ins)},
+        {"Del", extendedKey(scan::Del)},
+        {"Ctrl-End", extendedKey(scan::CtrlEnd)},
+        {"Ctrl-Home", extendedKey(scan::CtrlHome)},
+        {"Ctrl-Left", extendedKey(scan::CtrlLeft)},
+        {"Ctrl-Right", extendedKey(scan::CtrlRight)},
     };
     static const char* fNames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
     static const char* shiftNames[] = {"Shift-F1", "Shift-F2", "Shift-F3", "Shift-F4",

@@ -10,11 +10,10 @@ namespace conlib {
 
 // Scan codes of extended keys.
 namespace scan {
-inline constexpr int F1 = 59;     // F1..F10 = 59..68
-inline constexpr int ShiftF1 = 84; // Shift-F1..Shift-F8 = 84..91
-inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                     PgDn = 81, Ins = 82, Del = 83, CtrlEnd = 117, CtrlHome = 119,
-                     CtrlLeft = 115, CtrlRight = 116;
+inline constexpr int F1 = 59;       // F1..F10 = 59..68
+inline constexpr int ShiftF1 = 84;  // Shift-F1..Shift-F8 = 84..91
+inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
+                     Ins = 82, Del = 83, CtrlEnd = 117, CtrlHome = 119, CtrlLeft = 115, CtrlRight = 116;
 }  // namespace scan
 
 // The key value of an extended key: a zero byte, then the scan code.

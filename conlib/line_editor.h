@@ -17,7 +17,7 @@ struct LineEditor {
     std::string answer;      // CP437 bytes typed so far
     std::size_t cursor = 0;  // index in answer of the cursor
     bool insertMode = false;
-    int startCol = 1;        // screen column of the answer's first character (for Tab)
+    int startCol = 1;  // screen column of the answer's first character (for Tab)
 
     // One key value (a character or a zero byte and a scan code).
     EditResult feed(const std::string& key);

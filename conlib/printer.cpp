@@ -18,12 +18,12 @@ enum class Destination { File, Pipe, None };
 
 struct PrinterState {
     Destination kind = Destination::File;
-    std::string target;        // file path or shell command
-    std::string statusFile;    // "" = always ready
-    int fd = -1;               // file destination, opened at the first write
-    long long fileSize = -1;   // its size as this program's statements left it; -1 for a
-                               // device or FIFO, where what was sent cannot be taken back
-    std::FILE* pipe = nullptr; // pipe destination, started at the first write
+    std::string target;         // file path or shell command
+    std::string statusFile;     // "" = always ready
+    int fd = -1;                // file destination, opened at the first write
+    long long fileSize = -1;    // its size as this program's statements left it; -1 for a
+                                // device or FIFO, where what was sent cannot be taken back
+    std::FILE* pipe = nullptr;  // pipe destination, started at the first write
     std::string* capture = nullptr;
     PrinterLine line;
 };
@@ -112,8 +112,8 @@ int writeFile(std::string_view bytes) {
     if (s.fd < 0) {
         // Opened without waiting: a FIFO with no reader is a printer that does not answer (a
         // plain open would wait for a reader for ever).
-        s.fd = ::open(s.target.c_str(),
-                      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        s.fd =
+            ::open(s.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
         if (s.fd < 0) return errno == ENXIO ? err::DeviceTimeout : err::DeviceFault;
         // Once open, a busy printer is waited for as always.
         const int flags = ::fcntl(s.fd, F_GETFL);

@@ -45,15 +45,12 @@ void promptLine(std::string_view prompt, int flags, std::string& target, Loc loc
     promptLine(prompt, flags, target, SpareKeys{}, loc);
 }
 
-void promptLine(std::string_view prompt, int flags, std::string& target, const SpareKeys& spare,
-                Loc loc) {
+void promptLine(std::string_view prompt, int flags, std::string& target, const SpareKeys& spare, Loc loc) {
     std::string line = askOnce(prompt, flags, loc, spare);
     if (!line.empty()) target = line;
 }
 
-bool nothingTyped(std::string_view answer) {
-    return answer.find_first_not_of(' ') == std::string_view::npos;
-}
+bool nothingTyped(std::string_view answer) { return answer.find_first_not_of(' ') == std::string_view::npos; }
 
 bool typedNumber(std::string_view text, float& value) {
     return detail::assignAnswer(text, Targets{&value}) == detail::LineRead::Ok;

@@ -39,7 +39,8 @@ RunLock holdRunLock(std::string_view program, const std::string& dir) {
             ::close(fd);
             return err == EWOULDBLOCK ? RunLock::Busy : RunLock::Unavailable;
         }
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
             held = HeldLock{fd, path};
             return RunLock::Held;

@@ -21,12 +21,12 @@ struct Cell {
 
 struct Screen {
     std::array<std::array<Cell, screenCols>, screenRows> cells{};
-    int row = 1;               // cursor row, 1..25
-    int col = 1;               // cursor column, 1..80
+    int row = 1;  // cursor row, 1..25
+    int col = 1;  // cursor column, 1..80
     bool cursorVisible = false;
-    int fg = 7;                // colour of what is printed next (0..31)
-    int bg = 0;                // its background, also the fill of clearing and scrolling (0..7)
-    std::uint64_t version = 0; // bumped on every change, so a back end can skip idle redraws
+    int fg = 7;                 // colour of what is printed next (0..31)
+    int bg = 0;                 // its background, also the fill of clearing and scrolling (0..7)
+    std::uint64_t version = 0;  // bumped on every change, so a back end can skip idle redraws
 
     // Cell at row, column (counted from 1).
     const Cell& at(int r, int c) const { return cells[r - 1][c - 1]; }

@@ -19,8 +19,7 @@ struct ScriptState {
 };
 }  // namespace
 
-ScriptRun runScripted(std::string_view keys, const Settings& settings,
-                      const std::function<void()>& program) {
+ScriptRun runScripted(std::string_view keys, const Settings& settings, const std::function<void()>& program) {
     auto state = std::make_shared<ScriptState>();
     state->keys = parseKeyScript(keys);
     Backend b;
@@ -30,8 +29,7 @@ ScriptRun runScripted(std::string_view keys, const Settings& settings,
             state->idlePolls = 0;
             return state->keys[state->next++];
         }
-        if (waitMs != 0 || ++state->idlePolls > maxIdlePolls)
-            throw ProgramEnd{EndReason::ScriptEnd, ""};
+        if (waitMs != 0 || ++state->idlePolls > maxIdlePolls) throw ProgramEnd{EndReason::ScriptEnd, ""};
         return "";
     };
     b.beep = [state] { ++state->beeps; };

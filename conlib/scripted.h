@@ -12,16 +12,15 @@
 namespace conlib {
 
 struct ScriptRun {
-    Screen screen;          // the screen when the run ended
-    EndReason reason;       // ScriptEnd when the keys ran out
-    std::string message;    // last words of a program that ended itself
+    Screen screen;        // the screen when the run ended
+    EndReason reason;     // ScriptEnd when the keys ran out
+    std::string message;  // last words of a program that ended itself
     int beeps = 0;
     std::size_t keysLeft = 0;
 };
 
 // Runs program on the scripted back end with keys (see parseKeyScript) and settings.
-ScriptRun runScripted(std::string_view keys, const Settings& settings,
-                      const std::function<void()>& program);
+ScriptRun runScripted(std::string_view keys, const Settings& settings, const std::function<void()>& program);
 
 // The 25 rows as UTF-8 text, trailing blanks removed, joined by "\n".
 std::string screenText(const Screen& screen);

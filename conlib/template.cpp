@@ -245,8 +245,7 @@ std::string layOut(const NumericField& f, const Decimal& d, bool negative) {
         --fill;
         intText = "0";
     }
-    return std::string(static_cast<std::size_t>(fill), f.asteriskFill ? '*' : ' ') + front +
-           intText + tail;
+    return std::string(static_cast<std::size_t>(fill), f.asteriskFill ? '*' : ' ') + front + intText + tail;
 }
 }  // namespace
 

@@ -35,13 +35,13 @@ namespace conlib {
 namespace term {
 
 namespace ck = cursesKey;
-static_assert(ck::Down == KEY_DOWN && ck::Up == KEY_UP && ck::Left == KEY_LEFT &&
-              ck::Right == KEY_RIGHT && ck::Home == KEY_HOME && ck::Backspace == KEY_BACKSPACE &&
-              ck::F0 == KEY_F0 && ck::Dc == KEY_DC && ck::Ic == KEY_IC && ck::NPage == KEY_NPAGE &&
-              ck::PPage == KEY_PPAGE && ck::Enter == KEY_ENTER && ck::A1 == KEY_A1 &&
-              ck::A3 == KEY_A3 && ck::B2 == KEY_B2 && ck::C1 == KEY_C1 && ck::C3 == KEY_C3 &&
-              ck::BTab == KEY_BTAB && ck::End == KEY_END && ck::Find == KEY_FIND &&
-              ck::Select == KEY_SELECT && ck::Resize == KEY_RESIZE && ck::Max == KEY_MAX);
+static_assert(ck::Down == KEY_DOWN && ck::Up == KEY_UP && ck::Left == KEY_LEFT && ck::Right == KEY_RIGHT &&
+              ck::Home == KEY_HOME && ck::Backspace == KEY_BACKSPACE && ck::F0 == KEY_F0 &&
+              ck::Dc == KEY_DC && ck::Ic == KEY_IC && ck::NPage == KEY_NPAGE && ck::PPage == KEY_PPAGE &&
+              ck::Enter == KEY_ENTER && ck::A1 == KEY_A1 && ck::A3 == KEY_A3 && ck::B2 == KEY_B2 &&
+              ck::C1 == KEY_C1 && ck::C3 == KEY_C3 && ck::BTab == KEY_BTAB && ck::End == KEY_END &&
+              ck::Find == KEY_FIND && ck::Select == KEY_SELECT && ck::Resize == KEY_RESIZE &&
+              ck::Max == KEY_MAX);
 static_assert(ownKeyBase > KEY_MAX + 1000 && ownKeyBase + 512 < 0x10000,
               "own key codes must fit curses' 16-bit key table above its own codes");
 
@@ -54,12 +54,11 @@ struct CodeScan {
 
 // Keys every terminal reports the same way.
 constexpr CodeScan commonCodes[] = {
-    {ck::Up, scan::Up},       {ck::Down, scan::Down},   {ck::Left, scan::Left},
-    {ck::Right, scan::Right}, {ck::Home, scan::Home},   {ck::End, scan::End},
-    {ck::PPage, scan::PgUp},  {ck::NPage, scan::PgDn},  {ck::Ic, scan::Ins},
-    {ck::Dc, scan::Del},      {ck::A1, scan::Home},     {ck::A3, scan::PgUp},
-    {ck::C1, scan::End},      {ck::C3, scan::PgDn},     {ck::Find, scan::Home},
-    {ck::Select, scan::End},  {ck::BTab, 15},  // Shift-Tab
+    {ck::Up, scan::Up},     {ck::Down, scan::Down}, {ck::Left, scan::Left},  {ck::Right, scan::Right},
+    {ck::Home, scan::Home}, {ck::End, scan::End},   {ck::PPage, scan::PgUp}, {ck::NPage, scan::PgDn},
+    {ck::Ic, scan::Ins},    {ck::Dc, scan::Del},    {ck::A1, scan::Home},    {ck::A3, scan::PgUp},
+    {ck::C1, scan::End},    {ck::C3, scan::PgDn},   {ck::Find, scan::Home},  {ck::Select, scan::End},
+    {ck::BTab, 15},  // Shift-Tab
 };
 
 // A run of the terminal's function keys: F(first) .. F(first + count - 1) give scan codes
@@ -91,30 +90,66 @@ constexpr FunctionRun linuxFunctions[] = {
 };
 
 constexpr KeySequence ownSequences[] = {
-    {"\033OP", scan::F1},          {"\033OQ", scan::F1 + 1},       {"\033OR", scan::F1 + 2},
-    {"\033OS", scan::F1 + 3},      {"\033[15~", scan::F1 + 4},     {"\033[17~", scan::F1 + 5},
-    {"\033[18~", scan::F1 + 6},    {"\033[19~", scan::F1 + 7},     {"\033[20~", scan::F1 + 8},
+    {"\033OP", scan::F1},
+    {"\033OQ", scan::F1 + 1},
+    {"\033OR", scan::F1 + 2},
+    {"\033OS", scan::F1 + 3},
+    {"\033[15~", scan::F1 + 4},
+    {"\033[17~", scan::F1 + 5},
+    {"\033[18~", scan::F1 + 6},
+    {"\033[19~", scan::F1 + 7},
+    {"\033[20~", scan::F1 + 8},
     {"\033[21~", scan::F1 + 9},
-    {"\033[1;2P", scan::ShiftF1},  {"\033[1;2Q", scan::ShiftF1 + 1},
-    {"\033[1;2R", scan::ShiftF1 + 2}, {"\033[1;2S", scan::ShiftF1 + 3},
-    {"\033[15;2~", scan::ShiftF1 + 4}, {"\033[17;2~", scan::ShiftF1 + 5},
-    {"\033[18;2~", scan::ShiftF1 + 6}, {"\033[19;2~", scan::ShiftF1 + 7},
-    {"\033[A", scan::Up},          {"\033[B", scan::Down},         {"\033[C", scan::Right},
-    {"\033[D", scan::Left},        {"\033OA", scan::Up},           {"\033OB", scan::Down},
-    {"\033OC", scan::Right},       {"\033OD", scan::Left},
-    {"\033[H", scan::Home},        {"\033[F", scan::End},          {"\033OH", scan::Home},
-    {"\033OF", scan::End},         {"\033[1~", scan::Home},        {"\033[4~", scan::End},
-    {"\033[7~", scan::Home},       {"\033[8~", scan::End},
-    {"\033[2~", scan::Ins},        {"\033[3~", scan::Del},         {"\033[5~", scan::PgUp},
+    {"\033[1;2P", scan::ShiftF1},
+    {"\033[1;2Q", scan::ShiftF1 + 1},
+    {"\033[1;2R", scan::ShiftF1 + 2},
+    {"\033[1;2S", scan::ShiftF1 + 3},
+    {"\033[15;2~", scan::ShiftF1 + 4},
+    {"\033[17;2~", scan::ShiftF1 + 5},
+    {"\033[18;2~", scan::ShiftF1 + 6},
+    {"\033[19;2~", scan::ShiftF1 + 7},
+    {"\033[A", scan::Up},
+    {"\033[B", scan::Down},
+    {"\033[C", scan::Right},
+    {"\033[D", scan::Left},
+    {"\033OA", scan::Up},
+    {"\033OB", scan::Down},
+    {"\033OC", scan::Right},
+    {"\033OD", scan::Left},
+    {"\033[H", scan::Home},
+    {"\033[F", scan::End},
+    {"\033OH", scan::Home},
+    {"\033OF", scan::End},
+    {"\033[1~", scan::Home},
+    {"\033[4~", scan::End},
+    {"\033[7~", scan::Home},
+    {"\033[8~", scan::End},
+    {"\033[2~", scan::Ins},
+    {"\033[3~", scan::Del},
+    {"\033[5~", scan::PgUp},
     {"\033[6~", scan::PgDn},
-    {"\033[1;5H", scan::CtrlHome}, {"\033[1;5F", scan::CtrlEnd},
-    {"\033[1;5D", scan::CtrlLeft}, {"\033[1;5C", scan::CtrlRight},
+    {"\033[1;5H", scan::CtrlHome},
+    {"\033[1;5F", scan::CtrlEnd},
+    {"\033[1;5D", scan::CtrlLeft},
+    {"\033[1;5C", scan::CtrlRight},
     {"\033[Z", 15},  // Shift-Tab
     // The keypad in application mode (smkx of xterm switches it on).
-    {"\033OM", 0, '\r'}, {"\033Op", 0, '0'}, {"\033Oq", 0, '1'}, {"\033Or", 0, '2'},
-    {"\033Os", 0, '3'},  {"\033Ot", 0, '4'}, {"\033Ou", 0, '5'}, {"\033Ov", 0, '6'},
-    {"\033Ow", 0, '7'},  {"\033Ox", 0, '8'}, {"\033Oy", 0, '9'}, {"\033On", 0, '.'},
-    {"\033Ok", 0, '+'},  {"\033Om", 0, '-'}, {"\033Oj", 0, '*'}, {"\033Oo", 0, '/'},
+    {"\033OM", 0, '\r'},
+    {"\033Op", 0, '0'},
+    {"\033Oq", 0, '1'},
+    {"\033Or", 0, '2'},
+    {"\033Os", 0, '3'},
+    {"\033Ot", 0, '4'},
+    {"\033Ou", 0, '5'},
+    {"\033Ov", 0, '6'},
+    {"\033Ow", 0, '7'},
+    {"\033Ox", 0, '8'},
+    {"\033Oy", 0, '9'},
+    {"\033On", 0, '.'},
+    {"\033Ok", 0, '+'},
+    {"\033Om", 0, '-'},
+    {"\033Oj", 0, '*'},
+    {"\033Oo", 0, '/'},
     {"\033Ol", 0, ','},
 };
 
@@ -215,9 +250,12 @@ CellLook lookOf(int fg, int bg, ColourMode mode) {
 
 int pairsUsed(ColourMode mode) {
     switch (mode) {
-    case ColourMode::Sixteen: return 1 + 16 * 8;
-    case ColourMode::Eight: return 8 * 8;
-    case ColourMode::Mono: break;
+    case ColourMode::Sixteen:
+        return 1 + 16 * 8;
+    case ColourMode::Eight:
+        return 8 * 8;
+    case ColourMode::Mono:
+        break;
     }
     return 1;
 }
@@ -281,7 +319,7 @@ std::optional<Terminal> tty;
 // signal then ends the program as it would have. SIGPIPE and SIGXFSZ are ignored by the
 // runtime (a refused write is an error the program reports), so they end nothing.
 
-constexpr int endingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+constexpr int endingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 
@@ -389,8 +427,7 @@ void installSignals() {
 }
 
 void restoreSignals() {
-    for (std::size_t k = 0; k < handledCount; ++k)
-        sigaction(handled[k].sig, &handled[k].previous, nullptr);
+    for (std::size_t k = 0; k < handledCount; ++k) sigaction(handled[k].sig, &handled[k].previous, nullptr);
 }
 
 // Whether the keyboard input has ended (the terminal hung up, or input is not a terminal and is
@@ -546,13 +583,11 @@ std::string readKey(int waitMs) {
         if (got == KEY_CODE_YES) {
             if (wc == KEY_RESIZE)
                 redrawAll();
-            else if (std::string key = keyValueOfCode(static_cast<int>(wc), tty->profile);
-                     !key.empty())
+            else if (std::string key = keyValueOfCode(static_cast<int>(wc), tty->profile); !key.empty())
                 return key;
         } else if (got == OK) {
             if (wc == 27 && dropUnknownSequence()) continue;
-            if (std::string key = keyValueOfChar(static_cast<char32_t>(wc)); !key.empty())
-                return key;
+            if (std::string key = keyValueOfChar(static_cast<char32_t>(wc)); !key.empty()) return key;
         } else if (inputEnded()) {
             // No key can come any more; end as on a hang-up rather than spin.
             pendingSignal = SIGHUP;
@@ -604,8 +639,8 @@ Backend openTerminal() {
                 delscreen(screen);
             }
             const char* name = std::getenv("TERM");
-            throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                                     (name ? name : "") + ")");
+            throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (name ? name : "") +
+                                     ")");
         }
         tty.emplace();
         tty->screen = screen;

@@ -17,11 +17,10 @@ namespace conlib::term {
 // The curses key codes the decoder knows, as plain numbers (terminal.cpp checks each one
 // against the curses header).
 namespace cursesKey {
-inline constexpr int Down = 0402, Up = 0403, Left = 0404, Right = 0405, Home = 0406,
-                     Backspace = 0407, F0 = 0410, Dc = 0512, Ic = 0513, NPage = 0522,
-                     PPage = 0523, Enter = 0527, A1 = 0534, A3 = 0535, B2 = 0536, C1 = 0537,
-                     C3 = 0540, BTab = 0541, End = 0550, Find = 0552, Select = 0601,
-                     Resize = 0632, Max = 0777;
+inline constexpr int Down = 0402, Up = 0403, Left = 0404, Right = 0405, Home = 0406, Backspace = 0407,
+                     F0 = 0410, Dc = 0512, Ic = 0513, NPage = 0522, PPage = 0523, Enter = 0527, A1 = 0534,
+                     A3 = 0535, B2 = 0536, C1 = 0537, C3 = 0540, BTab = 0541, End = 0550, Find = 0552,
+                     Select = 0601, Resize = 0632, Max = 0777;
 // Function key n (F1 = F(1)).
 constexpr int F(int n) { return F0 + n; }
 }  // namespace cursesKey
@@ -89,8 +88,8 @@ int terminalColour(int dosColour);
 
 // How one cell is drawn.
 struct CellLook {
-    int pair = 0;          // colour pair
-    bool bold = false;     // bright foreground where the terminal has only 8 colours
+    int pair = 0;       // colour pair
+    bool bold = false;  // bright foreground where the terminal has only 8 colours
     bool blink = false;
     bool reverse = false;  // mono terminals: a coloured background
     bool blank = false;    // draw a blank instead of the glyph (invisible text without colour)

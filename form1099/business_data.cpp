@@ -61,9 +61,7 @@ std::string askState() {
 
 }  // namespace
 
-bool yearAccepted(std::string_view answer) {
-    return answer.size() == 4 && answer > "/" && answer < ":";
-}
+bool yearAccepted(std::string_view answer) { return answer.size() == 4 && answer > "/" && answer < ":"; }
 
 std::string_view stateMessage(std::string_view answer) {
     if (answer.substr(0, 1) > "Z") return "Please use ALL CAPITAL LETTERS.";
@@ -72,9 +70,7 @@ std::string_view stateMessage(std::string_view answer) {
     return {};
 }
 
-bool storableInBusinessFile(std::string_view answer) {
-    return answer.find('"') == std::string_view::npos;
-}
+bool storableInBusinessFile(std::string_view answer) { return answer.find('"') == std::string_view::npos; }
 
 void inputBusinessData(RunState& st) {
     BusinessData& d = st.business;

@@ -11,9 +11,9 @@ constexpr const char* businessFileName = "BUSI.DAT";
 }
 
 Values businessItems(const BusinessData& d) {
-    Values items{d.businessName, d.employerId,    d.businessStreet, d.businessCity,
-                 d.county,       d.businessState, d.businessZip,    d.reservedText1,
-                 d.reservedText2, d.year,         d.accountNumber};
+    Values items{d.businessName,  d.employerId,    d.businessStreet, d.businessCity,
+                 d.county,        d.businessState, d.businessZip,    d.reservedText1,
+                 d.reservedText2, d.year,          d.accountNumber};
     for (float n : d.reservedNumbers) items.emplace_back(n);
     return items;
 }
@@ -25,9 +25,9 @@ void readBusinessData(RunState& st, Place again) {
     st.businessRetry = again;
     openTextInput(businessChannel, businessFileName);
     st.businessRetry = MainMenu;
-    Targets targets{&d.businessName, &d.employerId,    &d.businessStreet, &d.businessCity,
-                    &d.county,       &d.businessState, &d.businessZip,    &d.reservedText1,
-                    &d.reservedText2, &d.year,         &d.accountNumber};
+    Targets targets{&d.businessName,  &d.employerId,    &d.businessStreet, &d.businessCity,
+                    &d.county,        &d.businessState, &d.businessZip,    &d.reservedText1,
+                    &d.reservedText2, &d.year,          &d.accountNumber};
     for (float& n : d.reservedNumbers) targets.emplace_back(&n);
     readItems(businessChannel, targets);
     closeFile(businessChannel);

@@ -5,10 +5,9 @@
 
 namespace {
 constexpr conlib::ProgramInfo kInfo{
-    "form1099",
-    "Keeps a payer's business data and the recipients of Form 1099-MISC, checks their\n"
-    "social security numbers, lists and totals them, and prints the forms on IRS\n"
-    "three-to-a-sheet or continuous forms.\n"};
+    "form1099", "Keeps a payer's business data and the recipients of Form 1099-MISC, checks their\n"
+                "social security numbers, lists and totals them, and prints the forms on IRS\n"
+                "three-to-a-sheet or continuous forms.\n"};
 }  // namespace
 
 int main(int argc, char** argv) {

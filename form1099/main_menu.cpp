@@ -49,19 +49,32 @@ using Step = Place (*)(RunState&);
 
 Step stepOf(Place place) {
     switch (place) {
-    case Start: return startStep;
-    case MainMenu: return mainMenu;
-    case RecipientMenuEntry: return recipientMenuEntry;
-    case RecipientMenu: return recipientMenu;
-    case ReportsMenuEntry: return reportsMenuEntry;
-    case ReportsMenu: return reportsMenu;
-    case BusinessDataDisplay: return displayBusinessData;
-    case MainErrorReport: return mainErrorReport;
-    case RecipientErrorReport: return recipientErrorReport;
-    case MissingBusinessData: return repairBusinessData;
-    case TotalsReport: return showTotals;
-    case IrsFormsRun: return printIrsForms;
-    case ContinuousFormsRun: return printContinuousForms;
+    case Start:
+        return startStep;
+    case MainMenu:
+        return mainMenu;
+    case RecipientMenuEntry:
+        return recipientMenuEntry;
+    case RecipientMenu:
+        return recipientMenu;
+    case ReportsMenuEntry:
+        return reportsMenuEntry;
+    case ReportsMenu:
+        return reportsMenu;
+    case BusinessDataDisplay:
+        return displayBusinessData;
+    case MainErrorReport:
+        return mainErrorReport;
+    case RecipientErrorReport:
+        return recipientErrorReport;
+    case MissingBusinessData:
+        return repairBusinessData;
+    case TotalsReport:
+        return showTotals;
+    case IrsFormsRun:
+        return printIrsForms;
+    case ContinuousFormsRun:
+        return printContinuousForms;
     }
     return mainMenu;  // no other number is ever resumed at
 }

@@ -69,10 +69,8 @@ Place afterContinue(ContinueChoice choice, Place next) {
 void alignmentTest() {
     printText(printerChannel, ".");
     placeCursor(23, 1, 0);
-    printText("A . should be 1/8 inch above top of Form 1099 MISC.  Press {ENTER} to continue",
-              Sep::RunOn);
+    printText("A . should be 1/8 inch above top of Form 1099 MISC.  Press {ENTER} to continue", Sep::RunOn);
 }
-
 
 std::int16_t wholeValue(std::string_view text, std::source_location loc) {
     return static_cast<std::int16_t>(wholeNumber(numericValue(text), loc));

@@ -37,7 +37,6 @@ Place afterContinue(ContinueChoice choice, Place next);
 void alignmentTest();
 
 // conlib's numericValue as a whole number, rounded down (error 6 outside -32768..32767).
-std::int16_t wholeValue(std::string_view text,
-                        std::source_location loc = std::source_location::current());
+std::int16_t wholeValue(std::string_view text, std::source_location loc = std::source_location::current());
 
 }  // namespace form1099

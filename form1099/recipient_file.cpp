@@ -25,8 +25,7 @@ void openRecipientFile(RunState& st) {
     closeFile(recipientChannel);
     openRecordFile(recipientChannel, st.recipientFileName, recipientRecordLength);
     auto f = defineFields(recipientChannel, {20, 20, 15, 2, 10, 10, 10, 11, 10, 10, 10, 10, 10, 1});
-    st.recipient = {f[0], f[1], f[2], f[3], f[4],  f[5],  f[6],
-                    f[7], f[8], f[9], f[10], f[11], f[12], f[13]};
+    st.recipient = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]};
 }
 
 void readRecipient(RunState&, int n) { getRecord(recipientChannel, static_cast<float>(n)); }
@@ -64,8 +63,8 @@ void markDeleted(RunState& st) {
     setFieldBytes(r.state, fifteens(2));
     setFieldBytes(r.zip, fifteens(10));
     setFieldBytes(r.ssn, fifteens(11));
-    for (const Field* amount : {&r.rents, &r.royalties, &r.prizes, &r.federalWithholding,
-                                &r.fishingBoat, &r.medical})
+    for (const Field* amount :
+         {&r.rents, &r.royalties, &r.prizes, &r.federalWithholding, &r.fishingBoat, &r.medical})
         setAmount(*amount, 0);
 }
 

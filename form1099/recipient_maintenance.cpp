@@ -27,8 +27,19 @@ struct FieldLayout {
 };
 
 enum FieldIndex {
-    NameField, StreetField, CityField, StateField, ZipField, SsnField, RentsField,
-    RoyaltiesField, PrizesField, WithholdingField, FishingField, MedicalField, NonemployeeField,
+    NameField,
+    StreetField,
+    CityField,
+    StateField,
+    ZipField,
+    SsnField,
+    RentsField,
+    RoyaltiesField,
+    PrizesField,
+    WithholdingField,
+    FishingField,
+    MedicalField,
+    NonemployeeField,
     DirectSalesField,
 };
 
@@ -36,31 +47,23 @@ constexpr FieldLayout fields[] = {
     {"Recipient's Name: ", 2, 1, 20, CheckKind::None, &RecipientRecord::name},
     {"Street Address:  ", 3, 1, 20, CheckKind::None, &RecipientRecord::street},
     {"City:            ", 4, 1, 15, CheckKind::StartsWithLetter, &RecipientRecord::city},
-    {"State (Use two letter code):  ", 5, 1, 2, CheckKind::StartsWithLetter,
-     &RecipientRecord::state},
+    {"State (Use two letter code):  ", 5, 1, 2, CheckKind::StartsWithLetter, &RecipientRecord::state},
     {"Zip Code:        ", 6, 1, 10, CheckKind::None, &RecipientRecord::zip},
     {"Social Security Number: ", 7, 40, 11, CheckKind::SocialSecurity, &RecipientRecord::ssn},
     {"Rents:                            $ ", 8, 1, 10, CheckKind::Amount, &RecipientRecord::rents},
-    {"Royalties:                        $ ", 9, 1, 10, CheckKind::Amount,
-     &RecipientRecord::royalties},
-    {"Prizes and Awards:                $ ", 11, 1, 10, CheckKind::Amount,
-     &RecipientRecord::prizes},
+    {"Royalties:                        $ ", 9, 1, 10, CheckKind::Amount, &RecipientRecord::royalties},
+    {"Prizes and Awards:                $ ", 11, 1, 10, CheckKind::Amount, &RecipientRecord::prizes},
     {"Federal Withholding Amount:       $ ", 12, 1, 10, CheckKind::Amount,
      &RecipientRecord::federalWithholding},
-    {"Fishing Boat proceeds:            $ ", 13, 1, 10, CheckKind::Amount,
-     &RecipientRecord::fishingBoat},
-    {"Medical and Health Care payments: $ ", 15, 1, 10, CheckKind::Amount,
-     &RecipientRecord::medical},
-    {"Nonemployee Compensation:         $ ", 16, 1, 10, CheckKind::Amount,
-     &RecipientRecord::nonemployeeComp},
-    {"Direct Sales over $5000 (Y/N): ", 18, 1, 1, CheckKind::YesOrNo,
-     &RecipientRecord::directSales},
+    {"Fishing Boat proceeds:            $ ", 13, 1, 10, CheckKind::Amount, &RecipientRecord::fishingBoat},
+    {"Medical and Health Care payments: $ ", 15, 1, 10, CheckKind::Amount, &RecipientRecord::medical},
+    {"Nonemployee Compensation:         $ ", 16, 1, 10, CheckKind::Amount, &RecipientRecord::nonemployeeComp},
+    {"Direct Sales over $5000 (Y/N): ", 18, 1, 1, CheckKind::YesOrNo, &RecipientRecord::directSales},
 };
 
 constexpr std::string_view amountTemplate = "#############,.##";
 
 const Field& fieldOf(const RunState& st, FieldIndex k) { return st.recipient.*(fields[k].field); }
-
 
 struct Entered {
     std::string result;
@@ -115,8 +118,8 @@ void addRecipients(RunState& st) {
                 }
                 beep();
             }
-            for (FieldIndex k : {RentsField, RoyaltiesField, PrizesField, WithholdingField,
-                                 FishingField, MedicalField, NonemployeeField})
+            for (FieldIndex k : {RentsField, RoyaltiesField, PrizesField, WithholdingField, FishingField,
+                                 MedicalField, NonemployeeField})
                 setAmount(fieldOf(st, k), enterField(fields[k]).value);
             setField(r.directSales, enterField(fields[DirectSalesField]).result);
             printText("");
@@ -129,9 +132,7 @@ void addRecipients(RunState& st) {
     }
 }
 
-std::string amountText(const Field& field) {
-    return formatTemplate(amountTemplate, {amountOf(field)});
-}
+std::string amountText(const Field& field) { return formatTemplate(amountTemplate, {amountOf(field)}); }
 
 void showChangeScreen(const RunState& st) {
     clearScreen();
@@ -139,8 +140,7 @@ void showChangeScreen(const RunState& st) {
     printText("");
     auto line = [&](std::string_view tag, FieldIndex k) {
         const Field& f = fieldOf(st, k);
-        const std::string value =
-            fields[k].check == CheckKind::Amount ? amountText(f) : fieldText(f);
+        const std::string value = fields[k].check == CheckKind::Amount ? amountText(f) : fieldText(f);
         printText(std::string(tag) + std::string(fields[k].label) + value);
     };
     line(" 1) ", NameField);
@@ -249,20 +249,48 @@ void changeDirectSales(const RunState& st) {
 
 void changeItem(const RunState& st, int choice) {
     switch (choice) {
-    case 1: changeName(st); break;
-    case 2: changeText(st, StreetField); break;
-    case 3: changeText(st, CityField); break;
-    case 4: changeText(st, StateField); break;
-    case 5: changeText(st, ZipField); break;
-    case 6: changeSocialSecurity(st); break;
-    case 7: changeAmount(st, RentsField, "Rent is "); break;
-    case 8: changeAmount(st, RoyaltiesField, "Royalities are "); break;
-    case 9: changeAmount(st, PrizesField, "Prizes are "); break;
-    case 10: changeAmount(st, FishingField, "Fishing proceeds are "); break;
-    case 11: changeAmount(st, MedicalField, "Medical payments are "); break;
-    case 12: changeAmount(st, NonemployeeField, "Non Employee Compensation is "); break;
-    case 13: changeAmount(st, WithholdingField, "Federal Withholding is "); break;
-    default: changeDirectSales(st); break;
+    case 1:
+        changeName(st);
+        break;
+    case 2:
+        changeText(st, StreetField);
+        break;
+    case 3:
+        changeText(st, CityField);
+        break;
+    case 4:
+        changeText(st, StateField);
+        break;
+    case 5:
+        changeText(st, ZipField);
+        break;
+    case 6:
+        changeSocialSecurity(st);
+        break;
+    case 7:
+        changeAmount(st, RentsField, "Rent is ");
+        break;
+    case 8:
+        changeAmount(st, RoyaltiesField, "Royalities are ");
+        break;
+    case 9:
+        changeAmount(st, PrizesField, "Prizes are ");
+        break;
+    case 10:
+        changeAmount(st, FishingField, "Fishing proceeds are ");
+        break;
+    case 11:
+        changeAmount(st, MedicalField, "Medical payments are ");
+        break;
+    case 12:
+        changeAmount(st, NonemployeeField, "Non Employee Compensation is ");
+        break;
+    case 13:
+        changeAmount(st, WithholdingField, "Federal Withholding is ");
+        break;
+    default:
+        changeDirectSales(st);
+        break;
     }
 }
 
@@ -322,8 +350,7 @@ Place deleteRecipients(RunState& st) {
     const ContinueChoice choice = continuePrompt(st);
     if (choice != ContinueChoice::F10) return afterContinue(choice, RecipientMenu);
     for (;;) {
-        if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1)
-            return RecipientMenuEntry;
+        if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1) return RecipientMenuEntry;
         readRecipient(st, st.recordNumber);
         if (recordState(st) != RecordState::Live) continue;
         const std::string name = fieldText(st.recipient.name);

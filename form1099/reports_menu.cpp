@@ -15,7 +15,6 @@ using namespace conlib;
 
 namespace {
 
-
 void drawReportsMenu(RunState& st) {
     setColor(7, 0);
     closeAllFiles();
@@ -47,7 +46,10 @@ Place reportsMenuEntry(RunState& st) {
     setColor(7, 0);
     printText("");
     printText(printerChannel, "");
-    printText(printerChannel, "\x1b" "9", Sep::RunOn);
+    printText(printerChannel,
+              "\x1b"
+              "9",
+              Sep::RunOn);
     return ReportsMenu;
 }
 

@@ -12,7 +12,6 @@ using namespace conlib;
 
 namespace {
 
-
 void titleScreen(RunState& st) {
     setColor(15, 0);
     showAt(3, 3, "╓─╖ ╓─┐ ╓─╖ ╓─╖ ╓─┐ ╖ ╓"_cp);

@@ -37,18 +37,17 @@ inline constexpr int reportChannel = 3;
 // A recipient of RECIP.DAT, 149 bytes: views into the record buffer of the recipient file,
 // valid while it is open. Amounts are a 4-byte single followed by six blanks.
 struct RecipientRecord {
-    conlib::Field name, street, city, state, zip, rents, royalties, ssn, prizes,
-        federalWithholding, fishingBoat, medical, nonemployeeComp, directSales;
+    conlib::Field name, street, city, state, zip, rents, royalties, ssn, prizes, federalWithholding,
+        fishingBoat, medical, nonemployeeComp, directSales;
 };
 
 // The payer's data: the 20 items of the one line of BUSI.DAT.
 struct BusinessData {
-    std::string businessName, employerId, businessStreet, businessCity, county, businessState,
-        businessZip;
+    std::string businessName, employerId, businessStreet, businessCity, county, businessState, businessZip;
     std::string reservedText1, reservedText2;  // never set here: written back as last read
     std::string year;
     std::string accountNumber;
-    std::array<float, 9> reservedNumbers{};   // items 12..20, written back as last read
+    std::array<float, 9> reservedNumbers{};  // items 12..20, written back as last read
 };
 
 // A live recipient in the recipient list: name and social security number as stored, in
@@ -93,13 +92,13 @@ struct RunState {
     // Rents, royalties, prizes, withholding, fishing, medical, nonemployee compensation: each
     // stored amount to its cent, summed exactly.
     std::array<conlib::Cents, 7> totals{};
-    bool reportToPrinter = false;   // the report channel is "LPT1:" (else "SCRN:")
+    bool reportToPrinter = false;  // the report channel is "LPT1:" (else "SCRN:")
     int linesOnPage = 0;
-    int listIndex = 0;              // the list entry being printed, from 1
+    int listIndex = 0;  // the list entry being printed, from 1
 
     // Forms.
     FormColumns formColumns;
-    int formsOnSheet = 0;           // forms printed on the current IRS sheet
+    int formsOnSheet = 0;  // forms printed on the current IRS sheet
 
     // The error that a handler is reporting (kept past the handler, which leaves at once).
     int reportedError = 0;

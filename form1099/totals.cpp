@@ -21,8 +21,7 @@ void totalsReport(const RunState& st) {
     printText(ch, totalsTitle, Sep::RunOn);
     printText(ch, st.business.businessName);
     printText(ch, "");
-    for (std::size_t k = 0; k < totalsLines.size(); ++k)
-        printTemplate(ch, totalsLines[k], {st.totals[k]});
+    for (std::size_t k = 0; k < totalsLines.size(); ++k) printTemplate(ch, totalsLines[k], {st.totals[k]});
 }
 
 }  // namespace

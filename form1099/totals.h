@@ -12,12 +12,9 @@ namespace form1099 {
 inline constexpr std::string_view totalsTitle = "Totals for 1099's on file for ";
 // One line per sum of RunState::totals, in its order.
 inline constexpr std::array<std::string_view, 7> totalsLines = {
-    "Total Rents                     ########,.##",
-    "Total Royalities                ########,.##",
-    "Total Prizes                    ########,.##",
-    "Total Federal Tax Withheld      ########,.##",
-    "Total Fishing Boat              ########,.##",
-    "Total Medical Payments          ########,.##",
+    "Total Rents                     ########,.##", "Total Royalities                ########,.##",
+    "Total Prizes                    ########,.##", "Total Federal Tax Withheld      ########,.##",
+    "Total Fishing Boat              ########,.##", "Total Medical Payments          ########,.##",
     "Total Nonemployee Compensation  ########,.##",
 };
 

@@ -23,8 +23,7 @@ void checkStored(const char in[4]) {
     }
     int whole = 0;
     if (conlib::wholeNumberRaw(v, whole))
-        fuzz::require(static_cast<float>(whole) == std::floor(v),
-                      "a whole number is not the floor");
+        fuzz::require(static_cast<float>(whole) == std::floor(v), "a whole number is not the floor");
     else
         fuzz::require(!(std::floor(v) >= -32768.0f && std::floor(v) <= 32767.0f),
                       "a whole number in range was refused");
@@ -34,8 +33,7 @@ void checkValue(float f) {
     char out[4] = {};
     const bool stored = conlib::encodeSingleRaw(f, out);
     const int exponent = static_cast<int>((std::bit_cast<std::uint32_t>(f) >> 23) & 0xFF);
-    fuzz::require(stored == (exponent <= 253),
-                  "a single was stored (or refused) against its range");
+    fuzz::require(stored == (exponent <= 253), "a single was stored (or refused) against its range");
     if (!stored) return;
     const float back = conlib::decodeSingleRaw(out);
     if (exponent == 0)

@@ -84,8 +84,7 @@ const std::string& freshDir() {
                 ? std::filesystem::path("/dev/shm")
                 : std::filesystem::temp_directory_path();
         removeAbandoned(base);
-        std::string pattern =
-            (base / ("suite-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        std::string pattern = (base / ("suite-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         require(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
         scratch = pattern;
         std::atexit(removeScratch);
@@ -111,8 +110,7 @@ conlib::Settings scratchSettings() {
     return s;
 }
 
-std::vector<std::string_view> split(std::string_view data, std::string_view separator,
-                                    std::size_t parts) {
+std::vector<std::string_view> split(std::string_view data, std::string_view separator, std::size_t parts) {
     std::vector<std::string_view> out;
     while (out.size() + 1 < parts) {
         std::size_t at = data.find(separator);
@@ -203,17 +201,14 @@ Run runProgram(std::vector<std::string> keys, const std::function<void()>& progr
     if (const char* show = std::getenv("FUZZ_SHOW"); show && *show == '1')
         std::fprintf(stderr, "%s\n", conlib::screenText(conlib::screen()).c_str());
     conlib::stopRuntime();
-    if (run.reason == conlib::EndReason::Fatal)
-        std::fprintf(stderr, "ended: %s\n", run.message.c_str());
+    if (run.reason == conlib::EndReason::Fatal) std::fprintf(stderr, "ended: %s\n", run.message.c_str());
     require(run.reason == conlib::EndReason::Exit || run.reason == conlib::EndReason::ScriptEnd ||
                 run.reason == conlib::EndReason::Break,
             "the program ended by an error it did not handle");
     return run;
 }
 
-void startLibrary() {
-    conlib::startRuntime(checkedBackend(std::make_shared<Keys>()), scratchSettings());
-}
+void startLibrary() { conlib::startRuntime(checkedBackend(std::make_shared<Keys>()), scratchSettings()); }
 
 void stopLibrary() { conlib::stopRuntime(); }
 

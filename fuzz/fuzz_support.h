@@ -31,8 +31,7 @@ void putFile(const std::string& name, std::string_view bytes);
 conlib::Settings scratchSettings();
 
 // The pieces of data between separators, at most `parts` of them (the last takes the rest).
-std::vector<std::string_view> split(std::string_view data, std::string_view separator,
-                                    std::size_t parts);
+std::vector<std::string_view> split(std::string_view data, std::string_view separator, std::size_t parts);
 
 // The bytes of a data file described by a part of the input: the part itself, or, for a part
 // that starts with "REP:" and a count (two bytes, low first), the rest repeated count times, cut

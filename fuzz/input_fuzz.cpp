@@ -53,8 +53,7 @@ void checkNumber(std::string_view item) {
     const std::string text(item);
     const float twin = static_cast<float>(std::strtod(text.c_str(), nullptr));
     if (std::isinf(twin)) {
-        fuzz::require(r == NumberRead::Overflow,
-                      "a number beyond the single range did not overflow");
+        fuzz::require(r == NumberRead::Overflow, "a number beyond the single range did not overflow");
     } else {
         fuzz::require(r == NumberRead::Ok && out == twin, "a plain decimal read differently");
     }
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (number) {
             fuzz::require(std::isfinite(numbers[k]), "an accepted number is not finite");
         } else {
-            fuzz::require(texts[k].size() <= line.size(),
-                          "an accepted text is longer than the line");
+            fuzz::require(texts[k].size() <= line.size(), "an accepted text is longer than the line");
         }
     }
     // Each item of the line on its own, and the whole line as one item.

@@ -23,8 +23,8 @@ struct Mark {
 };
 
 int styleCode(const lpt2pdf::Style& s) {
-    return s.emphasized | s.doubleStrike << 1 | s.doubleWidth << 2 | s.italic << 3 |
-           s.underline << 4 | static_cast<int>(s.pitch) << 5 | static_cast<int>(s.script) << 7;
+    return s.emphasized | s.doubleStrike << 1 | s.doubleWidth << 2 | s.italic << 3 | s.underline << 4 |
+           static_cast<int>(s.pitch) << 5 | static_cast<int>(s.script) << 7;
 }
 
 std::vector<Mark> ink(const lpt2pdf::Document& d) {
@@ -64,16 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(page.length > 0, "a form of no length");
         for (const auto& run : page.runs) {
             for (char c : run.text)
-                fuzz::require(c >= 32 && c <= 126,
-                              "a text run holds a character that is not printable");
+                fuzz::require(c >= 32 && c <= 126, "a text run holds a character that is not printable");
             fuzz::require(run.x >= 0 && run.y >= 0, "a text run starts outside its form");
         }
     }
 
     lpt2pdf::StreamDecoder decoder;
-    for (std::size_t at = 0; at < stream.size(); at += piece)
-        decoder.feed(stream.substr(at, piece));
-    fuzz::require(sameDocument(whole, decoder.finish()),
-                  "the stream decodes differently in pieces");
+    for (std::size_t at = 0; at < stream.size(); at += piece) decoder.feed(stream.substr(at, piece));
+    fuzz::require(sameDocument(whole, decoder.finish()), "the stream decodes differently in pieces");
     return 0;
 }

@@ -72,8 +72,7 @@ std::vector<conlib::Values> readAll(int number, Slots& slots, std::size_t bound)
             fuzz::require(skip == 0, "an item that is no number cannot be read as text");
             continue;
         }
-        for (float v : slots.numbers)
-            fuzz::require(std::isfinite(v), "a number read is not finite");
+        for (float v : slots.numbers) fuzz::require(std::isfinite(v), "a number read is not finite");
         reads.push_back(slots.values());
     }
 }
@@ -130,11 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         slots.reset();
         fuzz::require(fuzz::errorFrom([&] { conlib::readItems(3, slots.targets); }) == 0,
                       "a line written cannot be read back");
-        fuzz::require(sameItems(values, slots.values()),
-                      "items read back differ from those written");
+        fuzz::require(sameItems(values, slots.values()), "items read back differ from those written");
     }
-    fuzz::require(fuzz::errorFrom([&] { conlib::readItems(3, slots.targets); }) ==
-                      conlib::err::InputPastEnd,
+    fuzz::require(fuzz::errorFrom([&] { conlib::readItems(3, slots.targets); }) == conlib::err::InputPastEnd,
                   "the written file holds more than was written");
     fuzz::stopLibrary();
     return 0;

@@ -41,8 +41,7 @@ float takeFloat(std::string_view& in) {
 // value rounded to the field's decimals.
 void checkLayout(const NumericField& f, float value, const std::string& text) {
     if (!text.empty() && text[0] == '%') return;
-    const std::size_t width =
-        static_cast<std::size_t>(f.integerPositions + (f.point ? 1 : 0) + f.decimals);
+    const std::size_t width = static_cast<std::size_t>(f.integerPositions + (f.point ? 1 : 0) + f.decimals);
     fuzz::require(text.size() == width, "a number that fits does not fill its field exactly");
     if (!std::isfinite(value)) return;
     std::string plain;
@@ -77,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int error = -1;
     const std::string out = conlib::formatTemplateRaw(tpl, values, error);
-    fuzz::require(error == 0 || error == conlib::err::IllegalFunctionCall ||
-                      error == conlib::err::TypeMismatch,
-                  "an error number outside 5 and 13");
+    fuzz::require(
+        error == 0 || error == conlib::err::IllegalFunctionCall || error == conlib::err::TypeMismatch,
+        "an error number outside 5 and 13");
     fuzz::require(error == 0 || out.empty(), "a failed template still gave text");
     fuzz::require(!values.empty() || (error == 0 && out.empty()), "no values but text or an error");
 

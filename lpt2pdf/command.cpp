@@ -51,7 +51,8 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
 
 bool sameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -177,9 +178,7 @@ int runCommand(const std::vector<std::string>& args, const CommandIo& io) {
     }
 
     bool fromStdin = o.input.empty() || o.input == "-";
-    std::string output = !o.output.empty() ? o.output
-                         : fromStdin          ? "-"
-                                              : defaultOutputPath(o.input);
+    std::string output = !o.output.empty() ? o.output : fromStdin ? "-" : defaultOutputPath(o.input);
     bool toStdout = output == "-";
     if (toStdout && io.outIsTerminal) {
         io.err << "lpt2pdf: standard output is a terminal; name the PDF with -o FILE\n";
@@ -193,8 +192,7 @@ int runCommand(const std::vector<std::string>& args, const CommandIo& io) {
     std::string bytes;
     if (fromStdin) {
         std::string chunk(1 << 16, '\0');
-        while (io.in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-               io.in.gcount() > 0)
+        while (io.in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || io.in.gcount() > 0)
             bytes.append(chunk.data(), static_cast<size_t>(io.in.gcount()));
         if (io.in.bad()) {
             io.err << "lpt2pdf: cannot read standard input\n";

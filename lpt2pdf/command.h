@@ -12,9 +12,9 @@ inline constexpr int kExitFailed = 1;  // unreadable input, output not written
 inline constexpr int kExitUsage = 2;   // wrong arguments
 
 struct CommandIo {
-    std::istream& in;   // standard input: the stream when no file is named
-    std::ostream& out;  // standard output: --help, --version, a PDF written to "-"
-    std::ostream& err;  // messages
+    std::istream& in;            // standard input: the stream when no file is named
+    std::ostream& out;           // standard output: --help, --version, a PDF written to "-"
+    std::ostream& err;           // messages
     bool outIsTerminal = false;  // a PDF is never sent to a terminal
 };
 

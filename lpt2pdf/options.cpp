@@ -10,10 +10,14 @@ constexpr int kMinDotsPerInch = 36;
 constexpr int kMaxDotsPerInch = 300;
 
 bool parsePaper(const std::string& name, Paper& paper) {
-    if (name == "letter") paper = Paper::Letter;
-    else if (name == "a4") paper = Paper::A4;
-    else if (name == "continuous") paper = Paper::Continuous;
-    else return false;
+    if (name == "letter")
+        paper = Paper::Letter;
+    else if (name == "a4")
+        paper = Paper::A4;
+    else if (name == "continuous")
+        paper = Paper::Continuous;
+    else
+        return false;
     return true;
 }
 
@@ -40,8 +44,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (haveInput)
-                return fail("more than one input file: '" + o.input + "' and '" + arg + "'");
+            if (haveInput) return fail("more than one input file: '" + o.input + "' and '" + arg + "'");
             o.input = arg;
             haveInput = true;
             continue;
@@ -73,8 +76,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             value = arg.substr(2);
             inlineValue = true;
         }
-        if (name != "-o" && name != "--output" && name != "--png" && name != "--paper" &&
-            name != "--dpi")
+        if (name != "-o" && name != "--output" && name != "--png" && name != "--paper" && name != "--dpi")
             return fail("unknown option '" + name + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
@@ -90,8 +92,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("unknown paper '" + value + "': use letter, a4 or continuous");
         } else if (!parseDotsPerInch(value, o.dotsPerInch)) {
             return fail("resolution '" + value + "' is not a whole number from " +
-                        std::to_string(kMinDotsPerInch) + " to " +
-                        std::to_string(kMaxDotsPerInch));
+                        std::to_string(kMinDotsPerInch) + " to " + std::to_string(kMaxDotsPerInch));
         }
     }
     return result;

@@ -42,8 +42,8 @@ int charWidth(const Style& style);
 
 // Characters printed side by side in one style on one line.
 struct TextRun {
-    int x = 0;   // left edge of the first character, 1/120 inch from column 1
-    int y = 0;   // top of the line, 1/216 inch from the top of the form
+    int x = 0;  // left edge of the first character, 1/120 inch from column 1
+    int y = 0;  // top of the line, 1/216 inch from the top of the form
     Style style;
     std::string text;  // ASCII 32..126, one character per column
 

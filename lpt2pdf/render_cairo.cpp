@@ -110,8 +110,7 @@ Sheet sheetFor(const Page& page, Paper paper) {
     case Paper::A4:
         return {kA4Width, std::max(kA4Height, form), kA4Margin};
     case Paper::Continuous:
-        return {kLetterWidth + 2 * kTractorStrip, form,
-                kTractorStrip + kLetterMargin};
+        return {kLetterWidth + 2 * kTractorStrip, form, kTractorStrip + kLetterMargin};
     case Paper::Letter:
         break;
     }
@@ -140,8 +139,7 @@ RunPlacement placeRun(const TextRun& run, const Sheet& sheet) {
     return p;
 }
 
-CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir)
-    : paper_(paper), fontDir_(fontDir) {
+CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir) : paper_(paper), fontDir_(fontDir) {
     face(0);
 }
 
@@ -149,8 +147,7 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
     Face& f = faces_[index];
     if (f.face) return f;
     static const char* const kFiles[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
-                                         "DejaVuSansMono-Oblique.ttf",
-                                         "DejaVuSansMono-BoldOblique.ttf"};
+                                         "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"};
     cairo_font_face_t* loaded = loadFontFile(fontDir_ + "/" + kFiles[index]);
     if (!loaded && index != 0) {
         // A style without a file of its own is drawn with the nearest face there is (bold
@@ -178,9 +175,8 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
     for (int c = 32; c < 127; ++c) ascii.push_back(static_cast<char>(c));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(),
-                                           static_cast<int>(ascii.size()), &glyphs, &count,
-                                           nullptr, nullptr, nullptr),
+    check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(), static_cast<int>(ascii.size()),
+                                           &glyphs, &count, nullptr, nullptr, nullptr),
           "font");
     for (int k = 0; k < count && k < 95; ++k) f.glyphs[k] = glyphs[k].index;
     cairo_glyph_free(glyphs);
@@ -202,8 +198,7 @@ CairoRenderer::~CairoRenderer() {
 std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
     std::string out;
     Sheet first = sheetFor(doc.pages.front(), paper_);
-    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, first.width,
-                                                        first.height));
+    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, first.width, first.height));
     check(cairo_surface_status(surface.p), "PDF");
     cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_CREATOR, "lpt2pdf");
@@ -227,9 +222,9 @@ std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
 std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
     Sheet sheet = sheetFor(page, paper_);
     double scale = dotsPerInch / kPointsPerInch;
-    Surface surface(cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(sheet.width * scale)),
-        static_cast<int>(std::ceil(sheet.height * scale))));
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                               static_cast<int>(std::ceil(sheet.width * scale)),
+                                               static_cast<int>(std::ceil(sheet.height * scale))));
     check(cairo_surface_status(surface.p), "PNG");
     Context cr(cairo_create(surface.p));
     cairo_set_source_rgb(cr.p, 1, 1, 1);
@@ -309,8 +304,7 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
         // The font's y axis points down: leaning the tops of the letters right takes a
         // negative shear.
         cairo_matrix_t m;
-        cairo_matrix_init(&m, p.pitch / advance_, 0, f.slanted ? -kSlant * p.height : 0,
-                          p.height, 0, 0);
+        cairo_matrix_init(&m, p.pitch / advance_, 0, f.slanted ? -kSlant * p.height : 0, p.height, 0, 0);
         cairo_set_font_face(cr, f.face);
         cairo_set_font_matrix(cr, &m);
         cairo_show_glyphs(cr, one.glyphs.data(), static_cast<int>(one.glyphs.size()));
@@ -323,8 +317,7 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
         }
     }
     if (!underlines_.empty()) {
-        for (const Underline& u : underlines_)
-            cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
+        for (const Underline& u : underlines_) cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
         cairo_fill(cr);
     }
 }

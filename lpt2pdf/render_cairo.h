@@ -66,8 +66,8 @@ private:
     struct Face {
         cairo_font_face_t* face = nullptr;
         std::array<unsigned long, 95> glyphs{};  // glyph index of each of ASCII 32..126
-        bool slanted = false;     // an upright face drawn for italic
-        bool emboldened = false;  // a face of normal weight drawn for bold
+        bool slanted = false;                    // an upright face drawn for italic
+        bool emboldened = false;                 // a face of normal weight drawn for bold
     };
     // The glyphs of one style on one page, in the order they are drawn.
     struct Batch {
@@ -84,7 +84,7 @@ private:
     Paper paper_;
     std::string fontDir_;
     std::array<Face, 4> faces_;  // regular, bold, oblique, bold oblique; loaded when first used
-    double advance_ = 0.6;        // the font's character advance per point of size
+    double advance_ = 0.6;       // the font's character advance per point of size
     // Kept from page to page so that their storage is reused.
     std::vector<Batch> batches_;
     std::vector<Underline> underlines_;

@@ -16,17 +16,75 @@ constexpr int kLongestForm = 22 * kUnitsPerInchY;
 // parameters are not mistaken for text.
 int paramCount(unsigned char c) {
     switch (c) {
-    case '@': case 'E': case 'F': case 'G': case 'H': case '4': case '5': case '0': case '1':
-    case '2': case 'M': case 'P': case 'T': case 'O': case '8': case '9': case '<': case '6':
-    case '7': case '=': case '>': case '#': case 'B': case 'D': case 14: case 15:
+    case '@':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H':
+    case '4':
+    case '5':
+    case '0':
+    case '1':
+    case '2':
+    case 'M':
+    case 'P':
+    case 'T':
+    case 'O':
+    case '8':
+    case '9':
+    case '<':
+    case '6':
+    case '7':
+    case '=':
+    case '>':
+    case '#':
+    case 'B':
+    case 'D':
+    case 14:
+    case 15:
         return 0;
-    case '!': case '-': case '3': case 'A': case 'C': case 'J': case 'N': case 'Q': case 'l':
-    case 'R': case 'S': case 'U': case 'W': case 'p': case 'x': case 'k': case 't': case 'I':
-    case 'j': case 'a': case 'i': case 's': case '/': case '%': case ' ': case 'b': case 25:
+    case '!':
+    case '-':
+    case '3':
+    case 'A':
+    case 'C':
+    case 'J':
+    case 'N':
+    case 'Q':
+    case 'l':
+    case 'R':
+    case 'S':
+    case 'U':
+    case 'W':
+    case 'p':
+    case 'x':
+    case 'k':
+    case 't':
+    case 'I':
+    case 'j':
+    case 'a':
+    case 'i':
+    case 's':
+    case '/':
+    case '%':
+    case ' ':
+    case 'b':
+    case 25:
         return 1;
-    case '$': case '\\': case 'K': case 'L': case 'Y': case 'Z': case '?': case 'e': case 'f':
+    case '$':
+    case '\\':
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':
+    case '?':
+    case 'e':
+    case 'f':
         return 2;
-    case '*': case '^': case '&': case ':':
+    case '*':
+    case '^':
+    case '&':
+    case ':':
         return 3;
     default:
         return -1;
@@ -84,10 +142,14 @@ Document StreamDecoder::finish() {
 void StreamDecoder::byte(unsigned char b) {
     switch (mode_) {
     case Mode::Text:
-        if (b < 32) control(b);
-        else if (b < 127) printChar(b, false);
-        else if (b >= 128 && b < 160) control(static_cast<unsigned char>(b - 128));
-        else if (b >= 160 && b < 255) printChar(static_cast<unsigned char>(b & 0x7f), true);
+        if (b < 32)
+            control(b);
+        else if (b < 127)
+            printChar(b, false);
+        else if (b >= 128 && b < 160)
+            control(static_cast<unsigned char>(b - 128));
+        else if (b >= 160 && b < 255)
+            printChar(static_cast<unsigned char>(b & 0x7f), true);
         // 127 and 255 print nothing.
         return;
     case Mode::Escape:
@@ -162,8 +224,10 @@ void StreamDecoder::escapeCommand(unsigned char c) {
     }
     seq_.assign(1, static_cast<char>(c));
     need_ = params;
-    if (need_ == 0) execute();
-    else mode_ = Mode::Params;
+    if (need_ == 0)
+        execute();
+    else
+        mode_ = Mode::Params;
 }
 
 void StreamDecoder::execute() {
@@ -172,17 +236,39 @@ void StreamDecoder::execute() {
     auto word = [&](size_t i) { return param(i) + 256 * param(i + 1); };
     mode_ = Mode::Text;
     switch (command) {
-    case '@': reset(); break;
-    case 'E': emphasized_ = true; break;
-    case 'F': emphasized_ = false; break;
-    case 'G': doubleStrike_ = true; break;
-    case 'H': doubleStrike_ = false; break;
-    case '4': italic_ = true; break;
-    case '5': italic_ = false; break;
-    case 'M': elite_ = true; break;
-    case 'P': elite_ = false; break;
-    case 14: doubleWidthLine_ = true; break;
-    case 15: compressed_ = true; break;
+    case '@':
+        reset();
+        break;
+    case 'E':
+        emphasized_ = true;
+        break;
+    case 'F':
+        emphasized_ = false;
+        break;
+    case 'G':
+        doubleStrike_ = true;
+        break;
+    case 'H':
+        doubleStrike_ = false;
+        break;
+    case '4':
+        italic_ = true;
+        break;
+    case '5':
+        italic_ = false;
+        break;
+    case 'M':
+        elite_ = true;
+        break;
+    case 'P':
+        elite_ = false;
+        break;
+    case 14:
+        doubleWidthLine_ = true;
+        break;
+    case 15:
+        compressed_ = true;
+        break;
     case '-':
         if (int v = switchValue(param(1)); v >= 0) underline_ = v == 1;
         break;
@@ -195,7 +281,9 @@ void StreamDecoder::execute() {
     case 'S':
         if (int v = switchValue(param(1)); v >= 0) script_ = v == 0 ? Script::Super : Script::Sub;
         break;
-    case 'T': script_ = Script::None; break;
+    case 'T':
+        script_ = Script::None;
+        break;
     case '!': {
         unsigned char n = param(1);
         elite_ = n & 1;
@@ -207,13 +295,27 @@ void StreamDecoder::execute() {
         underline_ = n & 128;
         break;
     }
-    case '0': lineSpacing_ = kSpacingEighth; break;
-    case '1': lineSpacing_ = kSpacingSevenSeventySecond; break;
-    case '2': lineSpacing_ = kSpacingSixth; break;
-    case '3': lineSpacing_ = param(1); break;
-    case 'A': lineSpacing_ = 3 * param(1); break;
-    case 'J': lineFeed(param(1)); break;
-    case 'j': reverseFeed(param(1)); break;
+    case '0':
+        lineSpacing_ = kSpacingEighth;
+        break;
+    case '1':
+        lineSpacing_ = kSpacingSevenSeventySecond;
+        break;
+    case '2':
+        lineSpacing_ = kSpacingSixth;
+        break;
+    case '3':
+        lineSpacing_ = param(1);
+        break;
+    case 'A':
+        lineSpacing_ = 3 * param(1);
+        break;
+    case 'J':
+        lineFeed(param(1));
+        break;
+    case 'j':
+        reverseFeed(param(1));
+        break;
     case 'C':
         if (seq_.size() == 2 && param(1) == 0) {  // escape "C", 0: the length in inches follows
             need_ = 1;
@@ -230,7 +332,9 @@ void StreamDecoder::execute() {
         if (param(1) >= 1 && param(1) <= 127 && skip < formLength_) skipPerforation_ = skip;
         break;
     }
-    case 'O': skipPerforation_ = 0; break;
+    case 'O':
+        skipPerforation_ = 0;
+        break;
     case 'Q': {
         int margin = param(1) * charWidth(Style{.pitch = currentStyle().pitch});
         if (margin > leftMargin_ && margin <= kCarriageWidth) rightMargin_ = margin;
@@ -254,25 +358,39 @@ void StreamDecoder::execute() {
         lastRun_ = -1;
         break;
     }
-    case 'K': skipGraphics(word(1), 60, 1); break;
-    case 'L': case 'Y': skipGraphics(word(1), 120, 1); break;
-    case 'Z': skipGraphics(word(1), 240, 1); break;
+    case 'K':
+        skipGraphics(word(1), 60, 1);
+        break;
+    case 'L':
+    case 'Y':
+        skipGraphics(word(1), 120, 1);
+        break;
+    case 'Z':
+        skipGraphics(word(1), 240, 1);
+        break;
     case '*': {
         static constexpr int kDensity[] = {60, 120, 120, 240, 80, 72, 90, 144};
         unsigned char m = param(1);
-        if (m < 8) skipGraphics(word(2), kDensity[m], 1);
-        else if (m >= 32 && m < 64) skipGraphics(word(2), 180, 3);
-        else skipGraphics(word(2), 60, 1);
+        if (m < 8)
+            skipGraphics(word(2), kDensity[m], 1);
+        else if (m >= 32 && m < 64)
+            skipGraphics(word(2), 180, 3);
+        else
+            skipGraphics(word(2), 60, 1);
         break;
     }
-    case '^': skipGraphics(word(2), param(1) == 0 ? 60 : 120, 2); break;
+    case '^':
+        skipGraphics(word(2), param(1) == 0 ? 60 : 120, 2);
+        break;
     case '&':  // user-defined characters: an attribute byte and 11 columns each
         if (param(3) >= param(2)) {
             skip_ = 12L * (param(3) - param(2) + 1);
             mode_ = Mode::SkipData;
         }
         break;
-    case 'B': case 'D': case 'b':  // tab stops, ended by 0; the default stops stay
+    case 'B':
+    case 'D':
+    case 'b':  // tab stops, ended by 0; the default stops stay
         need_ = tabListLimit(command) + 1;
         mode_ = Mode::SkipToNul;
         break;
@@ -374,11 +492,12 @@ void StreamDecoder::setTopOfForm(int length) {
     formLength_ = length;
     skipPerforation_ = 0;
     const auto& runs = page().runs;
-    bool fits = runs.empty() ||
-                (y_ == 0 && std::all_of(runs.begin(), runs.end(),
-                                        [&](const TextRun& run) { return run.y < length; }));
-    if (fits) page().length = length;
-    else newPage();
+    bool fits = runs.empty() || (y_ == 0 && std::all_of(runs.begin(), runs.end(),
+                                                        [&](const TextRun& run) { return run.y < length; }));
+    if (fits)
+        page().length = length;
+    else
+        newPage();
     y_ = 0;
 }
 

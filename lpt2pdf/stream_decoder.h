@@ -47,9 +47,9 @@ private:
     int lastRun_ = -1;  // index in the current page of the run the next character may extend
 
     Mode mode_ = Mode::Text;
-    std::string seq_;    // command byte and the parameters read so far
-    int need_ = 0;       // parameters of seq_ still to come
-    long skip_ = 0;      // data bytes still to pass over (graphics, character definitions)
+    std::string seq_;  // command byte and the parameters read so far
+    int need_ = 0;     // parameters of seq_ still to come
+    long skip_ = 0;    // data bytes still to pass over (graphics, character definitions)
 
     // Print position.
     int x_ = 0;  // 1/120 inch from column 1

@@ -104,13 +104,10 @@ void drawFormSettings(PrinterSettings& s) {
     if (s.formLines != 66) s.formInches = 11;
     showNumberSetting(5, s.formInches != 11, "Sft  F2) Number of inches set is", s.formInches);
     showSetting(7, s.skipShown.has_value(), "Sft  F3) Skip over perforation is", skipText(s));
-    showSetting(9, s.spacingLabel != "normal", "Sft  F4) Vertical Line Spacing is ",
-                s.spacingLabel);
-    showSetting(11, s.unidirectional, "Sft  F5) Unidirectional printing is ",
-                onOffMark(s.unidirectional));
+    showSetting(9, s.spacingLabel != "normal", "Sft  F4) Vertical Line Spacing is ", s.spacingLabel);
+    showSetting(11, s.unidirectional, "Sft  F5) Unidirectional printing is ", onOffMark(s.unidirectional));
     showNumberSetting(13, s.paperWidth != 80, "Sft  F6) Paper width is", s.paperWidth);
-    showSetting(15, s.paperOutSwitch, "Sft  F7) Paper-Out Switch is ",
-                onOffMark(s.paperOutSwitch));
+    showSetting(15, s.paperOutSwitch, "Sft  F7) Paper-Out Switch is ", onOffMark(s.paperOutSwitch));
     showSetting(17, false, "Sft  F8) Do a form feed", "");
     setColor(normalColour, 0);
 }

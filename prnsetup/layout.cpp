@@ -8,7 +8,6 @@ namespace prnsetup {
 
 using namespace conlib;
 
-
 void brightWhen(bool bright) { setColor(bright ? brightColour : normalColour, 0); }
 
 void clearRightOfRow(int row) { showAt(row, rightColumn, std::string(clearWidth, ' ')); }

@@ -17,15 +17,15 @@ namespace {
 struct Spacing {
     std::string_view line;
     bool PrinterSettings::*flag;
-    std::string_view label;     // what the main screen shows while this one is on
-    char command;               // sent after escape, as a printer line
+    std::string_view label;  // what the main screen shows while this one is on
+    char command;            // sent after escape, as a printer line
 };
 
 constexpr Spacing spacings[] = {
     {"F1) Line spacing set at 1/6 inch         ", &PrinterSettings::spacingSixth, "normal", '2'},
     {"F2) Line spacing set at 1/8 inch         ", &PrinterSettings::spacingEighth, "1/8 in.", '0'},
-    {"F3) Line spacing set at 7/72 inch        ", &PrinterSettings::spacingSevenSeventySecond,
-     "7/72 in", '1'},
+    {"F3) Line spacing set at 7/72 inch        ", &PrinterSettings::spacingSevenSeventySecond, "7/72 in",
+     '1'},
 };
 
 void drawSpacingScreen(PrinterSettings& s) {

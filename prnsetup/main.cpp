@@ -5,10 +5,9 @@
 
 namespace {
 constexpr conlib::ProgramInfo kInfo{
-    "prnsetup",
-    "Sets up an Epson-compatible dot-matrix printer: switches its eight print modes\n"
-    "and sends its form settings (form length, skip over perforation, line spacing,\n"
-    "unidirectional printing, paper width, paper-out switch, form feed).\n"};
+    "prnsetup", "Sets up an Epson-compatible dot-matrix printer: switches its eight print modes\n"
+                "and sends its form settings (form length, skip over perforation, line spacing,\n"
+                "unidirectional printing, paper width, paper-out switch, form feed).\n"};
 }  // namespace
 
 int main(int argc, char** argv) {

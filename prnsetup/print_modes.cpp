@@ -13,16 +13,43 @@ using namespace std::string_view_literals;
 
 const std::array<PrintMode, 8>& printModes() {
     static const std::array<PrintMode, 8> modes = {{
-        {"F1) Emphasized print ", &PrinterSettings::emphasized, "\x1b" "E"sv, "\x1b" "F"sv},
-        {"F2) Double Strike print ", &PrinterSettings::doubleStrike, "\x1b" "G"sv, "\x1b" "H"sv},
-        {"F3) Double Width print ", &PrinterSettings::doubleWidth, "\x1b" "W\x01"sv,
-         "\x1b" "W\x00"sv},
+        {"F1) Emphasized print ", &PrinterSettings::emphasized,
+         "\x1b"
+         "E"sv,
+         "\x1b"
+         "F"sv},
+        {"F2) Double Strike print ", &PrinterSettings::doubleStrike,
+         "\x1b"
+         "G"sv,
+         "\x1b"
+         "H"sv},
+        {"F3) Double Width print ", &PrinterSettings::doubleWidth,
+         "\x1b"
+         "W\x01"sv,
+         "\x1b"
+         "W\x00"sv},
         {"F4) Compressed print ", &PrinterSettings::compressed, "\x0f"sv, "\x12"sv},
-        {"F5) Italics print ", &PrinterSettings::italics, "\x1b" "4"sv, "\x1b" "5"sv},
-        {"F6) Underline ", &PrinterSettings::underline, "\x1b" "-\x01"sv, "\x1b" "-\x00"sv},
+        {"F5) Italics print ", &PrinterSettings::italics,
+         "\x1b"
+         "4"sv,
+         "\x1b"
+         "5"sv},
+        {"F6) Underline ", &PrinterSettings::underline,
+         "\x1b"
+         "-\x01"sv,
+         "\x1b"
+         "-\x00"sv},
         // Escape "T" ends both scripts on the printer; the other script's mark stays as it is.
-        {"F7) Subscript ", &PrinterSettings::subscript, "\x1b" "S\x01"sv, "\x1b" "T"sv},
-        {"F8) Superscript ", &PrinterSettings::superscript, "\x1b" "S\x00"sv, "\x1b" "T"sv},
+        {"F7) Subscript ", &PrinterSettings::subscript,
+         "\x1b"
+         "S\x01"sv,
+         "\x1b"
+         "T"sv},
+        {"F8) Superscript ", &PrinterSettings::superscript,
+         "\x1b"
+         "S\x00"sv,
+         "\x1b"
+         "T"sv},
     }};
     return modes;
 }
@@ -31,16 +58,14 @@ const std::array<Conflict, 6>& conflicts() {
     static const std::array<Conflict, 6> pairs = {{
         {&PrinterSettings::doubleStrike, &PrinterSettings::compressed,
          "Double strike and compressed illegal "},
-        {&PrinterSettings::superscript, &PrinterSettings::subscript,
-         "Superscript and subscript illegal    "},
+        {&PrinterSettings::superscript, &PrinterSettings::subscript, "Superscript and subscript illegal    "},
         {&PrinterSettings::doubleStrike, &PrinterSettings::subscript,
          "Double strike and subscript illegal  "},
         {&PrinterSettings::doubleStrike, &PrinterSettings::superscript,
          "Double strike and superscript illegal"},
         {&PrinterSettings::doubleWidth, &PrinterSettings::superscript,
          "Double width and superscript illegal "},
-        {&PrinterSettings::doubleWidth, &PrinterSettings::subscript,
-         "Double width and subscript illegal   "},
+        {&PrinterSettings::doubleWidth, &PrinterSettings::subscript, "Double width and subscript illegal   "},
     }};
     return pairs;
 }

@@ -10,9 +10,9 @@
 namespace prnsetup {
 
 struct PrintMode {
-    std::string_view label;           // shown at the left column, followed by the on/off mark
+    std::string_view label;  // shown at the left column, followed by the on/off mark
     bool PrinterSettings::*flag;
-    std::string_view onSequence;      // each sent as a printer line
+    std::string_view onSequence;  // each sent as a printer line
     std::string_view offSequence;
 };
 // F1..F8 in order.

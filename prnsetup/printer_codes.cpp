@@ -9,13 +9,9 @@ namespace prnsetup {
 
 using namespace conlib;
 
-void sendLine(std::string_view bytes, Loc loc) {
-    printText(printerChannel, bytes, Sep::EndLine, loc);
-}
+void sendLine(std::string_view bytes, Loc loc) { printText(printerChannel, bytes, Sep::EndLine, loc); }
 
-void sendBytes(std::string_view bytes, Loc loc) {
-    printText(printerChannel, bytes, Sep::RunOn, loc);
-}
+void sendBytes(std::string_view bytes, Loc loc) { printText(printerChannel, bytes, Sep::RunOn, loc); }
 
 void resetPrinter(Loc loc) { sendLine(std::string{escape, '@'}, loc); }
 

@@ -41,8 +41,7 @@ class Unprivileged {
 public:
     explicit Unprivileged(const std::filesystem::path& dir) {
         if (::geteuid() != 0) return;
-        std::filesystem::permissions(dir, std::filesystem::perms::all,
-                                     std::filesystem::perm_options::add);
+        std::filesystem::permissions(dir, std::filesystem::perms::all, std::filesystem::perm_options::add);
         if (::setegid(65534) != 0) {
             failed_ = true;
             return;

@@ -12,8 +12,7 @@ using namespace checkbook_records;
 
 namespace {
 
-const std::string plainPrompt =
-    "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
+const std::string plainPrompt = "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
 const std::string printAllPrompt =
     "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}";
 const std::string title = "Listing ALL Checks/Deposits";
@@ -44,19 +43,27 @@ std::string accountLine(int number, const std::string& name) {
 // The lines of the report book, by record.
 std::string bookLine(int record) {
     switch (record) {
-    case 1: return listLine(1, "101", "CITY WATER", "01-05-1991", "25.00", "0.00");
-    case 2: return listLine(2, "102", "GROCER", "01-07-1991", "200.00", "0.00");
-    case 3: return listLine(3, "D1", "PAYROLL", "01-10-1991", "0.00", "1,000.00");
-    case 5: return listLine(5, "103", "GAS STATION", "01-12-1991", "75.00", "0.00");
-    case 6: return listLine(6, "104", "HARDWARE", "01-15-1991", "100.00", "0.00");
-    case 7: return listLine(7, "D2", "BONUS", "01-20-1991", "0.00", "500.00");
-    default: return "";
+    case 1:
+        return listLine(1, "101", "CITY WATER", "01-05-1991", "25.00", "0.00");
+    case 2:
+        return listLine(2, "102", "GROCER", "01-07-1991", "200.00", "0.00");
+    case 3:
+        return listLine(3, "D1", "PAYROLL", "01-10-1991", "0.00", "1,000.00");
+    case 5:
+        return listLine(5, "103", "GAS STATION", "01-12-1991", "75.00", "0.00");
+    case 6:
+        return listLine(6, "104", "HARDWARE", "01-15-1991", "100.00", "0.00");
+    case 7:
+        return listLine(7, "D2", "BONUS", "01-20-1991", "0.00", "500.00");
+    default:
+        return "";
     }
 }
 
 // One account's report as printed after its heading (or the three empty lines): its lines,
 // the totals, the shares.
-std::string printedAccount(std::initializer_list<int> records, const std::string& totals, const std::string& shares) {
+std::string printedAccount(std::initializer_list<int> records, const std::string& totals,
+                           const std::string& shares) {
     std::string out;
     for (int r : records) out += bookLine(r) + crlf;
     return out + crlf + totals + crlf + crlf + shares + crlf;
@@ -69,8 +76,8 @@ TEST(AccountKey, TheSecondCharacterCountsOnlyWhenItSortsAboveABlank) {
         const char* code;
         const char* key;
     };
-    const Case cases[] = {{"3 ", "3"}, {"31", "31"}, {"12", "12"}, {"  ", " "}, {"3\x0F", "3"},
-                          {"\x0F\x0F", "\x0F"}, {"A1", "A1"}, {"", ""}};
+    const Case cases[] = {{"3 ", "3"},    {"31", "31"},         {"12", "12"}, {"  ", " "},
+                          {"3\x0F", "3"}, {"\x0F\x0F", "\x0F"}, {"A1", "A1"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(checkbook::accountKey(c.code), c.key) << c.code;
     EXPECT_EQ(checkbook::accountCodeText(7), "7");
     EXPECT_EQ(checkbook::accountCodeText(42), "42");
@@ -108,12 +115,14 @@ TEST(IndividualAccount, ListsTheAccountWithItsTotalsAndShares) {
 TEST(IndividualAccount, F10PrintsTheListTotalsAndSharesAgain) {
     ReportBook b;
     auto r = b.inHome("{F9}1{Enter}{F10}");
-    EXPECT_EQ(b.printer(), crlf + crlf + crlf +
-                               printedAccount({2, 6}, individualTotals("300.00", "0.00"), percents("75.00", "0.00")));
+    EXPECT_EQ(b.printer(),
+              crlf + crlf + crlf +
+                  printedAccount({2, 6}, individualTotals("300.00", "0.00"), percents("75.00", "0.00")));
     EXPECT_EQ(row(r, 25), plainPrompt);
     b.inHome("{F9}1{Enter}{F10}{F10}");
-    const std::string once = crlf + crlf + crlf + printedAccount({2, 6}, individualTotals("300.00", "0.00"),
-                                                                 percents("75.00", "0.00"));
+    const std::string once =
+        crlf + crlf + crlf +
+        printedAccount({2, 6}, individualTotals("300.00", "0.00"), percents("75.00", "0.00"));
     EXPECT_EQ(b.printer(), once + once + once);  // the earlier run's copy, then two more
 }
 
@@ -214,8 +223,8 @@ TEST(AllAccounts, PrintAllPrintsTheRestWithThePageByteAfterEachAccount) {
         crlf + crlf + crlf +
         printedAccount({2, 6}, accountTotals("HOUSEHOLD", "300.00", "0.00"), percents("75.00", "0.00")) +
         pageByte + listHeading(title, accountLine(3, "AUTO")) +
-        printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"), percents("25.00", "0.00")) + pageByte +
-        listHeading(title, accountLine(4, "SALARY")) +
+        printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"), percents("25.00", "0.00")) +
+        pageByte + listHeading(title, accountLine(4, "SALARY")) +
         printedAccount({3, 7}, accountTotals("SALARY", "0.00", "1,500.00"), percents("0.00", "100.00")) +
         pageByte;
     EXPECT_EQ(b.printer(), expected);
@@ -224,9 +233,9 @@ TEST(AllAccounts, PrintAllPrintsTheRestWithThePageByteAfterEachAccount) {
 TEST(AllAccounts, F10PrintsOneAccountAndAsksAgain) {
     ReportBook b;
     auto r = b.inHome("{F8}{Enter}{F10}");
-    EXPECT_EQ(b.printer(), crlf + crlf + crlf +
-                               printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"),
-                                              percents("25.00", "0.00")));
+    EXPECT_EQ(b.printer(),
+              crlf + crlf + crlf +
+                  printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"), percents("25.00", "0.00")));
     EXPECT_EQ(row(r, 25), printAllPrompt);
     // ENTER then goes on to the next account on the screen.
     auto next = b.inHome("{F8}{Enter}{F10}{Enter}");
@@ -245,10 +254,14 @@ TEST(AllAccounts, PrintAllAtAPagePromptRestartsTheAccountOnThePrinter) {
     EXPECT_EQ(row(page, 25), printAllPrompt);
     cb.inHome("{F8}A");
     std::string expected = crlf + crlf + crlf;
-    for (int i = 1; i <= 20; ++i) expected += listLine(i, std::to_string(100 + i), "P", "03-15-1991", "1.00", "0.00") + crlf;
-    expected += crlf + accountTotals("MANY", "20.00", "0.00") + crlf + crlf + percents("90.91", "0.00") + crlf + pageByte;
-    expected += listHeading(title, accountLine(2, "FEW")) + listLine(21, "900", "Q", "03-15-1991", "2.00", "0.00") + crlf +
-                crlf + accountTotals("FEW", "2.00", "0.00") + crlf + crlf + percents("9.09", "0.00") + crlf + pageByte;
+    for (int i = 1; i <= 20; ++i)
+        expected += listLine(i, std::to_string(100 + i), "P", "03-15-1991", "1.00", "0.00") + crlf;
+    expected += crlf + accountTotals("MANY", "20.00", "0.00") + crlf + crlf + percents("90.91", "0.00") +
+                crlf + pageByte;
+    expected += listHeading(title, accountLine(2, "FEW")) +
+                listLine(21, "900", "Q", "03-15-1991", "2.00", "0.00") + crlf + crlf +
+                accountTotals("FEW", "2.00", "0.00") + crlf + crlf + percents("9.09", "0.00") + crlf +
+                pageByte;
     EXPECT_EQ(cb.printer(), expected);
 }
 

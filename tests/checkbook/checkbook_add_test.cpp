@@ -25,8 +25,7 @@ std::string check(const std::string& payee, const std::string& number, const std
 // The same for a deposit: no check amount, so the deposit is asked.
 std::string deposit(const std::string& payee, const std::string& number, const std::string& amount,
                     const std::string& out = "") {
-    return payee + "{Enter}" + number + "{Enter}{Enter}{Enter}{Enter}" + amount + "{Enter}" + out +
-           "{Enter}";
+    return payee + "{Enter}" + number + "{Enter}{Enter}{Enter}{Enter}" + amount + "{Enter}" + out + "{Enter}";
 }
 
 }  // namespace
@@ -177,8 +176,8 @@ TEST(AddTransactions, APositiveCheckSkipsTheDepositAndZeroOrLessAsksForIt) {
 
 TEST(AddTransactions, NoTakesTheTransactionBackOutAndOffersTheSameRecord) {
     Checkbook cb;
-    auto r = cb.inHome(add("1-15-87") + check("ACME", "1", "", "", "40") + "N" +
-                       check("BAKER", "", "", "", "10"));
+    auto r =
+        cb.inHome(add("1-15-87") + check("ACME", "1", "", "", "40") + "N" + check("BAKER", "", "", "", "10"));
     EXPECT_EQ(row(r, 16), " Check Book Balance:            -10.00");
     EXPECT_EQ(row(r, 2), " Check Number:      1");
     EXPECT_EQ(cb.home(), "");
@@ -211,9 +210,10 @@ TEST(AddTransactions, ConfirmedTransactionsGoIntoTheNextSlotsAfterTheLastRecord)
 TEST(AddTransactions, APayeeChosenByNumberBringsItsCodeAndSkipsTheLedgerList) {
     Checkbook cb;
     cb.put("LEDGER.DAT", ledger("HOUSEHOLD") + ledger("UTILITIES"));
-    cb.put("PAYEE.DAT", Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes() +
-                            Payee{"BIG STORE", "", "", "", "", "", "", ""}.bytes() +
-                            Payee{"FAR AWAY", "", "", "", "", "", "123", ""}.bytes());
+    cb.put("PAYEE.DAT",
+           Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes() +
+               Payee{"BIG STORE", "", "", "", "", "", "", ""}.bytes() +
+               Payee{"FAR AWAY", "", "", "", "", "", "123", ""}.bytes());
     // After the purpose the amount follows on the same screen.
     auto r = cb.inHome(add("1-15-87") + "1{Enter}{Enter}WATER{Enter}");
     EXPECT_EQ(row(r, 1), padded("CITY WATER", 30) + blanks(20) + "This will be Record #  1");
@@ -244,15 +244,17 @@ TEST(AddTransactions, AThreeDigitDefaultCodeIsKeptAsItsFirstTwoAndTheSummarySays
 
 TEST(AddTransactions, TheSummaryShowsTextsAsTheRecordWillKeepThem) {
     Checkbook cb;
-    auto r = cb.inHome(add("1-15-87") +
-                       check("A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FIVE LETTERS", "1234567",
-                             "A PURPOSE LONGER THAN TWENTY-FIVE", "", "5"));
+    auto r = cb.inHome(add("1-15-87") + check("A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FIVE LETTERS",
+                                              "1234567", "A PURPOSE LONGER THAN TWENTY-FIVE", "", "5"));
     EXPECT_EQ(row(r, 2), " Check Number:      12345");
     EXPECT_EQ(row(r, 4), " Payable To:        A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-F");
     EXPECT_EQ(row(r, 6), " Purpose:           A PURPOSE LONGER THAN TWE");
-    cb.inHome(add("1-15-87") + check("A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FIVE LETTERS",
-                                     "1234567", "A PURPOSE LONGER THAN TWENTY-FIVE", "", "5") + "Y");
-    EXPECT_EQ(cb.home().substr(0, 75), "12345A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FA PURPOSE LONGER THAN TWE");
+    cb.inHome(add("1-15-87") +
+              check("A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FIVE LETTERS", "1234567",
+                    "A PURPOSE LONGER THAN TWENTY-FIVE", "", "5") +
+              "Y");
+    EXPECT_EQ(cb.home().substr(0, 75),
+              "12345A PAYEE NAME THAT IS MUCH LONGER THAN FORTY-FA PURPOSE LONGER THAN TWE");
 }
 
 TEST(AddTransactions, AnInvalidDateIsAskedAgainAndNeverReachesARecord) {
@@ -308,23 +310,25 @@ TEST(AddTransactions, AnAmountThatIsNotANumberIsAskedAgain) {
 
 TEST(AddTransactions, WithTheOptionOnACheckPrintsAfterItIsWrittenAndADepositDoesNot) {
     Checkbook cb;
-    cb.put("PAYEE.DAT", Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes());
+    cb.put("PAYEE.DAT",
+           Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes());
     auto r = cb.inHome("P" + add("12-25-86") + "1{Enter}{Enter}WATER{Enter}1234.56{Enter}{Enter}Y");
     EXPECT_EQ(row(r, 3), "Do you want an alignment test? (Y/N/R)");
     EXPECT_EQ(cb.home(), txn("1", "CITY WATER", "WATER", 1234.56f, 0, " ", "2", "12-25-1986"));
     EXPECT_EQ(cb.printer(), "");
 
     Checkbook printed;
-    printed.put("PAYEE.DAT", Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes());
+    printed.put("PAYEE.DAT",
+                Payee{"CITY WATER", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "2", "W-77"}.bytes());
     printed.inHome("P" + add("12-25-86") + "1{Enter}{Enter}WATER{Enter}1234.56{Enter}{Enter}YN" +
                    deposit("PAYROLL", "", "100") + "Y");
     EXPECT_EQ(printed.printer(),
               crlf + crlf + blanks(38) + "DECEMBER 25, 1986" + crlf + crlf + crlf + crlf + blanks(10) +
                   "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS" + crlf + blanks(49) +
-                  "****1234.56" + crlf + crlf + blanks(14) + padded("CITY WATER", 30) + crlf +
-                  blanks(14) + padded("1 MAIN ST", 25) + crlf + blanks(14) + padded("SPRINGFIELD", 15) +
-                  ", IL  " + padded("62701", 10) + crlf + crlf + blanks(14) + "Account #: " +
-                  padded("W-77", 18) + crlf + crlf + crlf + crlf);
+                  "****1234.56" + crlf + crlf + blanks(14) + padded("CITY WATER", 30) + crlf + blanks(14) +
+                  padded("1 MAIN ST", 25) + crlf + blanks(14) + padded("SPRINGFIELD", 15) + ", IL  " +
+                  padded("62701", 10) + crlf + crlf + blanks(14) + "Account #: " + padded("W-77", 18) + crlf +
+                  crlf + crlf + crlf);
     EXPECT_EQ(printed.home().size(), 256u);
 }
 
@@ -333,9 +337,9 @@ TEST(AddTransactions, ACheckTypedByNameWithTheOptionOnPrintsSeventeenLines) {
     cb.inHome("P" + add("1-5-87") + check("CORNER GROCER", "", "", "", "12.345") + "YR" +
               check("BAKER", "", "", "", "3") + "YY N");
     std::string bakerCheck = crlf + crlf + blanks(39) + "JANUARY 5, 1987" + crlf + crlf + crlf + crlf +
-                             blanks(10) + "THREE DOLLARS " + crlf + blanks(49) + "*******3.00" + crlf +
-                             crlf + blanks(14) + "BAKER" + crlf + blanks(14) + crlf + crlf + crlf + crlf +
-                             crlf + crlf + crlf;
+                             blanks(10) + "THREE DOLLARS " + crlf + blanks(49) + "*******3.00" + crlf + crlf +
+                             blanks(14) + "BAKER" + crlf + blanks(14) + crlf + crlf + crlf + crlf + crlf +
+                             crlf + crlf;
     // R printed nothing for the grocer; Y printed the alignment line before the baker's check.
     EXPECT_EQ(cb.printer(), std::string(78, '-') + crlf + bakerCheck);
     EXPECT_EQ(cb.home().substr(128), txn("2", "BAKER", "", 3, 0, " ", "", "01-05-1987"));
@@ -348,7 +352,9 @@ TEST(AddTransactions, APrinterOffLineIsReportedAndTheWrittenRecordStays) {
         cb.settings.printerStatus = cb.dir.file("STATUS");
         auto r = cb.inHome("P" + add("12-25-86") + check("CITY WATER", "", "BILL", "", "12.50") + "YN");
         EXPECT_EQ(row(r, 1).rfind("Error in line ", 0), 0u) << status;
-        const char* code = std::string(status) == "offline" ? "24" : std::string(status) == "paper" ? "27" : "25";
+        const char* code = std::string(status) == "offline" ? "24"
+                           : std::string(status) == "paper" ? "27"
+                                                            : "25";
         EXPECT_EQ(row(r, 2), std::string("Error code  ") + code) << status;
         EXPECT_EQ(row(r, 25), " Press a key:") << status;
         EXPECT_EQ(cb.home(), txn("1", "CITY WATER", "BILL", 12.5f, 0, " ", "", "12-25-1986")) << status;

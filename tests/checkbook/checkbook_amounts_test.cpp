@@ -51,10 +51,11 @@ TEST(RoundToCents, RoundsToTheNearestCentWithHalfCentsUpInSinglePrecision) {
         float amount, expected;
     };
     const Case cases[] = {
-        {12.344f, 12.34f}, {12.346f, 12.35f}, {7, 7},           {-1.004f, -1.00f},
-        {-1.006f, -1.01f}, {12.345f, 12.35f}, {0.005f, 0.01f},  {-0.005f, 0},
-        {0, 0},            {1234.564f, 1234.56f}, {65535.99f, 65535.99f}, {0.994f, 0.99f},
-        {2.675f, 2.68f},   {100000, 100000},
+        {12.344f, 12.34f},     {12.346f, 12.35f},      {7, 7},
+        {-1.004f, -1.00f},     {-1.006f, -1.01f},      {12.345f, 12.35f},
+        {0.005f, 0.01f},       {-0.005f, 0},           {0, 0},
+        {1234.564f, 1234.56f}, {65535.99f, 65535.99f}, {0.994f, 0.99f},
+        {2.675f, 2.68f},       {100000, 100000},
     };
     for (const auto& c : cases) EXPECT_EQ(roundToCents(c.amount), c.expected) << c.amount;
 }
@@ -64,7 +65,7 @@ TEST(RoundToCents, LargeAmountsKeepTheCentsTheyWereTypedWith) {
     // 99,999.99 a void check of 100,000.00).
     const std::pair<float, float> cases[] = {
         {65536.02f, 65536.02f}, {90000.01f, 90000.01f}, {99999.99f, 99999.99f},
-        {65536.01f, 65536.01f}, {9999.995f, 10000.0f}, {-65536.02f, -65536.02f},
+        {65536.01f, 65536.01f}, {9999.995f, 10000.0f},  {-65536.02f, -65536.02f},
     };
     for (auto [typed, kept] : cases) EXPECT_EQ(roundToCents(typed), kept) << typed;
 }
@@ -99,11 +100,11 @@ TEST_F(Amounts, WordsUpTo99) {
         const char* words;
     };
     const Case cases[] = {
-        {45, "FORTY-FIVE "}, {20, "TWENTY "},       {30, "THIRTY "},     {7, "SEVEN "},
-        {1, "ONE "},         {19, "NINETEEN "},     {21, "TWENTY-ONE "}, {29, "TWENTY-NINE "},
-        {39, "THIRTY-NINE "}, {50, "FIFTY "},       {67, "SIXTY-SEVEN "}, {78, "SEVENTY-EIGHT "},
-        {83, "EIGHTY-THREE "}, {90, "NINETY "},     {99, "NINETY-NINE "}, {11, "ELEVEN "},
-        {10, "TEN "},        {12, "TWELVE "},
+        {45, "FORTY-FIVE "},   {20, "TWENTY "},   {30, "THIRTY "},      {7, "SEVEN "},
+        {1, "ONE "},           {19, "NINETEEN "}, {21, "TWENTY-ONE "},  {29, "TWENTY-NINE "},
+        {39, "THIRTY-NINE "},  {50, "FIFTY "},    {67, "SIXTY-SEVEN "}, {78, "SEVENTY-EIGHT "},
+        {83, "EIGHTY-THREE "}, {90, "NINETY "},   {99, "NINETY-NINE "}, {11, "ELEVEN "},
+        {10, "TEN "},          {12, "TWELVE "},
     };
     for (const auto& c : cases) {
         wordsUpTo99(st, c.n);

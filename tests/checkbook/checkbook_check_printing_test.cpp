@@ -19,8 +19,8 @@ namespace {
 // 10 to 14 (the name and address block, each already laid out from column 1).
 std::string check(const std::string& date, const std::string& words, const std::string& figures,
                   const std::string (&block)[5]) {
-    std::string out = crlf + crlf + date + crlf + crlf + crlf + crlf + words + crlf +
-                      blanks(49) + figures + crlf + crlf;
+    std::string out =
+        crlf + crlf + date + crlf + crlf + crlf + crlf + words + crlf + blanks(49) + figures + crlf + crlf;
     for (const auto& line : block) out += line + crlf;
     return out + crlf + crlf + crlf;
 }
@@ -64,8 +64,8 @@ TEST_F(CheckPrinting, APayeeTypedByNameGetsAnEmptyStreetAndStillSeventeenLines) 
     typeKeys("N");
     printCheck(st);
     const std::string block[5] = {blanks(14) + "CITY WATER", blanks(14), "", "", ""};
-    EXPECT_EQ(printer(), check(blanks(38) + "DECEMBER 25, 1986",
-                               blanks(10) + "TWELVE DOLLARS AND 35 CENTS", "******12.35", block));
+    EXPECT_EQ(printer(), check(blanks(38) + "DECEMBER 25, 1986", blanks(10) + "TWELVE DOLLARS AND 35 CENTS",
+                               "******12.35", block));
     EXPECT_EQ(lineCount(printer()), 17u);
 }
 
@@ -100,10 +100,9 @@ TEST_F(CheckPrinting, TheFullAddressBlockWithStreet2CityLineAndAccountNumber) {
         blanks(14) + padded("SPRINGFIELD", 15) + ", IL  " + padded("62701", 10),
         blanks(14) + "Account #: " + padded("ACCT-9", 18),
     };
-    EXPECT_EQ(printer(),
-              check(blanks(39) + "JANUARY 5, 1987",
-                    blanks(10) + "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS",
-                    "****1234.56", block));
+    EXPECT_EQ(printer(), check(blanks(39) + "JANUARY 5, 1987",
+                               blanks(10) + "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS",
+                               "****1234.56", block));
 }
 
 TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
@@ -115,12 +114,16 @@ TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
     const Case cases[] = {
         // street2 stored as blanks: the city line moves up to line 12.
         {{"", "1 MAIN ST", "", "SPRINGFIELD", "IL", "62701", "", "ACCT-9"},
-         cityLine, "", blanks(14) + "Account #: " + padded("ACCT-9", 18)},
+         cityLine,
+         "",
+         blanks(14) + "Account #: " + padded("ACCT-9", 18)},
         // street2 beginning with a blank is not printed.
         {{"", "1 MAIN ST", " APT 2", "SPRINGFIELD", "IL", "62701", "", ""}, cityLine, "", ""},
         // no city: an empty line in its place; no account number: an empty line 14.
         {{"", "1 MAIN ST", "SUITE 5", "", "IL", "62701", "", " 77"},
-         blanks(14) + padded("SUITE 5", 25), "", ""},
+         blanks(14) + padded("SUITE 5", 25),
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         LibraryTest::TearDown();
@@ -130,11 +133,10 @@ TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
         address(c.p);
         typeKeys("N");
         printCheck(st);
-        const std::string block[5] = {blanks(14) + padded("ACME", 30),
-                                      blanks(14) + padded("1 MAIN ST", 25), c.line12, c.line13,
-                                      c.line14};
-        EXPECT_EQ(printer(), check(blanks(41) + "MARCH 5, 1986", blanks(10) + "FIFTY DOLLARS ",
-                                   "******50.00", block))
+        const std::string block[5] = {blanks(14) + padded("ACME", 30), blanks(14) + padded("1 MAIN ST", 25),
+                                      c.line12, c.line13, c.line14};
+        EXPECT_EQ(printer(),
+                  check(blanks(41) + "MARCH 5, 1986", blanks(10) + "FIFTY DOLLARS ", "******50.00", block))
             << c.p.street2 << "/" << c.p.city;
         // What begins with a blank is emptied in the transaction.
         const Transaction& t = st.transaction;

@@ -21,7 +21,8 @@ namespace {
 std::string shown(std::int64_t cents, int positions) {
     const std::int64_t magnitude = std::llabs(cents);
     std::string whole = std::to_string(magnitude / 100);
-    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ",");
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<std::size_t>(at), ",");
     std::string front = (cents < 0 ? "-" : "") + whole;
     const std::string fraction = std::to_string(100 + magnitude % 100).substr(1);
     EXPECT_LE(static_cast<int>(front.size()) - positions, 4) << "beyond the plain overflow form";
@@ -159,8 +160,8 @@ TEST_P(ExactTotals, F6TotalsAndTheBankStatementAgreeToTheCent) {
     auto r = cb.inHome("{F6}{F10}{Enter}" + typedAmount(statement) + "{Enter}");
     EXPECT_EQ(row(r, 1), "Checkbook Balance: $" + shown(sums.balance, 9));
     EXPECT_EQ(row(r, 5), "Your Checkbook balances");
-    const std::string totals = "       Totals" + blanks(45) + shown(sums.outChecks, 7) + " " +
-                               shown(sums.outDeposits, 7);
+    const std::string totals =
+        "       Totals" + blanks(45) + shown(sums.outChecks, 7) + " " + shown(sums.outDeposits, 7);
     EXPECT_NE(unbroken(cb.printer()).find(totals), std::string::npos) << totals;
     // A cent more on the statement is a cent out of balance.
     Checkbook other;
@@ -178,6 +179,8 @@ TEST_P(ExactTotals, F9TotalsOfAnAccountAreExact) {
 
 INSTANTIATE_TEST_SUITE_P(Books, ExactTotals,
                          ::testing::Values(pastFifteenHundred(), growingBusiness(), extremes()),
-                         [](const ::testing::TestParamInfo<Book>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Book>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -26,8 +26,8 @@ std::string padded(std::string s, std::size_t n) {
 }
 
 std::string payeeRecord(const std::string& name, const std::string& code = "") {
-    return padded(name, 30) + padded("1 MAIN ST", 25) + padded("", 25) + padded("SPRINGFIELD", 15) +
-           "IL" + padded("62701", 10) + padded(code, 3) + padded("ACCT-9", 18);
+    return padded(name, 30) + padded("1 MAIN ST", 25) + padded("", 25) + padded("SPRINGFIELD", 15) + "IL" +
+           padded("62701", 10) + padded(code, 3) + padded("ACCT-9", 18);
 }
 
 class CheckbookFiles : public testing_support::LibraryTest {
@@ -67,18 +67,18 @@ TEST_F(CheckbookFiles, DeletedFormsAreTheMarkedBytes) {
     putRecord(checkbookChannel, 1);
     std::string f15 = "\x0F";
     auto fifteens = [](int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); };
-    EXPECT_EQ(readFile(dir.file("HOME")),
-              "00000" + padded("DELETED", 45) + fifteens(25) + bsf(0) + "  " + bsf(0) + "  " + "9" +
-                  fifteens(2) + fifteens(10) + f15 + fifteens(6) + std::string(21, ' '));
+    EXPECT_EQ(readFile(dir.file("HOME")), "00000" + padded("DELETED", 45) + fifteens(25) + bsf(0) + "  " +
+                                              bsf(0) + "  " + "9" + fifteens(2) + fifteens(10) + f15 +
+                                              fifteens(6) + std::string(21, ' '));
 
     openPayeeFile();
     getRecord(payeeChannel, 1);
     setField(payeeFields().accountNumber, "KEPT");
     fillDeletedPayee();
     putRecord(payeeChannel, 1);
-    EXPECT_EQ(readFile(dir.file("PAYEE.DAT")), fifteens(30) + fifteens(25) + fifteens(25) +
-                                                   fifteens(15) + fifteens(2) + fifteens(5) +
-                                                   "     " + f15 + "  " + padded("KEPT", 18));
+    EXPECT_EQ(readFile(dir.file("PAYEE.DAT")), fifteens(30) + fifteens(25) + fifteens(25) + fifteens(15) +
+                                                   fifteens(2) + fifteens(5) + "     " + f15 + "  " +
+                                                   padded("KEPT", 18));
     openLedgerFile();
     fillDeletedLedger();
     putRecord(ledgerChannel, 2);
@@ -88,8 +88,8 @@ TEST_F(CheckbookFiles, DeletedFormsAreTheMarkedBytes) {
 TEST_F(CheckbookFiles, LoadTablesKeepsRecordNumbersAcrossDeletedRecords) {
     std::string deletedPayee = std::string(30, '\x0F') + std::string(98, ' ');
     writeFile(dir.file("PAYEE.DAT"), payeeRecord("ACME", "123") + deletedPayee + payeeRecord("BAKER"));
-    writeFile(dir.file("LEDGER.DAT"), padded("FOOD", 64) + std::string(30, '\x0F') +
-                                          std::string(34, ' ') + padded("RENT", 64));
+    writeFile(dir.file("LEDGER.DAT"),
+              padded("FOOD", 64) + std::string(30, '\x0F') + std::string(34, ' ') + padded("RENT", 64));
     loadTables(st);
     EXPECT_EQ(st.payees.entries[1].name, padded("ACME", 30));
     EXPECT_EQ(st.payees.entries[1].ledgerCode, "123");

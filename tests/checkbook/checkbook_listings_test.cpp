@@ -13,8 +13,7 @@ using namespace checkbook_records;
 
 namespace {
 
-const std::string plainPrompt =
-    "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
+const std::string plainPrompt = "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
 
 // Main-menu F7 with the two record numbers as typed ("" for an empty answer).
 std::string listRange(const std::string& first, const std::string& last) {
@@ -98,9 +97,9 @@ TEST(ListByRecordRange, TheRangeChoosesTheRecords) {
         std::vector<int> listed;
     };
     const Case cases[] = {
-        {"2", "5", {2, 3, 5}},  {"5", "", {5, 6, 7}},   {"", "3", {1, 2, 3}},
-        {"5", "3", {}},         {"9", "", {}},           {"-4", "1", {1}},
-        {"6.7", "", {6, 7}},    {"40000", "", {}},       {"1", "99999", {1, 2, 3, 5, 6, 7}},
+        {"2", "5", {2, 3, 5}}, {"5", "", {5, 6, 7}}, {"", "3", {1, 2, 3}},
+        {"5", "3", {}},        {"9", "", {}},        {"-4", "1", {1}},
+        {"6.7", "", {6, 7}},   {"40000", "", {}},    {"1", "99999", {1, 2, 3, 5, 6, 7}},
     };
     ReportBook b;
     for (const auto& c : cases) {
@@ -108,7 +107,8 @@ TEST(ListByRecordRange, TheRangeChoosesTheRecords) {
         std::string where = std::string(c.first) + ".." + c.last;
         EXPECT_EQ(row(r, 2), blanks(20) + allTitle) << where;
         for (std::size_t i = 0; i < c.listed.size(); ++i)
-            EXPECT_EQ(row(r, 8 + static_cast<int>(i)).substr(0, 3), "  " + std::to_string(c.listed[i])) << where;
+            EXPECT_EQ(row(r, 8 + static_cast<int>(i)).substr(0, 3), "  " + std::to_string(c.listed[i]))
+                << where;
         EXPECT_EQ(row(r, 8 + static_cast<int>(c.listed.size())), "") << where;
         EXPECT_EQ(row(r, 25), plainPrompt) << where;
     }
@@ -212,14 +212,14 @@ TEST(ListByRecordRange, APrinterFailureIsReportedByTheErrorHandler) {
 TEST(SortListEntries, KeysSortByteByByteAndEqualKeysKeepTheirOrder) {
     checkbook::CheckbookState st;
     checkbook::emptyList(st);
-    const char* keys[] = {"99   ", "101  ", "1001 ", "A1   ", "101  ", " 5   ", "10   ", "9    ",
-                          "\x82   "};
+    const char* keys[] = {"99   ", "101  ", "1001 ", "A1   ", "101  ", " 5   ", "10   ", "9    ", "\x82   "};
     for (int i = 0; i < 9; ++i) checkbook::appendListEntry(st, keys[i], i + 1);
     checkbook::sortListEntries(st);
     // " 5", "10", "1001", "101" (2 then 5), "9", "99", "A1", then the code-page letter (byte 130)
     const int expected[] = {6, 7, 3, 2, 5, 8, 1, 4, 9};
     ASSERT_EQ(st.entryCount, 9);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(st.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(st.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
 }
 
 TEST(AppendListEntry, AFullListKeepsItsFirst500AndSaysItIsFull) {

@@ -1,11 +1,11 @@
 // The checkbook manager driven by key scripts: start-up, the checkbook choice, the main menu.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
 
 #include "checkbook/main_menu.h"
 #include "conlib/bsf.h"
@@ -330,14 +330,18 @@ TEST(CheckbookMenu, TheListingKeepsToRows18To21AndSaysWhatMoreThereIs) {
         {12, listingRows(bookNames(1, 12))},
         {13, listingRows(bookNames(1, 13))},
         {24, listingRows(bookNames(1, 24))},
-        {25, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
-              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 25    {PgDn} ══> next"}},
-        {36, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
-              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 36    {PgDn} ══> next"}},
-        {37, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
-              listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 37    {PgDn} ══> next"}},
-        {100, {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
-               listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 100    {PgDn} ══> next"}},
+        {25,
+         {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+          listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 25    {PgDn} ══> next"}},
+        {36,
+         {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+          listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 36    {PgDn} ══> next"}},
+        {37,
+         {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+          listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 37    {PgDn} ══> next"}},
+        {100,
+         {listingRows(bookNames(1, 18))[0], listingRows(bookNames(1, 18))[1],
+          listingRows(bookNames(1, 18))[2], "Names 1 to 18 of 100    {PgDn} ══> next"}},
     };
     Checkbook reference;
     books(reference, 1);
@@ -382,8 +386,8 @@ TEST(CheckbookMenu, PgDnAndPgUpTurnTheListingsPagesWhileTheNameIsTyped) {
     auto page = [](int first, int last, const std::string& keys) {
         std::vector<std::string> rows = listingRows(bookNames(first, last));
         rows.resize(3);
-        rows.push_back("Names " + std::to_string(first) + " to " + std::to_string(last) +
-                       " of 100    " + keys);
+        rows.push_back("Names " + std::to_string(first) + " to " + std::to_string(last) + " of 100    " +
+                       keys);
         return rows;
     };
     EXPECT_EQ(rowsOf(cb.run("{PgDn}")), page(19, 36, "{PgDn} ══> next    {PgUp} ══> previous"));
@@ -423,14 +427,13 @@ TEST(CheckbookMenu, F4ShowsTheBalanceOverTheMenu) {
     auto t = [&](const char* payee, float check, float deposit) {
         std::string rec = std::string("1    ") + payee;
         rec.resize(50, ' ');
-        rec += std::string(25, ' ') + bsf(check) + "  " + bsf(deposit) + "  " + "0" + "  " +
-               "03-15-1991" + " " + std::string(27, '\0');
+        rec += std::string(25, ' ') + bsf(check) + "  " + bsf(deposit) + "  " + "0" + "  " + "03-15-1991" +
+               " " + std::string(27, '\0');
         return rec;
     };
-    std::string deleted = "00000DELETED" + std::string(38, ' ') + std::string(25, '\x0F') +
-                          bsf(0) + "  " + bsf(0) + "  9" + std::string(2, '\x0F') +
-                          std::string(10, '\x0F') + "\x0F" + std::string(6, '\x0F') +
-                          std::string(21, ' ');
+    std::string deleted = "00000DELETED" + std::string(38, ' ') + std::string(25, '\x0F') + bsf(0) + "  " +
+                          bsf(0) + "  9" + std::string(2, '\x0F') + std::string(10, '\x0F') + "\x0F" +
+                          std::string(6, '\x0F') + std::string(21, ' ');
     writeFile(cb.dir.file("HOME"), t("GROCER", 10, 0) + deleted + t("GAS", 2.5f, 0) + t("PAY", 0, 100));
     auto r = cb.run("HOME{Enter}{F4}");
     EXPECT_EQ(row(r, 17), std::string(49, ' ') + "Checkbook Balance");

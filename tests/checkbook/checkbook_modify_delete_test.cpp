@@ -147,7 +147,8 @@ TEST(ModifyTransactions, AnEmptyNewDateKeepsTheRecordsDate) {
 
 TEST(ModifyTransactions, ItemTwoTakesAPayeeByNumberWithItsCodeOrByName) {
     Book b;
-    b.put("PAYEE.DAT", Payee{"ELECTRIC CO", "5 POWER RD", "", "SPRINGFIELD", "IL", "62701", "1", "E-1"}.bytes());
+    b.put("PAYEE.DAT",
+          Payee{"ELECTRIC CO", "5 POWER RD", "", "SPRINGFIELD", "IL", "62701", "1", "E-1"}.bytes());
     b.inHome(modify(1) + "21{Enter}");
     Txn t = b.first;
     t.payee = "ELECTRIC CO";
@@ -181,11 +182,10 @@ TEST(ModifyTransactions, ItemNinePrintsTheCheckWithTheRecordsDateThenAsksForARec
     auto r = b.inHome(modify(1) + "9N");
     EXPECT_EQ(row(r, 1), "Modify Checkbook Data");
     EXPECT_EQ(row(r, 3), "Record #");
-    EXPECT_EQ(b.printer(),
-              crlf + crlf + blanks(39) + "JANUARY 15, 1987" + crlf + crlf + crlf + crlf + blanks(10) +
-                  "TWELVE DOLLARS AND 50 CENTS" + crlf + blanks(49) + "******12.50" + crlf + crlf +
-                  blanks(14) + padded("CITY WATER", 45) + crlf + blanks(14) + crlf + crlf + crlf + crlf +
-                  crlf + crlf + crlf);
+    EXPECT_EQ(b.printer(), crlf + crlf + blanks(39) + "JANUARY 15, 1987" + crlf + crlf + crlf + crlf +
+                               blanks(10) + "TWELVE DOLLARS AND 50 CENTS" + crlf + blanks(49) +
+                               "******12.50" + crlf + crlf + blanks(14) + padded("CITY WATER", 45) + crlf +
+                               blanks(14) + crlf + crlf + crlf + crlf + crlf + crlf + crlf);
     EXPECT_EQ(b.record(1), b.first.bytes());
 }
 
@@ -307,8 +307,8 @@ TEST(ModifyTransactions, DataFilesOfArbitraryBytesNeverStopTheCommands) {
         return s;
     };
     const char* scripts[] = {
-        "{F1}21{Enter}9N",                                   // print a check of a noisy record
-        "{F1}22{Enter}3X{Enter}8{Enter}{Enter}{Enter}{Enter}",  // change items of one
+        "{F1}21{Enter}9N",                                                  // print a check of a noisy record
+        "{F1}22{Enter}3X{Enter}8{Enter}{Enter}{Enter}{Enter}",              // change items of one
         "{F1}11-5-87{Enter}1{Enter}{Enter}{Enter}{Enter}5{Enter}{Enter}Y",  // add after noise
         "{F1}11-5-87{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",     // page the payees
         "{F1}3{F9}1{Enter}{F9}0{Enter}",

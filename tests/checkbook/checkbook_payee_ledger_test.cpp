@@ -28,8 +28,12 @@ struct Book : Checkbook {
         put("PAYEE.DAT", bytes);
         put("LEDGER.DAT", ledger("HOUSEHOLD") + ledger("UTILITIES") + ledger("AUTO") + ledger("SALARY"));
     }
-    std::string payee(int n) const { return file("PAYEE.DAT").substr(static_cast<std::size_t>(n - 1) * 128, 128); }
-    std::string account(int n) const { return file("LEDGER.DAT").substr(static_cast<std::size_t>(n - 1) * 64, 64); }
+    std::string payee(int n) const {
+        return file("PAYEE.DAT").substr(static_cast<std::size_t>(n - 1) * 128, 128);
+    }
+    std::string account(int n) const {
+        return file("LEDGER.DAT").substr(static_cast<std::size_t>(n - 1) * 64, 64);
+    }
 };
 
 // The deleted form of a payee: the account number is kept.
@@ -88,9 +92,11 @@ TEST(PayeeLedgerMenu, SevenOrEightReturnAndOtherKeysBeep) {
 TEST(AddPayee, AsksEveryQuestionAndShowsTheConfirmation) {
     Checkbook cb;
     cb.put("LEDGER.DAT", ledger("HOUSEHOLD") + ledger("UTILITIES"));
-    auto ask = cb.inHome("{F2}1ACME SUPPLY{Enter}A-1{Enter}1 MAIN ST{Enter}SUITE 5{Enter}SPRINGFIELD{Enter}IL{Enter}62701{Enter}");
+    auto ask = cb.inHome("{F2}1ACME SUPPLY{Enter}A-1{Enter}1 MAIN ST{Enter}SUITE "
+                         "5{Enter}SPRINGFIELD{Enter}IL{Enter}62701{Enter}");
     EXPECT_EQ(row(ask, 1), "Account Codes for ACME SUPPLY");
-    auto questions = cb.inHome("{F2}1ACME SUPPLY{Enter}A-1{Enter}1 MAIN ST{Enter}SUITE 5{Enter}SPRINGFIELD{Enter}IL{Enter}");
+    auto questions = cb.inHome(
+        "{F2}1ACME SUPPLY{Enter}A-1{Enter}1 MAIN ST{Enter}SUITE 5{Enter}SPRINGFIELD{Enter}IL{Enter}");
     EXPECT_EQ(row(questions, 1), "This will be Record #  1");
     EXPECT_EQ(row(questions, 2), "");
     EXPECT_EQ(row(questions, 3), "Name: ACME SUPPLY");
@@ -106,7 +112,9 @@ TEST(AddPayee, AsksEveryQuestionAndShowsTheConfirmation) {
     EXPECT_EQ(row(questions, 13), "");
     EXPECT_EQ(row(questions, 14), "Zip Code:");
 
-    auto r = cb.inHome("{F2}1" + newPayee({"ACME SUPPLY", "1 MAIN ST", "SUITE 5", "SPRINGFIELD", "IL", "62701", "", "A-1"}, "2"));
+    auto r = cb.inHome(
+        "{F2}1" +
+        newPayee({"ACME SUPPLY", "1 MAIN ST", "SUITE 5", "SPRINGFIELD", "IL", "62701", "", "A-1"}, "2"));
     EXPECT_EQ(row(r, 4), " Name:    ACME SUPPLY");
     EXPECT_EQ(row(r, 5), " Address: 1 MAIN ST");
     EXPECT_EQ(row(r, 6), blanks(10) + "SUITE 5");
@@ -281,7 +289,8 @@ TEST(DeletePayee, F9WritesTheDeletedFormAndAsksForTheNext) {
     EXPECT_EQ(row(confirm, 1), "Deleting Record Data");
     EXPECT_EQ(row(confirm, 3), "Record # 2");
     EXPECT_EQ(row(confirm, 6), blanks(9) + "Payee: GROCER");
-    EXPECT_EQ(row(confirm, 15), blanks(9) + "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.");
+    EXPECT_EQ(row(confirm, 15),
+              blanks(9) + "Press {F9> if this is the correct PAYEE or press {ENTER} to continue.");
     auto r = b.inHome("{F2}3{F9}2{Enter}{F9}5{Enter}9");
     EXPECT_EQ(row(r, 3), "Record #");
     EXPECT_EQ(b.payee(2), deletedPayee(b.payees[1]));
@@ -323,7 +332,8 @@ TEST(AddLedger, NamesAreAddedIntoFreeSlots) {
     // N asks again on the line under the question; another key asks the question again.
     auto again = b.inHome("{F2}4TRAVEL{Enter}N");
     EXPECT_EQ(row(again, 23), "Ledger Name:");
-    b.inHome("{F2}4TRAVEL{Enter}NTRIPS{Enter}xY" "GIFTS{Enter}y{Enter}");
+    b.inHome("{F2}4TRAVEL{Enter}NTRIPS{Enter}xY"
+             "GIFTS{Enter}y{Enter}");
     // A slot read past the end of the file keeps the zero bytes of its filler.
     EXPECT_EQ(b.account(5), padded("TRIPS", 30) + std::string(34, '\0'));
     EXPECT_EQ(b.account(6), padded("GIFTS", 30) + std::string(34, '\0'));
@@ -363,7 +373,8 @@ TEST(ModifyLedger, RenamesTheChosenAccount) {
     // An empty answer stores a blank name, still an account.
     b.inHome("{F2}53{Enter}1{Enter}");
     EXPECT_EQ(b.account(3), ledger(""));
-    auto list = b.inHome("{F2}53{Enter}3" "5");
+    auto list = b.inHome("{F2}53{Enter}3"
+                         "5");
     EXPECT_EQ(row(list, 6).substr(0, 9), " 2) POWER");
     EXPECT_EQ(leftColumn(list, 7), " 3)");
     auto back = b.inHome("{F2}52{Enter}3");
@@ -379,7 +390,8 @@ TEST(DeleteLedger, F9DeletesAndAnyOtherKeyAsksAgain) {
     auto confirm = b.inHome("{F2}6{F9}3{Enter}");
     EXPECT_EQ(row(confirm, 1), "Deleting Record Data");
     EXPECT_EQ(row(confirm, 6), blanks(9) + "Ledger: AUTO");
-    EXPECT_EQ(row(confirm, 15), blanks(9) + "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.");
+    EXPECT_EQ(row(confirm, 15),
+              blanks(9) + "Press {F9> if this is the correct LEDGER or press {ENTER} to continue.");
     auto kept = b.inHome("{F2}6{F9}3{Enter}x");
     EXPECT_EQ(row(kept, 3), "Record #");
     EXPECT_EQ(b.account(3), ledger("AUTO"));

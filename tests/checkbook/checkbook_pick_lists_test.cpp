@@ -29,9 +29,15 @@ protected:
     }
     static PayeeEntry payee(int k) {
         std::string s = std::to_string(k);
-        return {padded("PAYEE " + s, 30),   padded(s + " MAIN ST", 25), padded("SUITE " + s, 25),
-                padded("CITY " + s, 15),    "IL",                       padded("6270" + s, 10),
-                padded(std::to_string(k % 40), 3), padded("ACCT " + s, 18), k};
+        return {padded("PAYEE " + s, 30),
+                padded(s + " MAIN ST", 25),
+                padded("SUITE " + s, 25),
+                padded("CITY " + s, 15),
+                "IL",
+                padded("6270" + s, 10),
+                padded(std::to_string(k % 40), 3),
+                padded("ACCT " + s, 18),
+                k};
     }
     // Runs a list with keys and expects it to stop waiting for more (the screen as it waits).
     template <class List>
@@ -175,7 +181,7 @@ TEST_F(PickLists, APayeeNumberCopiesNameAddressAndDefaultCode) {
         const char* keys;
         int payee;
     };
-    const Case cases[] = {{"{Enter}45{Enter}", 45}, {"7{Enter}", 7}, {"\" 3 \"{Enter}", 3},
+    const Case cases[] = {{"{Enter}45{Enter}", 45}, {"7{Enter}", 7},    {"\" 3 \"{Enter}", 3},
                           {"2.9{Enter}", 2},        {"1E1{Enter}", 10}, {"0012{Enter}", 12}};
     for (const auto& c : cases) {
         typeKeys(c.keys);
@@ -219,9 +225,8 @@ TEST_F(PickLists, AnAnswerThatIsNotANumberIsAName) {
 TEST_F(PickLists, ANumberThatNamesNoPayeeGivesAnEmptyPayeeAddressAndCode) {
     payees(5);
     st.payees.entries[2] = PayeeEntry{};  // deleted
-    const char* answers[] = {"0{Enter}",  "2{Enter}",   "6{Enter}",    "101{Enter}",
-                             "150{Enter}", "-1{Enter}", "1E9{Enter}",  "99999999999{Enter}",
-                             "{Enter}"};
+    const char* answers[] = {"0{Enter}",  "2{Enter}",   "6{Enter}",           "101{Enter}", "150{Enter}",
+                             "-1{Enter}", "1E9{Enter}", "99999999999{Enter}", "{Enter}"};
     for (const char* keys : answers) {
         st.transaction.ledgerCode = "7";
         typeKeys(keys);
@@ -261,7 +266,7 @@ TEST(NoCodeChosen, AnAnswerSortingBelowOneChoosesNoAccount) {
         const char* answer;
         bool none;
     };
-    const Case cases[] = {{"", true},   {" ", true},  {"0", true},  {"05", true}, {"-3", true},
+    const Case cases[] = {{"", true},   {" ", true},  {"0", true},  {"05", true},  {"-3", true},
                           {" 7", true}, {"1", false}, {"7", false}, {"99", false}, {"A", false}};
     for (const auto& c : cases) EXPECT_EQ(noCodeChosen(c.answer), c.none) << c.answer;
 }

@@ -13,8 +13,7 @@ using namespace checkbook_records;
 
 namespace {
 
-const std::string plainPrompt =
-    "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
+const std::string plainPrompt = "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
 const std::string continuePrompt = "Continue ══> {ENTER}     Main Menu ══> {Esc}";
 const std::string outstandingTitle = "Listing Outstanding Checks/Deposits";
 
@@ -124,8 +123,8 @@ TEST(Reconcile, TheMatchRule) {
         bool marks;
     };
     const Case cases[] = {
-        {"123", "45.67", true},   {"123", "45.674", true},  {"123", "45.666", true},
-        {"123", "45.68", false},  {"0123", "45.67", false}, {"12", "45.67", false},
+        {"123", "45.67", true},     {"123", "45.674", true},  {"123", "45.666", true},
+        {"123", "45.68", false},    {"0123", "45.67", false}, {"12", "45.67", false},
         {"123456", "45.67", false}, {"123", "", false},
     };
     for (const auto& c : cases) {
@@ -336,8 +335,9 @@ TEST(ListOutstanding, SaysWhetherTheStatementBalances) {
 TEST(ListOutstanding, F10PrintsTheOutOfBalanceResultLines) {
     ReportBook b;
     auto r = b.inHome("{F6}{Enter}300.02{Enter}{F10}");
-    EXPECT_EQ(b.printer(), "Checkbook Balance: $    1,100.00" + crlf + crlf + "Balance on Statement:      300.02" +
-                               crlf + crlf + "Your checkbook is out of balance by $        0.02" + crlf);
+    EXPECT_EQ(b.printer(), "Checkbook Balance: $    1,100.00" + crlf + crlf +
+                               "Balance on Statement:      300.02" + crlf + crlf +
+                               "Your checkbook is out of balance by $        0.02" + crlf);
     // The prompt comes again; ENTER then ends at the main menu.
     EXPECT_EQ(row(r, 25), plainPrompt);
     auto back = b.inHome("{F6}{Enter}300.02{Enter}{F10}{Enter}");
@@ -439,11 +439,12 @@ TEST(ListOutstanding, AFullListSaysSoAndItsTotalsCountEveryItem) {
     const std::string printed = cb.printer();
     // 500 lines, the note, the totals of all 503 items.
     std::size_t lines = 0;
-    for (std::size_t p = printed.find("  P  "); p != std::string::npos; p = printed.find("  P  ", p + 1)) ++lines;
+    for (std::size_t p = printed.find("  P  "); p != std::string::npos; p = printed.find("  P  ", p + 1))
+        ++lines;
     EXPECT_EQ(lines, 500u);
     EXPECT_NE(printed.find(listLine(500, "10500", "P", "03-15-1991", "2.00", "0.00") + crlf +
-                           "Only the first 500 items are listed; the totals include every item." + crlf + crlf +
-                           totalsLine("1,006.00", "0.00") + crlf),
+                           "Only the first 500 items are listed; the totals include every item." + crlf +
+                           crlf + totalsLine("1,006.00", "0.00") + crlf),
               std::string::npos);
     EXPECT_EQ(printed.find("10501"), std::string::npos);
     // On the screen the note follows the last page.
@@ -451,7 +452,8 @@ TEST(ListOutstanding, AFullListSaysSoAndItsTotalsCountEveryItem) {
     for (int page = 0; page < 35; ++page) keys += "{Enter}";
     auto r = cb.inHome(keys);
     EXPECT_EQ(row(r, 7 + 500 - 35 * 14), listLine(500, "10500", "P", "03-15-1991", "2.00", "0.00"));
-    EXPECT_EQ(row(r, 8 + 500 - 35 * 14), "Only the first 500 items are listed; the totals include every item.");
+    EXPECT_EQ(row(r, 8 + 500 - 35 * 14),
+              "Only the first 500 items are listed; the totals include every item.");
 }
 
 TEST(ListOutstanding, APrinterFailureIsReportedByTheErrorHandler) {

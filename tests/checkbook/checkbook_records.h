@@ -37,11 +37,11 @@ struct Txn {
     }
 };
 
-inline std::string txn(std::string number, std::string payee, std::string purpose, float check,
-                       float deposit, std::string outCode = " ", std::string ledgerCode = "",
+inline std::string txn(std::string number, std::string payee, std::string purpose, float check, float deposit,
+                       std::string outCode = " ", std::string ledgerCode = "",
                        std::string date = "03-15-1991") {
-    return Txn{std::move(number), std::move(payee), std::move(purpose), check, deposit,
-               std::move(outCode), std::move(ledgerCode), std::move(date)}
+    return Txn{std::move(number), std::move(payee),   std::move(purpose),    check,
+               deposit,           std::move(outCode), std::move(ledgerCode), std::move(date)}
         .bytes();
 }
 
@@ -127,9 +127,9 @@ inline void expectPrinterErrorReported(const std::string& keys, const std::strin
 inline std::string listLine(int record, const std::string& number, const std::string& payee,
                             const std::string& date, const std::string& check, const std::string& deposit) {
     std::string r = std::to_string(record);
-    return blanks(3 - static_cast<int>(r.size())) + r + "  " + padded(number, 5) + "   " +
-           padded(payee, 33) + "  " + date + " " + blanks(9 - static_cast<int>(check.size())) + check +
-           "  " + blanks(9 - static_cast<int>(deposit.size())) + deposit;
+    return blanks(3 - static_cast<int>(r.size())) + r + "  " + padded(number, 5) + "   " + padded(payee, 33) +
+           "  " + date + " " + blanks(9 - static_cast<int>(check.size())) + check + "  " +
+           blanks(9 - static_cast<int>(deposit.size())) + deposit;
 }
 
 // The seven heading lines of a listing page as printed: title and the account line.

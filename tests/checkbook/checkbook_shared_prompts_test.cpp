@@ -38,8 +38,7 @@ protected:
     }
 };
 
-const char* const plainPrompt =
-    "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
+const char* const plainPrompt = "Print report ══> {F10}        Continue ══> {ENTER}      Main Menu ══> {Esc}";
 const char* const printAllPrompt =
     "Print Report ══> {F10}   Print All ══> {A}   Con't ══> {ENTER}   Menu ══> {Esc}";
 
@@ -52,10 +51,10 @@ TEST(AnswerRules, SortsBelowComparesByteByByte) {
         bool below;
     };
     const Case cases[] = {
-        {"", "1", true},    {" 5", "1", true},   {"0", "1", true},   {"01-15-1987", "1", true},
-        {"1", "1", false},  {"1-15-87", "1", false}, {"A", "1", false}, {"12", "A", true},
-        {"ACME", "A", false}, {"#5", "A", true},  {"\x80", "A", false}, {"", " ", true},
-        {" ", " ", false},  {"5", " ", false},
+        {"", "1", true},      {" 5", "1", true},       {"0", "1", true},     {"01-15-1987", "1", true},
+        {"1", "1", false},    {"1-15-87", "1", false}, {"A", "1", false},    {"12", "A", true},
+        {"ACME", "A", false}, {"#5", "A", true},       {"\x80", "A", false}, {"", " ", true},
+        {" ", " ", false},    {"5", " ", false},
     };
     for (const auto& c : cases) EXPECT_EQ(sortsBelow(c.text, c.bound), c.below) << c.text;
 }
@@ -71,10 +70,9 @@ TEST(AnswerRules, NumericValueReadsTheNumberATextBeginsWith) {
         float value;
     };
     const Case cases[] = {
-        {"45", 45},     {"3 BLUE", 3}, {"  7", 7},    {"2.7", 2.7f}, {"-1", -1},
-        {"+12", 12},    {"", 0},       {"ACME", 0},   {"#5", 0},     {"1E2", 100},
-        {"5E", 5},      {"05", 5},     {"1 2", 12},   {".5", 0.5f},  {"7 ", 7},
-        {"12-25-86", 12}, {"-", 0},    {"3D1", 30},
+        {"45", 45},  {"3 BLUE", 3}, {"  7", 7}, {"2.7", 2.7f},    {"-1", -1}, {"+12", 12},
+        {"", 0},     {"ACME", 0},   {"#5", 0},  {"1E2", 100},     {"5E", 5},  {"05", 5},
+        {"1 2", 12}, {".5", 0.5f},  {"7 ", 7},  {"12-25-86", 12}, {"-", 0},   {"3D1", 30},
     };
     for (const auto& c : cases) EXPECT_EQ(numericValue(c.text), c.value) << c.text;
 }
@@ -220,8 +218,8 @@ TEST_F(SharedPrompts, DeleteWarningIsConfirmedOnlyByF9OrNine) {
         const char* keys;
         bool confirmed;
     };
-    const Case cases[] = {{"{F9}", true}, {"9", true}, {"{Enter}", false}, {"{Esc}", false},
-                          {"8", false},   {"Y", false}};
+    const Case cases[] = {{"{F9}", true},   {"9", true},  {"{Enter}", false},
+                          {"{Esc}", false}, {"8", false}, {"Y", false}};
     for (const auto& c : cases) {
         typeKeys(c.keys);
         EXPECT_EQ(deleteWarning("Payee"), c.confirmed) << c.keys;

@@ -37,11 +37,10 @@ TEST(Arguments, HelpGoesToStandardOutput) {
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, conlib::helpText(kInfo));
     // The usage first, then what the program does, then the settings and the manual.
-    EXPECT_EQ(o.out.rfind("Usage: checkbook [--help | --version]\nKeeps checkbooks.\n", 0), 0u)
-        << o.out;
-    for (const char* part : {"--help", "--version", "CONLIB_DRIVE_A", "CONLIB_PRINTER ",
-                             "'|lp -o raw'", "CONLIB_PRINTER_STATUS", "CONLIB_DATE",
-                             "80\ncolumns by 25 rows", "man checkbook\n"})
+    EXPECT_EQ(o.out.rfind("Usage: checkbook [--help | --version]\nKeeps checkbooks.\n", 0), 0u) << o.out;
+    for (const char* part :
+         {"--help", "--version", "CONLIB_DRIVE_A", "CONLIB_PRINTER ", "'|lp -o raw'", "CONLIB_PRINTER_STATUS",
+          "CONLIB_DATE", "80\ncolumns by 25 rows", "man checkbook\n"})
         EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 
@@ -52,8 +51,7 @@ TEST(Arguments, HelpFitsAnEightyColumnTerminal) {
 }
 
 TEST(Arguments, VersionIsTheProjectVersion) {
-    EXPECT_TRUE(std::regex_match(std::string(conlib::suiteVersion()),
-                                 std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+    EXPECT_TRUE(std::regex_match(std::string(conlib::suiteVersion()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
         << conlib::suiteVersion();
     Outcome o = run({"--version"});
     EXPECT_EQ(o.status, 0);
@@ -84,17 +82,16 @@ TEST_P(RefusedArguments, UsageOnStandardErrorAndStatus2) {
                          "Try 'checkbook --help' for more information.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedArguments,
-    testing::Values(Refused{{"CKBOOK"}, "CKBOOK"},              // a file name is no argument
-                    Refused{{"-h"}, "-h"},                      // only the long forms
-                    Refused{{"--HELP"}, "--HELP"},              // matched exactly
-                    Refused{{"--help=all"}, "--help=all"},
-                    Refused{{"--versions"}, "--versions"},
-                    Refused{{""}, ""},                          // an empty argument is one
-                    Refused{{"-"}, "-"},
-                    Refused{{"--help", "extra"}, "extra"},      // nothing half done
-                    Refused{{"--version", "--bogus"}, "--bogus"}));
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedArguments,
+                         testing::Values(Refused{{"CKBOOK"}, "CKBOOK"},  // a file name is no argument
+                                         Refused{{"-h"}, "-h"},          // only the long forms
+                                         Refused{{"--HELP"}, "--HELP"},  // matched exactly
+                                         Refused{{"--help=all"}, "--help=all"},
+                                         Refused{{"--versions"}, "--versions"},
+                                         Refused{{""}, ""},  // an empty argument is one
+                                         Refused{{"-"}, "-"},
+                                         Refused{{"--help", "extra"}, "extra"},  // nothing half done
+                                         Refused{{"--version", "--bogus"}, "--bogus"}));
 
 // A stream whose writes all fail, like standard output on a full disk.
 class FailingBuffer : public std::streambuf {

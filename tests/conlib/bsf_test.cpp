@@ -46,16 +46,11 @@ struct Known {
 };
 
 const Known known[] = {
-    {1.0f, bytes({0x00, 0x00, 0x00, 0x81})},
-    {0.5f, bytes({0x00, 0x00, 0x00, 0x80})},
-    {-1.0f, bytes({0x00, 0x00, 0x80, 0x81})},
-    {10.0f, bytes({0x00, 0x00, 0x20, 0x84})},
-    {100.0f, bytes({0x00, 0x00, 0x48, 0x87})},
-    {12.0f, bytes({0x00, 0x00, 0x40, 0x84})},
-    {1234.56f, bytes({0xEC, 0x51, 0x1A, 0x8B})},
-    {0.0f, bytes({0x00, 0x00, 0x00, 0x00})},
-    {-0.5f, bytes({0x00, 0x00, 0x80, 0x80})},
-    {0.75f, bytes({0x00, 0x00, 0x40, 0x80})},
+    {1.0f, bytes({0x00, 0x00, 0x00, 0x81})},      {0.5f, bytes({0x00, 0x00, 0x00, 0x80})},
+    {-1.0f, bytes({0x00, 0x00, 0x80, 0x81})},     {10.0f, bytes({0x00, 0x00, 0x20, 0x84})},
+    {100.0f, bytes({0x00, 0x00, 0x48, 0x87})},    {12.0f, bytes({0x00, 0x00, 0x40, 0x84})},
+    {1234.56f, bytes({0xEC, 0x51, 0x1A, 0x8B})},  {0.0f, bytes({0x00, 0x00, 0x00, 0x00})},
+    {-0.5f, bytes({0x00, 0x00, 0x80, 0x80})},     {0.75f, bytes({0x00, 0x00, 0x40, 0x80})},
     {-1234.56f, bytes({0xEC, 0x51, 0x9A, 0x8B})},
 };
 
@@ -77,12 +72,11 @@ TEST(Bsf, ZeroExponentByteIsZeroWhateverTheOtherBytes) {
 }
 
 TEST(Bsf, ExponentsOneAndTwoHaveNoIeeeCounterpartAndDecodeAsZero) {
-    for (const std::string& b : {bytes({0x01, 0x00, 0x00, 0x01}), bytes({0xFF, 0xFF, 0xFF, 0x02}),
-                                 bytes({0x00, 0x00, 0x80, 0x02})})
+    for (const std::string& b :
+         {bytes({0x01, 0x00, 0x00, 0x01}), bytes({0xFF, 0xFF, 0xFF, 0x02}), bytes({0x00, 0x00, 0x80, 0x02})})
         EXPECT_EQ(conlib::decodeSingleRaw(b.data()), 0.0f) << hex(b);
     // Exponent 3 is the smallest normal IEEE single.
-    EXPECT_EQ(conlib::decodeSingleRaw(bytes({0, 0, 0, 0x03}).data()),
-              std::numeric_limits<float>::min());
+    EXPECT_EQ(conlib::decodeSingleRaw(bytes({0, 0, 0, 0x03}).data()), std::numeric_limits<float>::min());
 }
 
 TEST(Bsf, TooSmallForTheFormatEncodesAsZero) {
@@ -120,11 +114,20 @@ TEST(Bsf, WholeNumbersRoundTowardMinusInfinity) {
         int whole;
     };
     const Case cases[] = {
-        {2.7f, true, 2},          {-2.3f, true, -3},         {3.9f, true, 3},
-        {0.0f, true, 0},          {-0.0f, true, 0},          {-0.5f, true, -1},
-        {0.99f, true, 0},         {32767.0f, true, 32767},   {32767.9f, true, 32767},
-        {-32768.0f, true, -32768}, {32768.0f, false, 0},     {-32768.5f, false, 0},
-        {-32769.0f, false, 0},    {1e10f, false, 0},
+        {2.7f, true, 2},
+        {-2.3f, true, -3},
+        {3.9f, true, 3},
+        {0.0f, true, 0},
+        {-0.0f, true, 0},
+        {-0.5f, true, -1},
+        {0.99f, true, 0},
+        {32767.0f, true, 32767},
+        {32767.9f, true, 32767},
+        {-32768.0f, true, -32768},
+        {32768.0f, false, 0},
+        {-32768.5f, false, 0},
+        {-32769.0f, false, 0},
+        {1e10f, false, 0},
         {std::numeric_limits<float>::quiet_NaN(), false, 0},
         {std::numeric_limits<float>::infinity(), false, 0},
     };
@@ -146,7 +149,8 @@ TEST_F(BsfErrors, TrappedFormsAndTheirErrors) {
     EXPECT_EQ(testing_support::errorFrom([] { conlib::decodeSingle(bytes({0, 0, 0x80})); }), 5);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::decodeSingle(""); }), 5);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::encodeSingle(fromBits(254u << 23)); }), 6);
-    EXPECT_EQ(testing_support::errorFrom([] { conlib::encodeSingle(std::numeric_limits<float>::infinity()); }), 6);
+    EXPECT_EQ(
+        testing_support::errorFrom([] { conlib::encodeSingle(std::numeric_limits<float>::infinity()); }), 6);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::wholeNumber(40000.0f); }), 6);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::wholeNumber(-32769.0f); }), 6);
 

@@ -41,13 +41,14 @@ void cursorTo(int row, int col) {
 
 struct ScreenCase {
     const char* name;
-    int row, col;                           // cursor before the statements
+    int row, col;  // cursor before the statements
     std::function<void(Channel)> statements;
-    int endRow, endCol;                     // cursor after them
+    int endRow, endCol;                             // cursor after them
     std::vector<std::pair<int, std::string>> rows;  // rows as shown afterwards
 };
 
 const std::vector<ScreenCase>& screenCases() {
+    // clang-format off
     static const std::vector<ScreenCase> cases = {
         {"room check: 10 characters at column 75 start the next row", 5, 75,
          [](Channel c) { printText(c, "0123456789", Sep::RunOn); }, 6, 11,
@@ -131,6 +132,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"rows above 24 do not scroll", 23, 1, [](Channel c) { printText(c, "MID"); }, 24, 1,
          {{1, "TOP"}, {23, "MID"}}},
     };
+    // clang-format on
     return cases;
 }
 
@@ -212,6 +214,7 @@ struct PrinterCase {
 };
 
 const std::vector<PrinterCase>& printerCases() {
+    // clang-format off
     static const std::vector<PrinterCase> cases = {
         {"ESC E without RunOn is followed by 13 10", 80, [](Channel c) { printText(c, "\x1b" "E"); },
          "\x1b" "E\r\n"},
@@ -327,6 +330,7 @@ const std::vector<PrinterCase>& printerCases() {
         {"an empty text with EndLine is just the line end", 80, [](Channel c) { printText(c, ""); },
          crlf},
     };
+    // clang-format on
     return cases;
 }
 

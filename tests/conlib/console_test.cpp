@@ -15,11 +15,21 @@ struct NumberCase {
 
 TEST(NumberText, SevenDigitsNoLeadingZeroExponentWhenNeeded) {
     const NumberCase cases[] = {
-        {0, " 0"},           {80, " 80"},          {12, " 12"},
-        {12.5f, " 12.5"},    {0.5f, " .5"},        {-0.25f, "-.25"},
-        {-3, "-3"},          {1234567, " 1234567"}, {12345678, " 1.234568E+07"},
-        {10000000, " 1E+07"}, {0.1f, " .1"},       {1234.56f, " 1234.56"},
-        {1e-7f, " .0000001"}, {1.5e-8f, " 1.5E-08"}, {-9999999, "-9999999"},
+        {0, " 0"},
+        {80, " 80"},
+        {12, " 12"},
+        {12.5f, " 12.5"},
+        {0.5f, " .5"},
+        {-0.25f, "-.25"},
+        {-3, "-3"},
+        {1234567, " 1234567"},
+        {12345678, " 1.234568E+07"},
+        {10000000, " 1E+07"},
+        {0.1f, " .1"},
+        {1234.56f, " 1234.56"},
+        {1e-7f, " .0000001"},
+        {1.5e-8f, " 1.5E-08"},
+        {-9999999, "-9999999"},
         {3.402823e38f, " 3.402823E+38"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
@@ -71,18 +81,12 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreError5) {
         std::function<void()> call;
     };
     const Case cases[] = {
-        {"row 0", [] { placeCursor(0, 1, 0); }},
-        {"row 26", [] { placeCursor(26, 1, 0); }},
-        {"column 81", [] { placeCursor(1, 81, 0); }},
-        {"cursor flag 2", [] { placeCursor(1, 1, 2); }},
-        {"colour 32", [] { setColor(32); }},
-        {"background 8", [] { setColor(7, 8); }},
-        {"width 60", [] { setScreenWidth(60); }},
-        {"soft key 11", [] { setSoftKey(11, "x"); }},
-        {"soft key 0", [] { setSoftKey(0, "x"); }},
-        {"repeat 256", [] { repeatChar(256, 32); }},
-        {"code 256", [] { repeatChar(1, 256); }},
-        {"blank row 0", [] { blankRow(0); }},
+        {"row 0", [] { placeCursor(0, 1, 0); }},      {"row 26", [] { placeCursor(26, 1, 0); }},
+        {"column 81", [] { placeCursor(1, 81, 0); }}, {"cursor flag 2", [] { placeCursor(1, 1, 2); }},
+        {"colour 32", [] { setColor(32); }},          {"background 8", [] { setColor(7, 8); }},
+        {"width 60", [] { setScreenWidth(60); }},     {"soft key 11", [] { setSoftKey(11, "x"); }},
+        {"soft key 0", [] { setSoftKey(0, "x"); }},   {"repeat 256", [] { repeatChar(256, 32); }},
+        {"code 256", [] { repeatChar(1, 256); }},     {"blank row 0", [] { blankRow(0); }},
         {"blank row 26", [] { blankRow(26); }},
     };
     for (const auto& c : cases) EXPECT_EQ(testing_support::errorFrom(c.call), 5) << c.what;
@@ -139,17 +143,28 @@ struct DateCase {
 
 TEST_F(ConsoleTest, SetSystemDateAcceptsTheDateShapesAndRefusesTheRest) {
     const DateCase cases[] = {
-        {"3-5-85", "03-05-1985"},      {"12/31/1999", "12-31-1999"},
-        {"01-01-1980", "01-01-1980"},  {"2-29-1988", "02-29-1988"},
-        {"7/4/2026 extra", "07-04-2026"}, {"7-4-86x", "07-04-1986"},
-        {"2-30-1990", nullptr},        {"2-29-1989", nullptr},
-        {"12-31-1979", nullptr},       {"13-01-1990", nullptr},
-        {"0-10-1990", nullptr},        {"1.1.1990", nullptr},
-        {"1-1-199", nullptr},          {"", nullptr},
-        {"1-1-79", "01-01-2079"},      {"12-22-26", "12-22-2026"},
-        {"1-1-00", "01-01-2000"},      {"12-31-99", "12-31-1999"},
-        {"1-1-80", "01-01-1980"},      {"2-29-00", "02-29-2000"},
-        {"2-29-2100", nullptr},        {"AB-CD-EFGH", nullptr},
+        {"3-5-85", "03-05-1985"},
+        {"12/31/1999", "12-31-1999"},
+        {"01-01-1980", "01-01-1980"},
+        {"2-29-1988", "02-29-1988"},
+        {"7/4/2026 extra", "07-04-2026"},
+        {"7-4-86x", "07-04-1986"},
+        {"2-30-1990", nullptr},
+        {"2-29-1989", nullptr},
+        {"12-31-1979", nullptr},
+        {"13-01-1990", nullptr},
+        {"0-10-1990", nullptr},
+        {"1.1.1990", nullptr},
+        {"1-1-199", nullptr},
+        {"", nullptr},
+        {"1-1-79", "01-01-2079"},
+        {"12-22-26", "12-22-2026"},
+        {"1-1-00", "01-01-2000"},
+        {"12-31-99", "12-31-1999"},
+        {"1-1-80", "01-01-1980"},
+        {"2-29-00", "02-29-2000"},
+        {"2-29-2100", nullptr},
+        {"AB-CD-EFGH", nullptr},
     };
     for (const auto& c : cases) {
         std::string before = systemDate();
@@ -167,6 +182,4 @@ TEST_F(ConsoleTest, SetSystemDateRawReturnsTheErrorInsteadOfRaisingIt) {
     EXPECT_EQ(systemDate(), "01-05-1987");
 }
 
-TEST_F(ConsoleTest, ClockStartsAtTheConfiguredDate) {
-    EXPECT_EQ(systemDate(), "03-15-1991");
-}
+TEST_F(ConsoleTest, ClockStartsAtTheConfiguredDate) { EXPECT_EQ(systemDate(), "03-15-1991"); }

@@ -30,8 +30,8 @@
 #include "tests/support.h"
 
 namespace fs = std::filesystem;
-using testing_support::Unprivileged;
 using testing_support::readFile;
+using testing_support::Unprivileged;
 using testing_support::writeFile;
 
 namespace {
@@ -48,7 +48,6 @@ std::vector<std::string> entries(const fs::path& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
-
 
 class Files : public testing_support::LibraryTest {
 protected:
@@ -125,10 +124,34 @@ TEST_F(Drives, GoodNames) {
 
 TEST_F(Drives, BadNamesAreError64) {
     const std::string bad[] = {
-        "", "   ", "A:", ":", ".DAT", "A:.", "A:.DAT", "SUB/FILE", "A:/etc/passwd", "..\\X",
-        "..", "A:..", "A.B.C", "A:B:C", "E:FILE", "Z:FILE", "1:FILE", "AB:FILE", "FILE*",
-        "*.DAT", "FI?E", "MY FILE", " FILE", "FILE .DAT", std::string("FI\x01LE"), "FILE\t",
-        std::string("A:X\x1b"), std::string("NUL\0X", 5),
+        "",
+        "   ",
+        "A:",
+        ":",
+        ".DAT",
+        "A:.",
+        "A:.DAT",
+        "SUB/FILE",
+        "A:/etc/passwd",
+        "..\\X",
+        "..",
+        "A:..",
+        "A.B.C",
+        "A:B:C",
+        "E:FILE",
+        "Z:FILE",
+        "1:FILE",
+        "AB:FILE",
+        "FILE*",
+        "*.DAT",
+        "FI?E",
+        "MY FILE",
+        " FILE",
+        "FILE .DAT",
+        std::string("FI\x01LE"),
+        "FILE\t",
+        std::string("A:X\x1b"),
+        std::string("NUL\0X", 5),
     };
     for (const std::string& name : bad) {
         conlib::detail::DosName out;
@@ -191,9 +214,8 @@ TEST_F(Files, EntryNamesThatAreDosNames) {
 
 TEST(FileErrors, OsErrorsMapToNumberedErrors) {
     const std::pair<int, int> cases[] = {
-        {EACCES, 57}, {EPERM, 57}, {ENOSPC, 57}, {EDQUOT, 57}, {EFBIG, 57},
-        {EROFS, 70},  {ENOENT, 71}, {ENOTDIR, 71}, {ENOMEDIUM, 71},
-        {EMFILE, 67}, {ENFILE, 67}, {EIO, 72},     {EISDIR, 72}, {EBADF, 72},
+        {EACCES, 57},  {EPERM, 57},     {ENOSPC, 57}, {EDQUOT, 57}, {EFBIG, 57}, {EROFS, 70},  {ENOENT, 71},
+        {ENOTDIR, 71}, {ENOMEDIUM, 71}, {EMFILE, 67}, {ENFILE, 67}, {EIO, 72},   {EISDIR, 72}, {EBADF, 72},
     };
     for (auto [err, code] : cases) EXPECT_EQ(conlib::detail::errorFromErrno(err), code) << err;
 }
@@ -403,11 +425,10 @@ TEST_F(Files, RecordNumbersAndTheirErrors) {
         char first;  // first byte read when no error
     };
     const Case cases[] = {
-        {3.9f, 0, 'C'},     {1.0f, 0, 'A'},      {5.0f, 0, 'E'},     {6.0f, 0, '\0'},
-        {0.0f, 63, 0},      {0.5f, 63, 0},       {-0.5f, 5, 0},      {-1.0f, 5, 0},
-        {-32768.0f, 5, 0},  {-40000.0f, 6, 0},   {32768.0f, 6, 0},   {1e9f, 6, 0},
-        {16384.0f, 0, '\0'},  // starts 512 bytes before 8 MiB
-        {16385.0f, 5, 0},     // starts at 8 MiB
+        {3.9f, 0, 'C'},   {1.0f, 0, 'A'}, {5.0f, 0, 'E'},      {6.0f, 0, '\0'},   {0.0f, 63, 0},
+        {0.5f, 63, 0},    {-0.5f, 5, 0},  {-1.0f, 5, 0},       {-32768.0f, 5, 0}, {-40000.0f, 6, 0},
+        {32768.0f, 6, 0}, {1e9f, 6, 0},   {16384.0f, 0, '\0'},  // starts 512 bytes before 8 MiB
+        {16385.0f, 5, 0},                                       // starts at 8 MiB
         {32767.0f, 5, 0},
     };
     for (const Case& c : cases) {
@@ -420,7 +441,8 @@ TEST_F(Files, RecordNumbersAndTheirErrors) {
             // The file stays open and its buffer keeps its content.
             EXPECT_EQ(conlib::fieldText(f[0]), "*") << c.number;
             EXPECT_EQ(conlib::lastRecordNumber(1), before) << c.number;
-            EXPECT_EQ(testing_support::errorFrom([&] { conlib::putRecord(1, c.number); }), c.error) << c.number;
+            EXPECT_EQ(testing_support::errorFrom([&] { conlib::putRecord(1, c.number); }), c.error)
+                << c.number;
         }
     }
     EXPECT_EQ(readFile(path("X.DAT")), content);
@@ -470,8 +492,8 @@ TEST_F(Files, AFileOpenForOutputIsOpenOnce) {
 
 TEST_F(Files, ReadOnlyRecordFileReadsButRefusesWrites) {
     writeFile(path("LEDGER.DAT"), "ABCDEFGH");
-    fs::permissions(path("LEDGER.DAT"), fs::perms::owner_read | fs::perms::group_read |
-                                            fs::perms::others_read);
+    fs::permissions(path("LEDGER.DAT"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Unprivileged guard(dir.path);
     if (guard.failed()) GTEST_SKIP() << "cannot drop privileges";
     auto f = openWithFields(1, "LEDGER.DAT", 4, {4});
@@ -615,8 +637,10 @@ TEST_F(Files, ANameThatIsALinkUpdatesTheFileItLeadsTo) {
         {"absolute", {{"BUSI.DAT", "@shared/COPY.DAT"}}, "shared/COPY.DAT", true},
         {"relative", {{"BUSI.DAT", "shared/COPY.DAT"}}, "shared/COPY.DAT", true},
         {"up and over", {{"BUSI.DAT", "shared/../shared/sub/../COPY.DAT"}}, "shared/COPY.DAT", true},
-        {"link to a link", {{"BUSI.DAT", "shared/LINK.DAT"}, {"shared/LINK.DAT", "COPY.DAT"}},
-         "shared/COPY.DAT", true},
+        {"link to a link",
+         {{"BUSI.DAT", "shared/LINK.DAT"}, {"shared/LINK.DAT", "COPY.DAT"}},
+         "shared/COPY.DAT",
+         true},
         {"a copy not made yet", {{"BUSI.DAT", "shared/COPY.DAT"}}, "shared/COPY.DAT", false},
     };
     for (const auto& c : cases) {
@@ -643,7 +667,8 @@ TEST_F(Files, ANameThatIsALinkUpdatesTheFileItLeadsTo) {
             EXPECT_EQ(fs::read_symlink(dir.path / link).string(), to) << link;
         }
         if (c.targetThere) {
-            EXPECT_EQ(fs::status(path(c.target)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(fs::status(path(c.target)).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write);
         }
         // Nothing is left beside the link or the copy.
         EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"BUSI.DAT", "shared"}));
@@ -876,8 +901,7 @@ TEST_F(Files, ATextFileThatDoesNotFitOnTheDiskKeepsTheOldOne) {
     writeFile(path("BUSI.DAT"), "\"OLD\"\r\n\x1a");
     const int err = withFileSizeLimit(100, [] {
         conlib::openTextOutput(1, "BUSI.DAT");
-        const int write = testing_support::errorFrom(
-            [] { conlib::writeItems(1, {std::string(150, 'N')}); });
+        const int write = testing_support::errorFrom([] { conlib::writeItems(1, {std::string(150, 'N')}); });
         const int close = testing_support::errorFrom([] { conlib::closeFile(1); });
         conlib::closeAllFiles();
         return write * 100 + close == 5757 ? 57 : write * 100 + close;
@@ -915,11 +939,21 @@ TEST_F(Files, ReadingItems) {
         {"\"OPEN", {'s'}, {"OPEN"}, {}, 0},
         {"A B C,D", {'s', 's'}, {"A B C", "D"}, {}, 0},
         {std::string("\xB0\x00\xFF", 3), {'s'}, {std::string("\xB0\x00\xFF", 3)}, {}, 0},
-        {"1,2\x1a" "3", {'n', 'n', 'n'}, {}, {}, 62},
+        {"1,2\x1a"
+         "3",
+         {'n', 'n', 'n'},
+         {},
+         {},
+         62},
         {"A", {'s', 's'}, {}, {}, 62},
         {"", {'s'}, {}, {}, 62},
         {"\r\n  \r\n", {'n'}, {}, {}, 62},
-        {"\x1a" "A", {'s'}, {}, {}, 62},
+        {"\x1a"
+         "A",
+         {'s'},
+         {},
+         {},
+         62},
         {"ABC", {'n'}, {}, {}, 13},
         {"1E40", {'n'}, {}, {}, 6},
     };
@@ -1019,8 +1053,8 @@ TEST_F(Listing, OnlyFilesWithoutExtension) {
 TEST_F(Listing, SixNamesARowSortedInCapitals) {
     files({"b.dat", "A.DAT", "LEDGER.DAT", "PAYEE.DAT", "x", "CHECKS", "ZZ.Z", "MONEY.ABC", "C1"});
     conlib::listFiles("*.*");
-    EXPECT_EQ(row(1), line({"A       .DAT", "B       .DAT", "C1          ", "CHECKS      ",
-                            "LEDGER  .DAT", "MONEY   .ABC"}));
+    EXPECT_EQ(row(1), line({"A       .DAT", "B       .DAT", "C1          ", "CHECKS      ", "LEDGER  .DAT",
+                            "MONEY   .ABC"}));
     EXPECT_EQ(row(2), line({"PAYEE   .DAT", "X           ", "ZZ      .Z  "}));
     EXPECT_EQ(row(3), line({}));
     EXPECT_EQ(conlib::screen().row, 3);
@@ -1030,12 +1064,11 @@ TEST_F(Listing, SixNamesARowSortedInCapitals) {
 TEST_F(Listing, ExactlySixNamesEndTheRowOnce) {
     files({"A1", "A2", "A3", "A4", "A5"});
     conlib::listFiles("A?");
-    EXPECT_EQ(row(1), line({"A1          ", "A2          ", "A3          ", "A4          ",
-                            "A5          "}));
+    EXPECT_EQ(row(1), line({"A1          ", "A2          ", "A3          ", "A4          ", "A5          "}));
     files({"A6"});
     conlib::listFiles("A*");
-    EXPECT_EQ(row(2), line({"A1          ", "A2          ", "A3          ", "A4          ",
-                            "A5          ", "A6          "}));
+    EXPECT_EQ(row(2), line({"A1          ", "A2          ", "A3          ", "A4          ", "A5          ",
+                            "A6          "}));
     EXPECT_EQ(row(3), line({}));  // no empty row after a full one
     EXPECT_EQ(conlib::screen().row, 3);
     EXPECT_EQ(conlib::screen().col, 1);
@@ -1056,10 +1089,12 @@ TEST_F(Listing, Patterns) {
         {"P?.DAT", {"P       .DAT", "PA      .DAT"}},
         {"CKBOOK.*", {"CKBOOK      ", "CKBOOK  .BAK"}},
         {"C*.B*", {"CKBOOK  .BAK"}},
-        {"*.???", {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT",
-                   "PA      .DAT", "PAYEE   .DAT"}},
-        {"", {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT",
-              "PA      .DAT", "PAYEE   .DAT"}},
+        {"*.???",
+         {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT", "PA      .DAT",
+          "PAYEE   .DAT"}},
+        {"",
+         {"CKBOOK      ", "CKBOOK  .BAK", "LEDGER  .DAT", "LEDGER2 .DAT", "P       .DAT", "PA      .DAT",
+          "PAYEE   .DAT"}},
         {"PAYEE.DAT", {"PAYEE   .DAT"}},
     };
     int r = 1;
@@ -1118,8 +1153,8 @@ TEST_F(Listing, ANameThatFillsTheRowToItsEnd) {
 TEST_F(Listing, MatchingFilesGivesTheNamesAsListedSorted) {
     files({"PAYEE.DAT", "home", "CKBOOK", "A.B"});
     EXPECT_EQ(conlib::matchingFiles("A:*."), (std::vector<std::string>{"CKBOOK      ", "HOME        "}));
-    EXPECT_EQ(conlib::matchingFiles("*.*"), (std::vector<std::string>{"A       .B  ", "CKBOOK      ",
-                                                                      "HOME        ", "PAYEE   .DAT"}));
+    EXPECT_EQ(conlib::matchingFiles("*.*"),
+              (std::vector<std::string>{"A       .B  ", "CKBOOK      ", "HOME        ", "PAYEE   .DAT"}));
     EXPECT_EQ(testing_support::errorFrom([] { conlib::matchingFiles("Q*.*"); }), 53);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::matchingFiles("A:SUB/*.*"); }), 64);
 }
@@ -1142,13 +1177,10 @@ TEST_F(Listing, APageOfNamesKeepsToItsRows) {
         std::size_t first, count;
     };
     const Case cases[] = {
-        {1, 18, 21, 0, 0, 1},
-        {6, 18, 21, 0, 0, 6},
-        {7, 18, 21, 0, 0, 7},
-        {24, 18, 21, 0, 0, 24},    // every name fits: no row left over
-        {25, 18, 21, 0, 0, 18},    // paged: the bottom row is left to the caller
-        {25, 18, 21, 1, 18, 7},
-        {100, 18, 21, 5, 90, 10},
+        {1, 18, 21, 0, 0, 1},     {6, 18, 21, 0, 0, 6},
+        {7, 18, 21, 0, 0, 7},     {24, 18, 21, 0, 0, 24},  // every name fits: no row left over
+        {25, 18, 21, 0, 0, 18},                            // paged: the bottom row is left to the caller
+        {25, 18, 21, 1, 18, 7},   {100, 18, 21, 5, 90, 10},
         {100, 18, 21, 9, 90, 10},  // past the last page: the last
         {13, 24, 25, 0, 0, 6},     // two rows, paged
         {13, 25, 25, 2, 12, 1},    // one row: names only
@@ -1170,7 +1202,8 @@ TEST_F(Listing, APageOfNamesKeepsToItsRows) {
         // Six names to a row from the top row, one blank between; the rest of the rows blank.
         for (int r = c.top; r <= c.bottom; ++r) {
             std::vector<const char*> cells;
-            for (std::size_t i = static_cast<std::size_t>(r - c.top) * 6; i < c.count && cells.size() < 6; ++i)
+            for (std::size_t i = static_cast<std::size_t>(r - c.top) * 6; i < c.count && cells.size() < 6;
+                 ++i)
                 cells.push_back(names[c.first + i].c_str());
             std::string want;
             for (const char* cell : cells) want += std::string(want.empty() ? "" : " ") + cell;
@@ -1251,7 +1284,10 @@ TEST_F(Files, WrittenRecordsAreReadBackWhateverWasReadAhead) {
     conlib::getRecord(1, 1);
     conlib::getRecord(2, 1);
 
-    struct Write { int channel; int record; };
+    struct Write {
+        int channel;
+        int record;
+    };
     const Write writes[] = {{1, 3}, {2, 4}, {1, 11}, {2, 14}, {1, 10}};
     for (const Write& w : writes) {
         conlib::setField(w.channel == 1 ? a[0] : b[0], "W" + std::to_string(w.record));

@@ -24,8 +24,8 @@ TEST(KeyScript, UnknownNamesAreRefused) {
 
 TEST(KeyNames, ScanCodesOfTheFunctionKeys) {
     const std::pair<const char*, int> cases[] = {
-        {"F1", 59}, {"F10", 68}, {"Shift-F1", 84}, {"Shift-F8", 91}, {"Del", 83},
-        {"Ins", 82}, {"Ctrl-End", 117}, {"Left", 75}, {"Right", 77}, {"End", 79},
+        {"F1", 59},  {"F10", 68},       {"Shift-F1", 84}, {"Shift-F8", 91}, {"Del", 83},
+        {"Ins", 82}, {"Ctrl-End", 117}, {"Left", 75},     {"Right", 77},    {"End", 79},
     };
     for (auto [name, code] : cases) {
         auto value = keyByName(name);

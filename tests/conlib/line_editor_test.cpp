@@ -112,7 +112,7 @@ TEST(ReadNumber, MinusZeroIsPlainZero) {
 
 struct AnswerCase {
     const char* line;
-    const char* kinds;                // one letter per target: T text, N number
+    const char* kinds;  // one letter per target: T text, N number
     LineRead result;
     std::vector<conlib::Value> after;  // every target's value afterwards
 };
@@ -176,17 +176,26 @@ TEST(ReadCents, KeepsEveryCentTyped) {
         std::int64_t cents;
     };
     const Case cases[] = {
-        {"912345.67", NumberRead::Ok, 91234567}, {"858596.68", NumberRead::Ok, 85859668},
-        {"-1.55", NumberRead::Ok, -155},         {"+3", NumberRead::Ok, 300},
-        {".5", NumberRead::Ok, 50},              {"7.", NumberRead::Ok, 700},
-        {"0.005", NumberRead::Ok, 1},            {"-0.005", NumberRead::Ok, -1},
-        {"0.0049", NumberRead::Ok, 0},           {"1 234.5", NumberRead::Ok, 123450},
+        {"912345.67", NumberRead::Ok, 91234567},
+        {"858596.68", NumberRead::Ok, 85859668},
+        {"-1.55", NumberRead::Ok, -155},
+        {"+3", NumberRead::Ok, 300},
+        {".5", NumberRead::Ok, 50},
+        {"7.", NumberRead::Ok, 700},
+        {"0.005", NumberRead::Ok, 1},
+        {"-0.005", NumberRead::Ok, -1},
+        {"0.0049", NumberRead::Ok, 0},
+        {"1 234.5", NumberRead::Ok, 123450},
         {"000000000000001.25", NumberRead::Ok, 125},
-        {"1E3", NumberRead::Ok, 100000},         {"&H10", NumberRead::Ok, 1600},
+        {"1E3", NumberRead::Ok, 100000},
+        {"&H10", NumberRead::Ok, 1600},
         {"999999999.99", NumberRead::Ok, 99999999999},
-        {"1000000000", NumberRead::Overflow, 0}, {"1E12", NumberRead::Overflow, 0},
-        {"1E39", NumberRead::Overflow, 0},       {"12A", NumberRead::Bad, 0},
-        {".", NumberRead::Bad, 0},               {"-", NumberRead::Bad, 0},
+        {"1000000000", NumberRead::Overflow, 0},
+        {"1E12", NumberRead::Overflow, 0},
+        {"1E39", NumberRead::Overflow, 0},
+        {"12A", NumberRead::Bad, 0},
+        {".", NumberRead::Bad, 0},
+        {"-", NumberRead::Bad, 0},
         {"", NumberRead::Bad, 0},
     };
     for (const Case& c : cases) {
@@ -272,8 +281,8 @@ const EditCase editCases[] = {
     {5, "{Tab}", repeat(4, ' '), 4, false, 0},
     {9, "{Tab}", repeat(8, ' '), 8, false, 0},
     {78, "{Tab}", repeat(3, ' '), 3, false, 0},
-    {1, "abcdefghij{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Tab}",
-     repeat(8, ' ') + "ij", 8, false, 0},
+    {1, "abcdefghij{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Tab}", repeat(8, ' ') + "ij",
+     8, false, 0},
     {1, "abc{Left}{Left}{Ins}{Tab}", "a" + repeat(7, ' ') + "bc", 8, true, 0},
     // Refused keys change nothing.
     {1, "ab{Up}{Down}{Home}{Ctrl-Home}{Ctrl-B}{Ctrl-F}{LineFeed}", "ab", 2, false, 7},
@@ -329,8 +338,8 @@ TEST(LineEditor, EndingKeys) {
 }
 
 TEST(LineEditor, RawControlBytesAreRefused) {
-    const std::string keys[] = {std::string(1, '\0'), "\x01", "\x07", "\x1b\x1b", "\x7f",
-                                std::string("\0", 1) + "\x01"};
+    const std::string keys[] = {std::string(1, '\0'), "\x01", "\x07",
+                                "\x1b\x1b",           "\x7f", std::string("\0", 1) + "\x01"};
     for (const auto& key : keys) {
         LineEditor ed;
         ed.feed("a");

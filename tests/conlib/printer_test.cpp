@@ -81,10 +81,16 @@ protected:
 };
 
 TEST_F(PrinterTest, FixtureFileReceivesExactlyTheStatementBytes) {
-    printText(printerChannel, "\x1b" "E");
-    printText(printerChannel, "\x1b" "E", Sep::RunOn);
+    printText(printerChannel, "\x1b"
+                              "E");
+    printText(printerChannel,
+              "\x1b"
+              "E",
+              Sep::RunOn);
     printText(printerChannel, "\x8c", Sep::RunOn);
-    EXPECT_EQ(paper(), "\x1b" "E\r\n\x1b" "E\x8c");
+    EXPECT_EQ(paper(), "\x1b"
+                       "E\r\n\x1b"
+                       "E\x8c");
 }
 
 TEST_F(PrinterTest, BytesAreAppendedToWhatTheFileHeld) {
@@ -140,13 +146,17 @@ TEST_F(PrinterTest, PipeCommandReceivesTheBytes) {
     const std::string out = dir.file("piped.bin");
     s.printer = "|cat > '" + out + "'";
     restartPrinter(s);
-    printText(printerChannel, "\x1b" "E", Sep::RunOn);
+    printText(printerChannel,
+              "\x1b"
+              "E",
+              Sep::RunOn);
     printText(printerChannel, std::string(100, 'X'));
     printText(printerChannel, "\x8c", Sep::RunOn);
     detail::stopPrinter();  // waits for the command
     // The long line does not fit after the "E" and starts a line of its own.
-    EXPECT_EQ(readFile(out), "\x1b" "E\r\n" + std::string(80, 'X') + "\r\n" + std::string(20, 'X') +
-                                 "\r\n\x8c");
+    EXPECT_EQ(readFile(out), "\x1b"
+                             "E\r\n" +
+                                 std::string(80, 'X') + "\r\n" + std::string(20, 'X') + "\r\n\x8c");
     EXPECT_FALSE(std::filesystem::exists(settings.printer));
 }
 
@@ -189,9 +199,9 @@ TEST_F(PrinterTest, StatusFileWordGivesTheError) {
         int error;
     };
     const Case cases[] = {
-        {nullptr, 0},         {"", 0},          {"ready\n", 0},    {"offline\n", 24},
-        {"fault", 25},        {"paper\n", 27},  {"  paper  jam", 27}, {"OFFLINE\n", 24},
-        {"Ready", 0},         {"smoke", 24},
+        {nullptr, 0},  {"", 0},         {"ready\n", 0},       {"offline\n", 24},
+        {"fault", 25}, {"paper\n", 27}, {"  paper  jam", 27}, {"OFFLINE\n", 24},
+        {"Ready", 0},  {"smoke", 24},
     };
     useStatusFile();
     for (const auto& c : cases) {
@@ -233,7 +243,12 @@ TEST_F(PrinterTest, AStatusFileThatIsNoPlainWordIsNotReadyAtOnce) {
              return status;
          },
          0},
-        {"a word longer than a status", [&] { writeFile(status, std::string(100000, 'r')); return status; }, 24},
+        {"a word longer than a status",
+         [&] {
+             writeFile(status, std::string(100000, 'r'));
+             return status;
+         },
+         24},
         {"a FIFO nobody writes",
          [&] {
              ::mkfifo(status.c_str(), 0600);
@@ -337,10 +352,10 @@ TEST_F(PrinterTest, EveryStatementKindChecksTheStatus) {
     writeFile(statusFile(), "fault");
     openDeviceChannel(3, "LPT1:");
     const std::function<void()> statements[] = {
-        [] { printText(printerChannel, "X"); },  [] { printNumber(printerChannel, 1); },
-        [] { tabTo(printerChannel, 5); },        [] { printRaw(printerChannel, "X"); },
-        [] { printText(channel(3), "X"); },      [] { printNumber(channel(3), 1); },
-        [] { tabTo(channel(3), 5); },            [] { printRaw(channel(3), "X"); },
+        [] { printText(printerChannel, "X"); }, [] { printNumber(printerChannel, 1); },
+        [] { tabTo(printerChannel, 5); },       [] { printRaw(printerChannel, "X"); },
+        [] { printText(channel(3), "X"); },     [] { printNumber(channel(3), 1); },
+        [] { tabTo(channel(3), 5); },           [] { printRaw(channel(3), "X"); },
     };
     for (const auto& st : statements) EXPECT_EQ(errorFrom(st), 25);
     EXPECT_EQ(paper(), "");

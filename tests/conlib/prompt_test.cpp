@@ -7,16 +7,16 @@
 
 #include "conlib/console.h"
 #include "conlib/keys.h"
-#include "conlib/scripted.h"
 #include "conlib/runtime.h"
+#include "conlib/scripted.h"
 #include "tests/support.h"
 
 namespace {
 
 using conlib::NoFlags;
 using conlib::NoQuestionMark;
-using conlib::StayOnLine;
 using conlib::screen;
+using conlib::StayOnLine;
 
 class PromptTest : public testing_support::LibraryTest {
 protected:
@@ -232,7 +232,7 @@ TEST_F(PromptTest, PromptLineOffersRefusedKeysToTheCaller) {
     conlib::promptLine("Q", NoFlags, s, spare);
     EXPECT_EQ(s, "ABCD");
     EXPECT_EQ(offered, (std::vector<std::string>{conlib::extendedKey(conlib::scan::PgDn),
-                                                  conlib::extendedKey(conlib::scan::PgUp)}));
+                                                 conlib::extendedKey(conlib::scan::PgUp)}));
     EXPECT_EQ(beeps(), 1);  // only PgUp
     EXPECT_EQ(row(1), "Q? ABCD");
     EXPECT_EQ(conlib::rowColours(screen(), 1), "7/0*80");

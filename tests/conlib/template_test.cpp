@@ -27,24 +27,24 @@ std::string describe(const conlib::ParsedTemplate& parsed) {
     for (const auto& p : parsed.pieces) {
         if (!out.empty()) out += ' ';
         switch (p.kind) {
-            case conlib::TemplatePiece::Kind::Literal:
-                out += '"' + p.literal + '"';
-                break;
-            case conlib::TemplatePiece::Kind::Number: {
-                const auto& f = p.number;
-                out += 'N' + std::to_string(f.integerPositions);
-                if (f.point) out += '.' + (f.decimals ? std::to_string(f.decimals) : "");
-                if (f.thousands) out += ',';
-                if (f.floatingDollar) out += '$';
-                if (f.asteriskFill) out += '*';
-                break;
-            }
-            case conlib::TemplatePiece::Kind::FixedText:
-                out += 'T' + std::to_string(p.width);
-                break;
-            case conlib::TemplatePiece::Kind::WholeText:
-                out += '&';
-                break;
+        case conlib::TemplatePiece::Kind::Literal:
+            out += '"' + p.literal + '"';
+            break;
+        case conlib::TemplatePiece::Kind::Number: {
+            const auto& f = p.number;
+            out += 'N' + std::to_string(f.integerPositions);
+            if (f.point) out += '.' + (f.decimals ? std::to_string(f.decimals) : "");
+            if (f.thousands) out += ',';
+            if (f.floatingDollar) out += '$';
+            if (f.asteriskFill) out += '*';
+            break;
+        }
+        case conlib::TemplatePiece::Kind::FixedText:
+            out += 'T' + std::to_string(p.width);
+            break;
+        case conlib::TemplatePiece::Kind::WholeText:
+            out += '&';
+            break;
         }
     }
     return out;
@@ -89,12 +89,10 @@ const ParseCase parseCases[] = {
     {"## - &", "N2 \" - \" &"},
     {"& &, &", "& \" \" & \", \" &"},
     {"Date: & &, &  ", "\"Date: \" & \" \" & \", \" & \"  \""},
-    {"Total Rents                     ########,.##",
-     "\"Total Rents                     \" N9.2,"},
+    {"Total Rents                     ########,.##", "\"Total Rents                     \" N9.2,"},
     {"     ###", "\"     \" N3"},
     {" 1) Date:     \\        \\", "\" 1) Date:     \" T10"},
-    {" Ledger Account:     \\ \\   \\                 \\ ",
-     "\" Ledger Account:     \" T3 \"   \" T19 \" \""},
+    {" Ledger Account:     \\ \\   \\                 \\ ", "\" Ledger Account:     \" T3 \"   \" T19 \" \""},
     {"\\\\", "T2"},
     {"\\ \\\\  \\", "T3 T4"},
     // Backslashes not closing a run of blanks are literals.
@@ -114,8 +112,8 @@ TEST(TemplateParse, RecognisesFieldsAndLiterals) {
 
 TEST(TemplateParse, KnowsWhetherThereIsAnyField) {
     const std::pair<const char*, bool> cases[] = {
-        {"", false}, {"Hello", false}, {"$ * . \\x", false}, {"&", true},
-        {"\\\\", true}, {"x.#", true}, {"$$", true},
+        {"", false},    {"Hello", false}, {"$ * . \\x", false}, {"&", true},
+        {"\\\\", true}, {"x.#", true},    {"$$", true},
     };
     for (auto [tpl, has] : cases)
         EXPECT_EQ(conlib::parseTemplate(tpl).hasField, has) << "template \"" << tpl << '"';
@@ -127,7 +125,7 @@ TEST(TemplateParse, NumericFieldOfMoreThan24CharactersIsTooLong) {
         {std::string(25, '#'), true},
         {std::string(21, '#') + ".##", false},  // 21 + point + 2 = 24
         {std::string(22, '#') + ".##", true},
-        {"$$" + std::string(22, '#'), false},   // both "$" count
+        {"$$" + std::string(22, '#'), false},  // both "$" count
         {"**$" + std::string(22, '#'), true},
         {"." + std::string(23, '#'), false},
         {"." + std::string(24, '#'), true},
@@ -216,8 +214,7 @@ const NumberCase numberCases[] = {
 TEST(TemplateNumber, LaysOutNumbersInFields) {
     for (const auto& c : numberCases) {
         int code = 0;
-        EXPECT_EQ(format(c.tpl, {c.value}, code), c.out)
-            << "template \"" << c.tpl << "\" value " << c.value;
+        EXPECT_EQ(format(c.tpl, {c.value}, code), c.out) << "template \"" << c.tpl << "\" value " << c.value;
         EXPECT_EQ(code, 0) << "template \"" << c.tpl << "\" value " << c.value;
     }
 }
@@ -228,8 +225,8 @@ TEST(TemplateNumber, OutputIsAsLongAsTheFieldUnlessItOverflows) {
         auto parsed = conlib::parseTemplate(c.tpl);
         ASSERT_EQ(parsed.pieces.back().kind, conlib::TemplatePiece::Kind::Number) << c.tpl;
         const auto& f = parsed.pieces.back().number;
-        std::size_t fieldChars = static_cast<std::size_t>(f.integerPositions + (f.point ? 1 : 0) +
-                                                          f.decimals);
+        std::size_t fieldChars =
+            static_cast<std::size_t>(f.integerPositions + (f.point ? 1 : 0) + f.decimals);
         std::size_t lead = parsed.pieces.size() == 2 ? parsed.pieces[0].literal.size() : 0;
         if (out.find('%') == std::string::npos)
             EXPECT_EQ(out.size(), lead + fieldChars) << c.tpl << " " << c.value;
@@ -256,8 +253,8 @@ TEST(TemplateNumber, AmountsShowTheCentsTheyWereTypedWith) {
             std::string got = conlib::formatNumberField(field, value);
             if (got != expected) {
                 ++failures;
-                ADD_FAILURE() << "cents " << sign * cents << ": \"" << got << "\" instead of \""
-                              << expected << '"';
+                ADD_FAILURE() << "cents " << sign * cents << ": \"" << got << "\" instead of \"" << expected
+                              << '"';
             }
         }
     }
@@ -303,10 +300,15 @@ TEST(TemplateNumber, AmountsInCentsAreExact) {
 
 // The nearest cent of a stored single, and of what no record should hold.
 TEST(TemplateNumber, NearestCentOfASingle) {
-    const std::pair<float, std::int64_t> cases[] = {
-        {12.35f, 1235},       {-12.35f, -1235},     {0.0051f, 1},       {99999.99f, 9999999},
-        {131071.99f, 13107199}, {0, 0},             {1e30f, conlib::maxCents},
-        {-1e30f, -conlib::maxCents}, {std::nanf(""), 0}};
+    const std::pair<float, std::int64_t> cases[] = {{12.35f, 1235},
+                                                    {-12.35f, -1235},
+                                                    {0.0051f, 1},
+                                                    {99999.99f, 9999999},
+                                                    {131071.99f, 13107199},
+                                                    {0, 0},
+                                                    {1e30f, conlib::maxCents},
+                                                    {-1e30f, -conlib::maxCents},
+                                                    {std::nanf(""), 0}};
     for (auto [single, cents] : cases) EXPECT_EQ(conlib::nearestCent(single).count, cents) << single;
 }
 
@@ -339,10 +341,10 @@ const WalkCase walkCases[] = {
     {"##) &", {5.0f, std::string("RENT")}, " 5) RENT"},
     {"##) & &", {12.0f, std::string("OFFICE"), std::string("RENT")}, "12) OFFICE RENT"},
     {"& &, &", {std::string("MARCH"), std::string("7"), std::string("1985")}, "MARCH 7, 1985"},
-    {"Date: & &, &  ", {std::string("MARCH"), std::string("7"), std::string("1985")},
+    {"Date: & &, &  ",
+     {std::string("MARCH"), std::string("7"), std::string("1985")},
      "Date: MARCH 7, 1985  "},
-    {"This routine will DELETE & DATA", {std::string("CHECK")},
-     "This routine will DELETE CHECK DATA"},
+    {"This routine will DELETE & DATA", {std::string("CHECK")}, "This routine will DELETE CHECK DATA"},
     // Fixed text fields: cut or padded to their width.
     {" 1) Date:     \\        \\", {date}, " 1) Date:     03-15-1991"},
     {"[\\        \\]", {std::string("")}, "[          ]"},
@@ -355,7 +357,8 @@ const WalkCase walkCases[] = {
      " Ledger Account:     123   OFFICE SUPPLIES     "},
     // A whole text field takes the text as it is, also an empty one.
     {"[&]", {std::string("")}, "[]"},
-    {"[&]", {std::string("A TEXT LONGER THAN ANY FIELD OF THE TEMPLATE")},
+    {"[&]",
+     {std::string("A TEXT LONGER THAN ANY FIELD OF THE TEMPLATE")},
      "[A TEXT LONGER THAN ANY FIELD OF THE TEMPLATE]"},
     // More values than fields: the template starts over, literals included.
     {"Item ##;", {1.0f, 2.0f, 3.0f}, "Item  1;Item  2;Item  3;"},
@@ -491,10 +494,8 @@ TEST_F(TemplateTrapTest, PrintsOnTheScreen) {
 
 TEST_F(TemplateTrapTest, PrintsOnThePrinter) {
     conlib::printTemplate(conlib::printerChannel, "Total Rents ########,.##", {1500.0f});
-    conlib::printTemplate(conlib::printerChannel, "##) &", {5.0f, std::string("RENT")},
-                          conlib::Sep::RunOn);
-    EXPECT_EQ(testing_support::readFile(settings.printer),
-              "Total Rents     1,500.00\r\n 5) RENT");
+    conlib::printTemplate(conlib::printerChannel, "##) &", {5.0f, std::string("RENT")}, conlib::Sep::RunOn);
+    EXPECT_EQ(testing_support::readFile(settings.printer), "Total Rents     1,500.00\r\n 5) RENT");
 }
 
 TEST_F(TemplateTrapTest, FailedPrintWritesNothing) {

@@ -24,17 +24,34 @@ struct CodeCase {
 // Keys that decode the same on every terminal.
 TEST(TerminalKeys, CommonCursesCodes) {
     const CodeCase cases[] = {
-        {ck::F(1), ext(59)},        {ck::F(2), ext(60)},      {ck::F(10), ext(68)},
-        {ck::Up, ext(72)},          {ck::Down, ext(80)},      {ck::Left, ext(75)},
-        {ck::Right, ext(77)},       {ck::Home, ext(71)},      {ck::End, ext(79)},
-        {ck::PPage, ext(73)},       {ck::NPage, ext(81)},     {ck::Ic, ext(82)},
-        {ck::Dc, ext(83)},          {ck::A1, ext(71)},        {ck::A3, ext(73)},
-        {ck::C1, ext(79)},          {ck::C3, ext(81)},        {ck::Find, ext(71)},
-        {ck::Select, ext(79)},      {ck::BTab, ext(15)},      {ck::Enter, "\r"},
+        {ck::F(1), ext(59)},
+        {ck::F(2), ext(60)},
+        {ck::F(10), ext(68)},
+        {ck::Up, ext(72)},
+        {ck::Down, ext(80)},
+        {ck::Left, ext(75)},
+        {ck::Right, ext(77)},
+        {ck::Home, ext(71)},
+        {ck::End, ext(79)},
+        {ck::PPage, ext(73)},
+        {ck::NPage, ext(81)},
+        {ck::Ic, ext(82)},
+        {ck::Dc, ext(83)},
+        {ck::A1, ext(71)},
+        {ck::A3, ext(73)},
+        {ck::C1, ext(79)},
+        {ck::C3, ext(81)},
+        {ck::Find, ext(71)},
+        {ck::Select, ext(79)},
+        {ck::BTab, ext(15)},
+        {ck::Enter, "\r"},
         {ck::Backspace, "\b"},
         // Keys without a value are ignored by the reader.
-        {ck::B2, ""},               {ck::Resize, ""},         {ck::F0, ""},
-        {ck::Max + 7, ""},          {0, ""},
+        {ck::B2, ""},
+        {ck::Resize, ""},
+        {ck::F0, ""},
+        {ck::Max + 7, ""},
+        {0, ""},
     };
     for (KeyProfile profile : {KeyProfile::Xterm, KeyProfile::LinuxConsole})
         for (const CodeCase& c : cases)
@@ -44,11 +61,11 @@ TEST(TerminalKeys, CommonCursesCodes) {
 
 TEST(TerminalKeys, XtermShiftedFunctionKeysAreF13ToF20) {
     const CodeCase cases[] = {
-        {ck::F(13), ext(84)}, {ck::F(14), ext(85)}, {ck::F(15), ext(86)}, {ck::F(16), ext(87)},
-        {ck::F(17), ext(88)}, {ck::F(18), ext(89)}, {ck::F(19), ext(90)}, {ck::F(20), ext(91)},
+        {ck::F(13), ext(84)},  {ck::F(14), ext(85)},  {ck::F(15), ext(86)}, {ck::F(16), ext(87)},
+        {ck::F(17), ext(88)},  {ck::F(18), ext(89)},  {ck::F(19), ext(90)}, {ck::F(20), ext(91)},
         {ck::F(11), ext(133)}, {ck::F(12), ext(134)},  // real F11, F12
-        {ck::F(21), ext(92)}, {ck::F(22), ext(93)},    // Shift-F9, Shift-F10
-        {ck::F(25), ext(94)}, {ck::F(34), ext(103)},   // Ctrl-F1, Ctrl-F10
+        {ck::F(21), ext(92)},  {ck::F(22), ext(93)},   // Shift-F9, Shift-F10
+        {ck::F(25), ext(94)},  {ck::F(34), ext(103)},  // Ctrl-F1, Ctrl-F10
         {ck::F(49), ext(104)},                         // Alt-F1
     };
     for (const CodeCase& c : cases)
@@ -62,15 +79,14 @@ TEST(TerminalKeys, LinuxConsoleShiftedFunctionKeysAreF11ToF18) {
         {ck::F(19), ext(92)}, {ck::F(20), ext(93)}, {ck::F(1), ext(59)},  {ck::F(10), ext(68)},
     };
     for (const CodeCase& c : cases)
-        EXPECT_EQ(keyValueOfCode(c.code, KeyProfile::LinuxConsole), c.value)
-            << "F" << c.code - ck::F0;
+        EXPECT_EQ(keyValueOfCode(c.code, KeyProfile::LinuxConsole), c.value) << "F" << c.code - ck::F0;
 }
 
 TEST(TerminalKeys, ProfileFollowsTerminalName) {
     EXPECT_EQ(keyProfileFor("linux"), KeyProfile::LinuxConsole);
     EXPECT_EQ(keyProfileFor("linux-16color"), KeyProfile::LinuxConsole);
-    for (const char* name : {"xterm-256color", "tmux-256color", "screen", "screen-256color",
-                             "xterm", "vt100", ""})
+    for (const char* name :
+         {"xterm-256color", "tmux-256color", "screen", "screen-256color", "xterm", "vt100", ""})
         EXPECT_EQ(keyProfileFor(name), KeyProfile::Xterm) << name;
 }
 
@@ -81,11 +97,10 @@ TEST(TerminalKeys, RegisteredSequencesDecodeToTheirKeys) {
         int scan;
     };
     const Case expected[] = {
-        {"\033[1;2P", 84},  {"\033[1;2Q", 85},  {"\033[1;2R", 86},  {"\033[1;2S", 87},
-        {"\033[15;2~", 88}, {"\033[17;2~", 89}, {"\033[18;2~", 90}, {"\033[19;2~", 91},
-        {"\033[1;5F", 117}, {"\033[1;5H", 119}, {"\033OP", 59},     {"\033OS", 62},
-        {"\033[15~", 63},   {"\033[21~", 68},   {"\033[A", 72},     {"\033OB", 80},
-        {"\033[H", 71},     {"\033[F", 79},     {"\033[2~", 82},    {"\033[3~", 83},
+        {"\033[1;2P", 84},  {"\033[1;2Q", 85},  {"\033[1;2R", 86},  {"\033[1;2S", 87},  {"\033[15;2~", 88},
+        {"\033[17;2~", 89}, {"\033[18;2~", 90}, {"\033[19;2~", 91}, {"\033[1;5F", 117}, {"\033[1;5H", 119},
+        {"\033OP", 59},     {"\033OS", 62},     {"\033[15~", 63},   {"\033[21~", 68},   {"\033[A", 72},
+        {"\033OB", 80},     {"\033[H", 71},     {"\033[F", 79},     {"\033[2~", 82},    {"\033[3~", 83},
         {"\033[5~", 73},    {"\033[6~", 81},    {"\033[Z", 15},
     };
     struct CharCase {
@@ -110,8 +125,7 @@ TEST(TerminalKeys, RegisteredSequencesDecodeToTheirKeys) {
     }
     // Every registered sequence gives a key.
     for (const KeySequence& k : registered)
-        EXPECT_FALSE(keyValueOfCode(ownKeyCode(k), KeyProfile::Xterm).empty())
-            << k.sequence.substr(1);
+        EXPECT_FALSE(keyValueOfCode(ownKeyCode(k), KeyProfile::Xterm).empty()) << k.sequence.substr(1);
 }
 
 // curses cannot decode a sequence that is the beginning of another one.
@@ -137,19 +151,26 @@ TEST(TerminalKeys, UnknownEscapeSequences) {
         SequenceState state;
     };
     const Case cases[] = {
-        {U"", SequenceState::Partial},         {U"[", SequenceState::Partial},
-        {U"[1;6", SequenceState::Partial},     {U"O", SequenceState::Partial},
-        {U"[1;6A", SequenceState::Complete},   {U"[99~", SequenceState::Complete},
-        {U"[Z", SequenceState::Complete},      {U"OP", SequenceState::Complete},
-        {U"O2P", SequenceState::Complete},     {U"[?1;2c", SequenceState::Complete},
-        {U"[1 q", SequenceState::Complete},    {U"a", SequenceState::NotASequence},
-        {U"Y", SequenceState::NotASequence},   {U"\x1b", SequenceState::NotASequence},
-        {U"[1\x01", SequenceState::NotASequence}, {U"[Ax", SequenceState::NotASequence},
+        {U"", SequenceState::Partial},
+        {U"[", SequenceState::Partial},
+        {U"[1;6", SequenceState::Partial},
+        {U"O", SequenceState::Partial},
+        {U"[1;6A", SequenceState::Complete},
+        {U"[99~", SequenceState::Complete},
+        {U"[Z", SequenceState::Complete},
+        {U"OP", SequenceState::Complete},
+        {U"O2P", SequenceState::Complete},
+        {U"[?1;2c", SequenceState::Complete},
+        {U"[1 q", SequenceState::Complete},
+        {U"a", SequenceState::NotASequence},
+        {U"Y", SequenceState::NotASequence},
+        {U"\x1b", SequenceState::NotASequence},
+        {U"[1\x01", SequenceState::NotASequence},
+        {U"[Ax", SequenceState::NotASequence},
         {U"O\r", SequenceState::NotASequence},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sequenceState(c.afterEsc), c.state)
-            << std::string(c.afterEsc.begin(), c.afterEsc.end());
+        EXPECT_EQ(sequenceState(c.afterEsc), c.state) << std::string(c.afterEsc.begin(), c.afterEsc.end());
 }
 
 TEST(TerminalKeys, TypedCharactersBecomeCp437) {
@@ -158,11 +179,10 @@ TEST(TerminalKeys, TypedCharactersBecomeCp437) {
         std::string value;
     };
     const Case cases[] = {
-        {U'a', "a"},      {U'Z', "Z"},          {U' ', " "},         {13, "\r"},
-        {27, "\x1b"},     {9, "\t"},            {3, "\x03"},         {8, "\b"},
-        {127, "\b"},      {10, "\n"},           {U'é', "\x82"},      {U'═', "\xCD"},
-        {U'ü', "\x81"},   {U'½', "\xAB"},       {0x00A0, "\xFF"},    {U'☺', "\x01"},
-        {U'€', "?"},      {0x0080, "?"},        {0x1F600, "?"},      {0, ""},
+        {U'a', "a"},    {U'Z', "Z"},    {U' ', " "},    {13, "\r"},     {27, "\x1b"},
+        {9, "\t"},      {3, "\x03"},    {8, "\b"},      {127, "\b"},    {10, "\n"},
+        {U'é', "\x82"}, {U'═', "\xCD"}, {U'ü', "\x81"}, {U'½', "\xAB"}, {0x00A0, "\xFF"},
+        {U'☺', "\x01"}, {U'€', "?"},    {0x0080, "?"},  {0x1F600, "?"}, {0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyValueOfChar(c.ch), c.value) << "U+" << std::hex << static_cast<int>(c.ch);
@@ -181,9 +201,8 @@ TEST(TerminalColours, ModeFromColoursAndPairs) {
         ColourMode mode;
     };
     const Case cases[] = {
-        {256, 65536, ColourMode::Sixteen}, {16, 256, ColourMode::Sixteen},
-        {16, 128, ColourMode::Eight},      {8, 64, ColourMode::Eight},
-        {256, 64, ColourMode::Eight},      {8, 63, ColourMode::Mono},
+        {256, 65536, ColourMode::Sixteen}, {16, 256, ColourMode::Sixteen}, {16, 128, ColourMode::Eight},
+        {8, 64, ColourMode::Eight},        {256, 64, ColourMode::Eight},   {8, 63, ColourMode::Mono},
         {0, 0, ColourMode::Mono},          {2, 4, ColourMode::Mono},
     };
     for (const Case& c : cases)
@@ -234,8 +253,7 @@ TEST(TerminalColours, SixteenColoursUseBrightColours) {
     EXPECT_EQ(pairs.size(), 128u);
     EXPECT_EQ(pairColours(lookOf(15, 0, ColourMode::Sixteen).pair, ColourMode::Sixteen),
               std::make_pair(15, 0));
-    EXPECT_EQ(pairColours(lookOf(0, 0, ColourMode::Sixteen).pair, ColourMode::Sixteen),
-              std::make_pair(0, 0));
+    EXPECT_EQ(pairColours(lookOf(0, 0, ColourMode::Sixteen).pair, ColourMode::Sixteen), std::make_pair(0, 0));
 }
 
 TEST(TerminalColours, MonoTerminalKeepsTheDifferences) {
@@ -274,8 +292,7 @@ TEST(TerminalGlyphs, NoByteIsDrawnAsAControlCharacter) {
         {12, U'♀'},  {13, U'♪'},  {27, U'←'},  {31, U'▼'},  {127, U'⌂'}, {205, U'═'},
         {201, U'╔'}, {187, U'╗'}, {186, U'║'}, {196, U'─'}, {219, U'█'}, {255, 0x00A0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(glyphOf(static_cast<std::uint8_t>(c.byte)), c.glyph) << c.byte;
+    for (const Case& c : cases) EXPECT_EQ(glyphOf(static_cast<std::uint8_t>(c.byte)), c.glyph) << c.byte;
 }
 
 // A glyph two columns wide would push the rest of its row off by one.

@@ -19,8 +19,7 @@ const std::string toInput = toMainMenu + "{F3}";
 // The answers of the input screen in the order it asks them.
 struct Answers {
     std::string year = "1991", name = "ACME CO", street = "12 MAIN ST", city = "SPRINGFIELD",
-                county = "GREENE", state = "MO", zip = "65801", employerId = "12-3456789",
-                account = "";
+                county = "GREENE", state = "MO", zip = "65801", employerId = "12-3456789", account = "";
     std::vector<std::string> list() const {
         return {year, name, street, city, county, state, zip, employerId, account};
     }
@@ -51,12 +50,12 @@ std::string keysUpTo(const Answers& a, std::size_t k, const std::string& bad) {
     return keys + bad + "{Enter}";
 }
 
-std::string lineOf(const Answers& a, const std::string& reserved1 = "",
-                   const std::string& reserved2 = "", const std::string& numbers = "0,0,0,0,0,0,0,0,0") {
+std::string lineOf(const Answers& a, const std::string& reserved1 = "", const std::string& reserved2 = "",
+                   const std::string& numbers = "0,0,0,0,0,0,0,0,0") {
     auto q = [](const std::string& s) { return "\"" + s + "\""; };
-    return q(a.name) + "," + q(a.employerId) + "," + q(a.street) + "," + q(a.city) + "," +
-           q(a.county) + "," + q(a.state) + "," + q(a.zip) + "," + q(reserved1) + "," +
-           q(reserved2) + "," + q(a.year) + "," + q(a.account) + "," + numbers + "\r\n";
+    return q(a.name) + "," + q(a.employerId) + "," + q(a.street) + "," + q(a.city) + "," + q(a.county) + "," +
+           q(a.state) + "," + q(a.zip) + "," + q(reserved1) + "," + q(reserved2) + "," + q(a.year) + "," +
+           q(a.account) + "," + numbers + "\r\n";
 }
 
 // BUSI.DAT as the program leaves it: the line and the end-of-text byte.
@@ -178,8 +177,8 @@ TEST(Form1099BusinessInput, StatesThatPass) {
 TEST(Form1099BusinessInput, ADoubleQuoteIsRefusedInEveryField) {
     // BUSI.DAT cannot hold a double quote inside an item: reading it back would split the item.
     const char* refused = "Please do not use double quotes (\").";
-    const char* bad[] = {"1\"85", "ACME \"BEST\" CO", "12 \"A\" ST", "\"", "GREENE\"",
-                         "A\"", "\"65801", "12-\"3", "X\"Y"};
+    const char* bad[] = {"1\"85", "ACME \"BEST\" CO", "12 \"A\" ST", "\"",  "GREENE\"",
+                         "A\"",   "\"65801",          "12-\"3",      "X\"Y"};
     for (std::size_t k = 0; k < std::size(bad); ++k) {
         Program p;
         Answers a;

@@ -178,11 +178,12 @@ TEST(Form1099MainHandler, AnErrorOnTheErrorScreenIsCaughtAgain) {
 
 TEST(Form1099MainHandler, ABusinessFileThatCannotBeWrittenIsReported) {
     Program p;
-    const std::string old = "\"OLD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n\x1a";
+    const std::string old =
+        "\"OLD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n\x1a";
     writeFile(p.dir.file("BUSI.DAT"), old);
     std::filesystem::permissions(p.dir.file("BUSI.DAT"), std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::group_read |
-                                                            std::filesystem::perms::others_read);
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
     testing_support::Unprivileged user(p.dir.path);
     if (user.failed()) GTEST_SKIP() << "cannot drop the privilege to ignore permissions";
     auto r = p.run(toMainMenu + "{F3}" + businessAnswers + "Y");
@@ -243,8 +244,8 @@ TEST(Form1099RecipientHandler, AWriteRefusedReturnsToTheRecipientMenu) {
     const std::string one = recordOf(Recipient{});
     writeFile(p.dir.file("RECIP.DAT"), one);
     std::filesystem::permissions(p.dir.file("RECIP.DAT"), std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::group_read |
-                                                             std::filesystem::perms::others_read);
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
     testing_support::Unprivileged user(p.dir.path);
     if (user.failed()) GTEST_SKIP() << "cannot drop the privilege to ignore permissions";
     const std::string keys = toMainMenu + "{F1}{F1}" + addAndConfirm(Recipient{});

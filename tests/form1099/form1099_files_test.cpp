@@ -41,10 +41,20 @@ std::string liveRecord(const std::string& name) {
 TEST_F(Form1099Files, TheRecipientFieldsLieWhereTheLayoutSays) {
     openRecipientFile(st);
     const RecipientRecord& r = st.recipient;
-    const Field* fields[] = {&r.name,   &r.street,  &r.city,   &r.state,
-                             &r.zip,    &r.rents,   &r.royalties, &r.ssn,
-                             &r.prizes, &r.federalWithholding, &r.fishingBoat, &r.medical,
-                             &r.nonemployeeComp, &r.directSales};
+    const Field* fields[] = {&r.name,
+                             &r.street,
+                             &r.city,
+                             &r.state,
+                             &r.zip,
+                             &r.rents,
+                             &r.royalties,
+                             &r.ssn,
+                             &r.prizes,
+                             &r.federalWithholding,
+                             &r.fishingBoat,
+                             &r.medical,
+                             &r.nonemployeeComp,
+                             &r.directSales};
     const int offsets[] = {0, 20, 40, 55, 57, 67, 77, 87, 98, 108, 118, 128, 138, 148};
     const int widths[] = {20, 20, 15, 2, 10, 10, 10, 11, 10, 10, 10, 10, 10, 1};
     for (std::size_t k = 0; k < std::size(fields); ++k) {
@@ -187,7 +197,8 @@ TEST_F(Form1099Files, AMissingOrShortBusinessFileRaisesItsError) {
     EXPECT_EQ(errorFrom([&] { readBusinessData(st, MainMenu); }), 62);
     EXPECT_EQ(st.business.businessName, "KEPT");
     // The half-read file does not stay in the way of the next read.
-    writeFile(dir.file("BUSI.DAT"), "\"N\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n");
+    writeFile(dir.file("BUSI.DAT"),
+              "\"N\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n");
     readBusinessData(st, MainMenu);
     EXPECT_EQ(st.business.businessName, "N");
 }

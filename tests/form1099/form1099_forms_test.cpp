@@ -46,22 +46,22 @@ std::string formOf(const Business& b, const Payee& p, std::size_t amount1) {
     std::vector<std::pair<std::size_t, std::string>> line18{
         {7, pad(r.city, 15) + pad(r.state, 2) + " " + pad(r.zip, 10)}};
     if (r.directSales == "Y") line18.push_back({65, "X"});
-    return repeated(emptyLine, 5) +                                   // 1-5
-           placed({{7, b.name}, {amount1, m[0]}}) +                    // 6
-           placed({{7, b.street}}) +                                   // 7
-           placed({{7, b.city + ", " + b.state + " " + b.zip}}) +      // 8
-           placed({{amount1, m[1]}}) +                                 // 9
-           emptyLine +                                                 // 10
+    return repeated(emptyLine, 5) +                                                 // 1-5
+           placed({{7, b.name}, {amount1, m[0]}}) +                                 // 6
+           placed({{7, b.street}}) +                                                // 7
+           placed({{7, b.city + ", " + b.state + " " + b.zip}}) +                   // 8
+           placed({{amount1, m[1]}}) +                                              // 9
+           emptyLine +                                                              // 10
            placed({{7, b.employerId}, {25, r.ssn}, {amount1, m[2]}, {55, m[3]}}) +  // 11
-           emptyLine +                                                 // 12
-           placed({{7, pad(r.name, 20)}, {amount1, m[4]}, {55, m[5]}}) +  // 13
-           repeated(emptyLine, 2) +                                    // 14-15
-           placed({{7, pad(r.street, 20)}, {amount1, m[6]}}) +         // 16
-           emptyLine +                                                 // 17
-           placed(line18) +                                            // 18
-           emptyLine +                                                 // 19
-           placed({{7, b.account}}) +                                  // 20
-           repeated(emptyLine, 2);                                     // 21-22
+           emptyLine +                                                              // 12
+           placed({{7, pad(r.name, 20)}, {amount1, m[4]}, {55, m[5]}}) +            // 13
+           repeated(emptyLine, 2) +                                                 // 14-15
+           placed({{7, pad(r.street, 20)}, {amount1, m[6]}}) +                      // 16
+           emptyLine +                                                              // 17
+           placed(line18) +                                                         // 18
+           emptyLine +                                                              // 19
+           placed({{7, b.account}}) +                                               // 20
+           repeated(emptyLine, 2);                                                  // 21-22
 }
 
 std::string irsForm(const Business& b, const Payee& p) { return formOf(b, p, 41); }
@@ -95,7 +95,6 @@ struct OnFile {
     // The printer's status word from now on, also in the middle of a run.
     void printerStatus(const std::string& word) const { writeFile(p.settings.printerStatus, word); }
 };
-
 
 }  // namespace
 
@@ -134,17 +133,18 @@ TEST(Form1099IrsForms, TheFirstFormLineByLine) {
     const auto lines = linesOf(s.printed());
     ASSERT_GE(lines.size(), 23u);
     // lines[0] is the printer check's empty line; the form starts after Esc "9".
-    EXPECT_EQ(lines[1], "\x1b" "9");
+    EXPECT_EQ(lines[1], "\x1b"
+                        "9");
     for (int k = 2; k <= 5; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], "") << k;
     // Rents of 1234.5 from column 42.
     EXPECT_EQ(lines[6], "       ACME CO" + std::string(27, ' ') + "    1,234.50");
     EXPECT_EQ(lines[7], "       500 FIRST AVE");
     EXPECT_EQ(lines[8], "       SPRINGFIELD, MO 65801");
     EXPECT_EQ(lines[9], std::string(41, ' ') + "       10.00");
-    EXPECT_EQ(lines[11], "       12-3456789" + std::string(8, ' ') + "111-11-1111" +
-                             std::string(5, ' ') + "        0.00" + "  " + "        5.50");
-    EXPECT_EQ(lines[13], "       ALICE ADAMS" + std::string(9 + 14, ' ') + "        0.00" + "  " +
-                             "      100.00");
+    EXPECT_EQ(lines[11], "       12-3456789" + std::string(8, ' ') + "111-11-1111" + std::string(5, ' ') +
+                             "        0.00" + "  " + "        5.50");
+    EXPECT_EQ(lines[13],
+              "       ALICE ADAMS" + std::string(9 + 14, ' ') + "        0.00" + "  " + "      100.00");
     EXPECT_EQ(lines[16], "       1 ALI ST" + std::string(12 + 14, ' ') + "    2,500.00");
     EXPECT_EQ(lines[18], "       AUSTIN         TX 78701-1234" + std::string(30, ' ') + "X");
     EXPECT_EQ(lines[20], "       A-100");
@@ -159,15 +159,15 @@ TEST(Form1099ContinuousForms, PrintTheSameFormsOneColumnFurtherRightWithoutPause
     EXPECT_EQ(row(end, 2), "");
     EXPECT_EQ(row(end, 3), "Press {ENTER} to return to the Menu");
     EXPECT_EQ(end.polls, 6);
-    const std::string forms = continuousForm(b, f[0]) + continuousForm(b, f[1]) +
-                              continuousForm(b, f[2]) + continuousForm(b, f[3]);
+    const std::string forms =
+        continuousForm(b, f[0]) + continuousForm(b, f[1]) + continuousForm(b, f[2]) + continuousForm(b, f[3]);
     EXPECT_EQ(s.printed(), printerCheck + forms);
     EXPECT_EQ(linesOf(forms).size(), 88u);
     const auto lines = linesOf(forms);
     // Rents of 1234.5 from column 43; the second amount column stays at 56.
     EXPECT_EQ(lines[5], "       ACME CO" + std::string(28, ' ') + "    1,234.50");
-    EXPECT_EQ(lines[10], "       12-3456789" + std::string(8, ' ') + "111-11-1111" +
-                             std::string(6, ' ') + "        0.00" + " " + "        5.50");
+    EXPECT_EQ(lines[10], "       12-3456789" + std::string(8, ' ') + "111-11-1111" + std::string(6, ' ') +
+                             "        0.00" + " " + "        5.50");
 
     writeFile(s.p.dir.file("LPT1.PRN"), "");
     auto menu = s.run(Typing().type(toReports + "{F3}{Enter}{Enter}"));
@@ -182,8 +182,7 @@ TEST(Form1099ContinuousForms, TheWorkingScreen) {
     EXPECT_EQ(row(working, 1), "Working ......");
     EXPECT_EQ(row(working, 5), "Press {P} to Pause");
     EXPECT_EQ(row(working, 6), "Press {Esc} to quit");
-    for (int n : {2, 3, 4, 7, 8})
-        EXPECT_EQ(row(working, n), "") << n;
+    for (int n : {2, 3, 4, 7, 8}) EXPECT_EQ(row(working, n), "") << n;
     EXPECT_FALSE(working.cursorVisible);
     // Nothing is shown per form.
     EXPECT_EQ(screenText(r.atPoll.at(6)), screenText(working));
@@ -254,11 +253,11 @@ TEST(Form1099IrsForms, EscAtTheAlignmentScreenStartsTheProgramAgain) {
 TEST(Form1099Forms, EscBetweenFormsFinishesTheFormAndGoesToTheReportsMenuEntry) {
     struct Case {
         const char* command;
-        int poll;            // the poll that finds Esc
-        std::size_t forms;   // forms printed before it
+        int poll;           // the poll that finds Esc
+        std::size_t forms;  // forms printed before it
     };
-    const Case cases[] = {{"{F2}", 1, 0}, {"{F2}", 2, 1}, {"{F2}", 4, 2}, {"{F2}", 5, 3},
-                          {"{F3}", 3, 2}, {"{F3}", 6, 4}};
+    const Case cases[] = {{"{F2}", 1, 0}, {"{F2}", 2, 1}, {"{F2}", 4, 2},
+                          {"{F2}", 5, 3}, {"{F3}", 3, 2}, {"{F3}", 6, 4}};
     for (const Case& c : cases) {
         OnFile s;
         Typing t;
@@ -330,15 +329,12 @@ TEST(Form1099Forms, APlacementAddsNothingWhenTheLineIsAlreadyPastIt) {
     const std::string zero = "        0.00";
     const Case cases[] = {
         // 17 characters leave one blank before the social security number at column 26.
-        {std::string(17, 'E'), std::string(33, 'N'),
-         "       " + std::string(33, 'N') + " " + zero,
+        {std::string(17, 'E'), std::string(33, 'N'), "       " + std::string(33, 'N') + " " + zero,
          "       " + std::string(17, 'E') + " 123-45-6789" + "     " + zero + "  " + "        5.50"},
         // 18 characters: the number starts right after, in column 26; 34: rents right after.
-        {std::string(18, 'E'), std::string(34, 'N'),
-         "       " + std::string(34, 'N') + zero,
+        {std::string(18, 'E'), std::string(34, 'N'), "       " + std::string(34, 'N') + zero,
          "       " + std::string(18, 'E') + "123-45-6789" + "     " + zero + "  " + "        5.50"},
-        {std::string(25, 'E'), std::string(40, 'N'),
-         "       " + std::string(40, 'N') + zero,
+        {std::string(25, 'E'), std::string(40, 'N'), "       " + std::string(40, 'N') + zero,
          "       " + std::string(25, 'E') + "123-45-6789" + zero + "        5.50"},
     };
     for (const Case& c : cases) {
@@ -386,8 +382,8 @@ TEST(Form1099Forms, AnEmptyRecipientFileEndsAtOnceWithNothingPrinted) {
 
 TEST(Form1099Forms, ARecipientBehindAnEmptyRecordIsNeverReached) {
     OnFile s;
-    writeFile(s.p.dir.file("RECIP.DAT"), recordOf(s.payees[0].r) + std::string(149, '\0') +
-                                             recordOf(s.payees[1].r));
+    writeFile(s.p.dir.file("RECIP.DAT"),
+              recordOf(s.payees[0].r) + std::string(149, '\0') + recordOf(s.payees[1].r));
     s.run(Typing().type(toReports + "{F3}{Enter}"));
     EXPECT_EQ(s.printed(), printerCheck + continuousForm(s.business, s.payees[0]));
 }
@@ -418,7 +414,9 @@ TEST(Form1099Forms, APrinterThatGoesOffLineStopsTheFormsAndTheEntryTriesAgain) {
         EXPECT_EQ(row(back, 4), reportsMenuRow4) << command;
         EXPECT_EQ(s.printed(), printerCheck + firstForm + printerCheck) << command;
         writeFile(s.p.dir.file("LPT1.PRN"), "");
-        s.run(Typing(t).then([&s] { s.printerStatus("ready"); }).type(std::string("{Enter}") + command + "{Enter}"));
+        s.run(Typing(t)
+                  .then([&s] { s.printerStatus("ready"); })
+                  .type(std::string("{Enter}") + command + "{Enter}"));
         EXPECT_EQ(s.printed().substr(0, 4 + firstForm.size() + 4 + firstForm.size()),
                   printerCheck + firstForm + printerCheck + firstForm)
             << command;
@@ -430,7 +428,8 @@ TEST(Form1099Forms, OutOfPaperWhileFormsPrintShowsItsMessage) {
     auto r = s.run(Typing().type(toReports + "{F2}{Enter}").onPoll(3, [&s] { s.printerStatus("paper"); }));
     EXPECT_EQ(row(r, 3), "Error  27");
     EXPECT_EQ(row(r, 10), "         Printer is out of paper");
-    EXPECT_EQ(s.printed(), printerCheck + irsForm(s.business, s.payees[0]) + irsForm(s.business, s.payees[1]));
+    EXPECT_EQ(s.printed(),
+              printerCheck + irsForm(s.business, s.payees[0]) + irsForm(s.business, s.payees[1]));
 }
 
 TEST(Form1099Forms, AMissingBusinessFileIsAskedForAndTheFormsGoOn) {
@@ -444,8 +443,8 @@ TEST(Form1099Forms, AMissingBusinessFileIsAskedForAndTheFormsGoOn) {
                "64801{Enter}98-7654321{Enter}{Enter}Y");
         auto r = s.run(t);
         const bool irs = std::string(command) == "{F2}";
-        EXPECT_EQ(row(r, 1), irs ? "Printing 1099 MISC - IRS Supplied Forms"
-                                 : "Printing 1099 MISC - Continuous Forms")
+        EXPECT_EQ(row(r, 1),
+                  irs ? "Printing 1099 MISC - IRS Supplied Forms" : "Printing 1099 MISC - Continuous Forms")
             << command;
         Business now;
         now.name = "NEW CO";

@@ -139,8 +139,8 @@ TEST(Form1099MainMenu, IsLaidOutAsItsScreen) {
 }
 
 TEST(Form1099MainMenu, KeysWithoutAChoiceBeepAndRedrawTheMenu) {
-    for (const char* key : {"{F7}", "{F8}", "{F9}", "0", "7", "8", "9", "{Enter}", "{Esc}", "{F10}",
-                            "X", "{Shift-F1}", "{Up}"}) {
+    for (const char* key : {"{F7}", "{F8}", "{F9}", "0", "7", "8", "9", "{Enter}", "{Esc}", "{F10}", "X",
+                            "{Shift-F1}", "{Up}"}) {
         Program p;
         auto r = p.run(toMainMenu + key);
         EXPECT_EQ(r.beeps, 1) << key;
@@ -154,7 +154,8 @@ TEST(Form1099MainMenu, DigitKeysAreTheFunctionKeys) {
     auto byKey = p.run(toMainMenu + "{F5}");
     auto byDigit = p.run(toMainMenu + "5");
     EXPECT_EQ(screenText(byKey.screen), screenText(byDigit.screen));
-    EXPECT_EQ(row(byDigit, 1), "This is the Main Menu.  From this menu, you can make the following selections:");
+    EXPECT_EQ(row(byDigit, 1),
+              "This is the Main Menu.  From this menu, you can make the following selections:");
 }
 
 TEST(Form1099MainMenu, F2LeadsToTheReportsMenuThroughItsChecks) {
@@ -278,8 +279,9 @@ TEST(Form1099Prompts, CenterTextLeavesTheOddColumnOnTheRight) {
         const char* text;
         std::size_t blanks;
     };
-    const Case cases[] = {{"OSPREY", 37}, {"MAIN MENU", 35}, {"1985 Version", 34}, {"", 40},
-                          {"UPDATE RECIPIENT DATA", 29}, {"X", 39}};
+    const Case cases[] = {
+        {"OSPREY", 37}, {"MAIN MENU", 35}, {"1985 Version", 34}, {"", 40}, {"UPDATE RECIPIENT DATA", 29},
+        {"X", 39}};
     for (const Case& c : cases)
         EXPECT_EQ(conlib::centerText(c.text), std::string(c.blanks, ' ') + c.text) << c.text;
     EXPECT_EQ(conlib::centerText(std::string(85, 'X')), std::string(85, 'X'));
@@ -291,10 +293,26 @@ TEST(Form1099Prompts, NumericValueReadsTheNumberATextBeginsWith) {
         float value;
     };
     const Case cases[] = {
-        {"", 0},          {" ", 0},        {"ABC", 0},       {"12", 12},      {" 12 ", 12},
-        {"1 2", 12},      {"12ABC", 12},   {"-3.5", -3.5f},  {"+7", 7},       {".25", 0.25f},
-        {"1234.56", 1234.56f}, {"1E3", 1000}, {"2.5D2", 250}, {"12E", 12},    {"1e-2", 0.01f},
-        {"3.9", 3.9f},    {"-", 0},        {".", 0},         {"1.2.3", 1.2f}, {"1,000", 1},
+        {"", 0},
+        {" ", 0},
+        {"ABC", 0},
+        {"12", 12},
+        {" 12 ", 12},
+        {"1 2", 12},
+        {"12ABC", 12},
+        {"-3.5", -3.5f},
+        {"+7", 7},
+        {".25", 0.25f},
+        {"1234.56", 1234.56f},
+        {"1E3", 1000},
+        {"2.5D2", 250},
+        {"12E", 12},
+        {"1e-2", 0.01f},
+        {"3.9", 3.9f},
+        {"-", 0},
+        {".", 0},
+        {"1.2.3", 1.2f},
+        {"1,000", 1},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(conlib::numericValue(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(conlib::numericValue("1E40")));

@@ -133,8 +133,8 @@ TEST(Form1099Add, OneRecipientInANewFileIsExactly149Bytes) {
 
 TEST(Form1099Add, ThreeInARowAreRecipientsOneTwoAndThree) {
     Program p;
-    auto r = p.run(toAdd + addAndConfirm(Recipient{}) + addAndConfirm(second()) +
-                   addAndConfirm(third()) + "{Enter}");
+    auto r = p.run(toAdd + addAndConfirm(Recipient{}) + addAndConfirm(second()) + addAndConfirm(third()) +
+                   "{Enter}");
     EXPECT_EQ(p.recipients(), threeRecords());
     EXPECT_EQ(row(r, 6), std::string(29, ' ') + "UPDATE RECIPIENT DATA");
 }
@@ -203,13 +203,30 @@ TEST(Form1099Add, RefusedAnswersAreAskedAgainWithoutAMessage) {
         const char* bad;
     };
     const Case cases[] = {
-        {2, ""},  {2, "1SPRINGFIELD"}, {2, "-X"},  {2, "\" X\""},            // city
-        {3, ""},  {3, "1"},            {3, "?"},                             // state
-        {5, ""},  {5, "123456789"},    {5, "123-456-789"}, {5, "12-345-6789"}, // ssn
-        {5, "123-45-67890"},           {5, "\" 23-45-6789\""}, {5, "123-45-678"},
-        {6, "ABC"}, {6, "12ABC"},      {6, "1E39"}, {6, "1,50"},              // amounts
+        {2, ""},
+        {2, "1SPRINGFIELD"},
+        {2, "-X"},
+        {2, "\" X\""},  // city
+        {3, ""},
+        {3, "1"},
+        {3, "?"},  // state
+        {5, ""},
+        {5, "123456789"},
+        {5, "123-456-789"},
+        {5, "12-345-6789"},  // ssn
+        {5, "123-45-67890"},
+        {5, "\" 23-45-6789\""},
+        {5, "123-45-678"},
+        {6, "ABC"},
+        {6, "12ABC"},
+        {6, "1E39"},
+        {6, "1,50"},  // amounts
         {12, "X"},
-        {13, ""}, {13, "X"},           {13, "YES"}, {13, "1"}, {13, "NO"},    // direct sales
+        {13, ""},
+        {13, "X"},
+        {13, "YES"},
+        {13, "1"},
+        {13, "NO"},  // direct sales
     };
     const Recipient rec;
     for (const Case& c : cases) {
@@ -262,8 +279,12 @@ TEST(Form1099Add, AmountsAreTakenAsTypedOnACheck) {
         const char* typed;
         float value;
     };
-    const Case cases[] = {{"", 0},        {"-5", -5},           {"1E3", 1000},
-                          {"0.1", 0.1f},  {"99999.99", 99999.99f}, {"$1,500.00", 1500},
+    const Case cases[] = {{"", 0},
+                          {"-5", -5},
+                          {"1E3", 1000},
+                          {"0.1", 0.1f},
+                          {"99999.99", 99999.99f},
+                          {"$1,500.00", 1500},
                           {"12,345.67", 12345.67f}};
     for (const Case& c : cases) {
         Program p;
@@ -354,12 +375,17 @@ TEST(Form1099Change, EachChoiceShowsItsValueAndStoresTheAnswer) {
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "", 67, amount(1234.56f)},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "0", 67, amount(0)},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "99.5", 67, amount(99.5f)},
-        {"8", "Royalities are " + money(10), "Royalties:                        $", "$1,500.00", 77, amount(1500)},
+        {"8", "Royalities are " + money(10), "Royalties:                        $", "$1,500.00", 77,
+         amount(1500)},
         {"9", "Prizes are " + money(0), "Prizes and Awards:                $", "12", 98, amount(12)},
-        {"10", "Fishing proceeds are " + money(0), "Fishing Boat proceeds:            $", "8", 118, amount(8)},
-        {"11", "Medical payments are " + money(100), "Medical and Health Care payments: $", "7.25", 128, amount(7.25f)},
-        {"12", "Non Employee Compensation is " + money(2500), "Nonemployee Compensation:         $", "6E3", 138, amount(6000)},
-        {"13", "Federal Withholding is " + money(5.5f), "Federal Withholding Amount:       $", "-1", 108, amount(-1)},
+        {"10", "Fishing proceeds are " + money(0), "Fishing Boat proceeds:            $", "8", 118,
+         amount(8)},
+        {"11", "Medical payments are " + money(100), "Medical and Health Care payments: $", "7.25", 128,
+         amount(7.25f)},
+        {"12", "Non Employee Compensation is " + money(2500), "Nonemployee Compensation:         $", "6E3",
+         138, amount(6000)},
+        {"13", "Federal Withholding is " + money(5.5f), "Federal Withholding Amount:       $", "-1", 108,
+         amount(-1)},
         {"14", "Direct Sales is Y", "Direct Sales over $5000 (Y/N):", "", 148, "Y"},
         {"14", "Direct Sales is Y", "Direct Sales over $5000 (Y/N):", "X", 148, "X"},
     };
@@ -424,8 +450,10 @@ TEST(Form1099Change, AWrongSocialSecurityNumberGetsItsMessage) {
         writeFile(p.dir.file("RECIP.DAT"), threeRecords());
         auto r = p.run(toRecipientMenu + "{F2}1{Enter}6{Enter}" + bad + "{Enter}");
         EXPECT_EQ(r.beeps, 1) << bad;
-        EXPECT_EQ(row(r, 1), std::string(20, ' ') + "You have made an error entering the SOCIAL SECURITY NUMBER.");
-        EXPECT_EQ(row(r, 2), std::string(20, ' ') + "Please check the number of characters and proper placement");
+        EXPECT_EQ(row(r, 1),
+                  std::string(20, ' ') + "You have made an error entering the SOCIAL SECURITY NUMBER.");
+        EXPECT_EQ(row(r, 2),
+                  std::string(20, ' ') + "Please check the number of characters and proper placement");
         EXPECT_EQ(row(r, 3), std::string(20, ' ') + "of hyphens.");
         EXPECT_EQ(row(r, 4), "SS Number is 123-45-6789");
         EXPECT_EQ(row(r, 5), "");
@@ -589,6 +617,5 @@ TEST(Form1099Checks, EachKindOfCheck) {
         {CheckKind::SocialSecurity, "123-45-678", false},
         {CheckKind::SocialSecurity, "123-45-67890", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(form1099::passesCheck(c.kind, c.answer), c.passes) << c.answer;
+    for (const Case& c : cases) EXPECT_EQ(form1099::passesCheck(c.kind, c.answer), c.passes) << c.answer;
 }

@@ -12,16 +12,15 @@
 namespace form1099_test {
 
 struct Business {
-    std::string name = "ACME CO", employerId = "12-3456789", street = "500 FIRST AVE",
-                city = "SPRINGFIELD", county = "GREENE", state = "MO", zip = "65801", year = "1991",
-                account = "A-100";
+    std::string name = "ACME CO", employerId = "12-3456789", street = "500 FIRST AVE", city = "SPRINGFIELD",
+                county = "GREENE", state = "MO", zip = "65801", year = "1991", account = "A-100";
 };
 
 // The one line of BUSI.DAT holding b.
 inline std::string businessLine(const Business& b) {
     auto q = [](const std::string& s) { return "\"" + s + "\","; };
-    return q(b.name) + q(b.employerId) + q(b.street) + q(b.city) + q(b.county) + q(b.state) +
-           q(b.zip) + q("") + q("") + q(b.year) + q(b.account) + "0,0,0,0,0,0,0,0,0\r\n\x1a";
+    return q(b.name) + q(b.employerId) + q(b.street) + q(b.city) + q(b.county) + q(b.state) + q(b.zip) +
+           q("") + q("") + q(b.year) + q(b.account) + "0,0,0,0,0,0,0,0,0\r\n\x1a";
 }
 
 // A recipient of the tests and the twelve characters each of its amounts prints as.
@@ -53,19 +52,39 @@ inline std::vector<Payee> fourPayees() {
     const std::string zero = "        0.00";
     return {
         payee("ALICE ADAMS", "111-11-1111",
-              {{{"1234.5", "    1,234.50"}, {"10", "       10.00"}, {"0", zero}, {"5.5", "        5.50"},
-                {"", zero}, {"100", "      100.00"}, {"2500", "    2,500.00"}}},
+              {{{"1234.5", "    1,234.50"},
+                {"10", "       10.00"},
+                {"0", zero},
+                {"5.5", "        5.50"},
+                {"", zero},
+                {"100", "      100.00"},
+                {"2500", "    2,500.00"}}},
               "Y"),
         payee("BOB BROWN", "222-22-2222",
-              {{{"", zero}, {"", zero}, {"750.25", "      750.25"}, {"", zero},
-                {"12000", "   12,000.00"}, {"", zero}, {"", zero}}},
+              {{{"", zero},
+                {"", zero},
+                {"750.25", "      750.25"},
+                {"", zero},
+                {"12000", "   12,000.00"},
+                {"", zero},
+                {"", zero}}},
               "N"),
         payee("CAROL CHEN", "333-33-3333",
-              {{{"1000000", "1,000,000.00"}, {"", zero}, {"", zero}, {"99.99", "       99.99"},
-                {"", zero}, {"", zero}, {"0.5", "        0.50"}}},
+              {{{"1000000", "1,000,000.00"},
+                {"", zero},
+                {"", zero},
+                {"99.99", "       99.99"},
+                {"", zero},
+                {"", zero},
+                {"0.5", "        0.50"}}},
               "Y"),
         payee("DAVID DIAZ", "444-44-4444",
-              {{{"", zero}, {"", zero}, {"", zero}, {"", zero}, {"", zero}, {"", zero},
+              {{{"", zero},
+                {"", zero},
+                {"", zero},
+                {"", zero},
+                {"", zero},
+                {"", zero},
                 {"600", "      600.00"}}},
               " "),
     };
@@ -82,6 +101,7 @@ inline std::string recipientFile(const std::vector<Payee>& payees, std::size_t d
 }
 
 // The bytes the reports menu entry sends to wake the printer.
-inline const std::string printerCheck = "\r\n\x1b" "9";
+inline const std::string printerCheck = "\r\n\x1b"
+                                        "9";
 
 }  // namespace form1099_test

@@ -22,12 +22,10 @@ namespace {
 const std::string toReports = toMainMenu + "{F2}";
 const std::string reportsMenuRow4 = std::string(34, ' ') + "REPORTS MENU";
 const std::string mainMenuRow4 = std::string(35, ' ') + "MAIN MENU";
-const std::string footer =
-    "Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc}";
+const std::string footer = "Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc}";
 const std::string businessAnswers =
     "1992{Enter}NEW CO{Enter}9 ELM ST{Enter}JOPLIN{Enter}JASPER{Enter}MO{Enter}"
     "64801{Enter}98-7654321{Enter}{Enter}";
-
 
 // Recipient number k of a long file.
 Recipient numbered(int k) {
@@ -293,9 +291,9 @@ TEST(Form1099RecipientList, F10PrintsTheWholeListFiftyLinesToAPage) {
     OnFile s(fileOf(105));
     // F10 at the first screen page: the list from its first entry on the printer.
     auto r = s.run(toReports + "{F1}{F10}");
-    EXPECT_EQ(s.printed(), printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" +
-                               listHeaderBytes + printedLines(51, 100) + "\x8c" + listHeaderBytes +
-                               printedLines(101, 105) + "\x8c");
+    EXPECT_EQ(s.printed(), printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes +
+                               printedLines(51, 100) + "\x8c" + listHeaderBytes + printedLines(101, 105) +
+                               "\x8c");
     // The screen still shows the first page; the footer covers the printer message with
     // cells of code 0.
     expectListRows(r.screen, 1, 17, "after printing");
@@ -324,8 +322,8 @@ TEST(Form1099RecipientList, F10AtTheLastFooterAndFiftyExactly) {
     // another page break.
     OnFile fifty(fileOf(50));
     fifty.run(toReports + "{F1}{Enter}{Enter}{F10}");
-    EXPECT_EQ(fifty.printed(), printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" +
-                                   listHeaderBytes + "\x8c");
+    EXPECT_EQ(fifty.printed(),
+              printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes + "\x8c");
 }
 
 TEST(Form1099RecipientList, ThePrinterMessageWhileTheListGoesOut) {
@@ -442,9 +440,8 @@ TEST(Form1099RecipientList, GoesOnPastEightHundredRecipients) {
     EXPECT_NE(bytes.find(listLine(801, numbered(801).name, numbered(801).ssn) + "\r\n" +
                          listLine(802, numbered(802).name, numbered(802).ssn) + "\r\n"),
               std::string::npos);
-    EXPECT_NE(bytes.find(listLine(999, numbered(999).name, numbered(999).ssn) + "\r\n" +
-                         "     %1000      " + pad(numbered(1000).name, 20) + "     " +
-                         pad(numbered(1000).ssn, 12) + " \r\n"),
+    EXPECT_NE(bytes.find(listLine(999, numbered(999).name, numbered(999).ssn) + "\r\n" + "     %1000      " +
+                         pad(numbered(1000).name, 20) + "     " + pad(numbered(1000).ssn, 12) + " \r\n"),
               std::string::npos);
     EXPECT_NE(bytes.find("     %1001      " + pad(numbered(1001).name, 20)), std::string::npos);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x8c'), 21);
@@ -464,11 +461,14 @@ TEST(Form1099Totals, NoRecipientsGiveSevenZeroLines) {
     EXPECT_EQ(row(r, 2), "");
     EXPECT_EQ(row(r, 3), totalsTitleRow);
     EXPECT_EQ(row(r, 4), "");
-    const char* labels[] = {"Total Rents", "Total Royalities", "Total Prizes",
-                            "Total Federal Tax Withheld", "Total Fishing Boat",
-                            "Total Medical Payments", "Total Nonemployee Compensation"};
-    for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(row(r, 5 + k), pad(labels[k], 32) + "        0.00") << labels[k];
+    const char* labels[] = {"Total Rents",
+                            "Total Royalities",
+                            "Total Prizes",
+                            "Total Federal Tax Withheld",
+                            "Total Fishing Boat",
+                            "Total Medical Payments",
+                            "Total Nonemployee Compensation"};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(row(r, 5 + k), pad(labels[k], 32) + "        0.00") << labels[k];
     for (int n = 12; n <= 24; ++n) EXPECT_EQ(row(r, n), "") << n;
     expectFooter(r.screen, "totals");
     EXPECT_EQ(r.polls, 1);
@@ -480,12 +480,9 @@ TEST(Form1099Totals, SumEveryBoxOfTheLiveRecipients) {
     auto r = s.run(toReports + "{F4}");
     expectGolden("form1099_totals", screenText(r.screen));
     const std::string expected[] = {
-        "Total Rents                     1,001,234.50",
-        "Total Royalities                       10.00",
-        "Total Prizes                          750.25",
-        "Total Federal Tax Withheld            105.49",
-        "Total Fishing Boat                 12,000.00",
-        "Total Medical Payments                100.00",
+        "Total Rents                     1,001,234.50", "Total Royalities                       10.00",
+        "Total Prizes                          750.25", "Total Federal Tax Withheld            105.49",
+        "Total Fishing Boat                 12,000.00", "Total Medical Payments                100.00",
         "Total Nonemployee Compensation      3,100.50",
     };
     for (int k = 0; k < 7; ++k) EXPECT_EQ(row(r, 5 + k), expected[k]) << k;
@@ -512,16 +509,21 @@ TEST(Form1099Totals, AreExactToTheCentOverManyRecipients) {
     }
     OnFile s(file);
     auto r = s.run(toReports + "{F4}");
-    const char* labels[] = {"Total Rents", "Total Royalities", "Total Prizes",
-                            "Total Federal Tax Withheld", "Total Fishing Boat",
-                            "Total Medical Payments", "Total Nonemployee Compensation"};
+    const char* labels[] = {"Total Rents",
+                            "Total Royalities",
+                            "Total Prizes",
+                            "Total Federal Tax Withheld",
+                            "Total Fishing Boat",
+                            "Total Medical Payments",
+                            "Total Nonemployee Compensation"};
     for (std::size_t box = 0; box < 7; ++box) {
         std::string whole = std::to_string(cents[box] / 100);
         for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
             whole.insert(static_cast<std::size_t>(at), ",");
         const std::string amount = whole + "." + std::to_string(100 + cents[box] % 100).substr(1);
         ASSERT_LE(amount.size(), 12u);
-        EXPECT_EQ(row(r, 5 + static_cast<int>(box)), pad(labels[box], 32) + std::string(12 - amount.size(), ' ') + amount)
+        EXPECT_EQ(row(r, 5 + static_cast<int>(box)),
+                  pad(labels[box], 32) + std::string(12 - amount.size(), ' ') + amount)
             << labels[box];
     }
 }
@@ -529,15 +531,14 @@ TEST(Form1099Totals, AreExactToTheCentOverManyRecipients) {
 TEST(Form1099Totals, F10PrintsTheSameReport) {
     OnFile s(recipientFile(fourPayees(), 2));
     auto r = s.run(toReports + "{F4}{F10}");
-    const std::string report =
-        "\r\n\r\nTotals for 1099's on file for ACME CO\r\n\r\n"
-        "Total Rents                     1,001,234.50\r\n"
-        "Total Royalities                       10.00\r\n"
-        "Total Prizes                          750.25\r\n"
-        "Total Federal Tax Withheld            105.49\r\n"
-        "Total Fishing Boat                 12,000.00\r\n"
-        "Total Medical Payments                100.00\r\n"
-        "Total Nonemployee Compensation      3,100.50\r\n";
+    const std::string report = "\r\n\r\nTotals for 1099's on file for ACME CO\r\n\r\n"
+                               "Total Rents                     1,001,234.50\r\n"
+                               "Total Royalities                       10.00\r\n"
+                               "Total Prizes                          750.25\r\n"
+                               "Total Federal Tax Withheld            105.49\r\n"
+                               "Total Fishing Boat                 12,000.00\r\n"
+                               "Total Medical Payments                100.00\r\n"
+                               "Total Nonemployee Compensation      3,100.50\r\n";
     EXPECT_EQ(s.printed(), printerCheck + report);
     EXPECT_EQ(r.screen.rowBytes(24), std::string(45, '\0') + std::string(35, ' '));
     expectFooter(r.screen, "after printing");

@@ -46,8 +46,8 @@ inline std::string amount(float v) { return bsf(v) + std::string(6, ' '); }
 
 // A recipient as entered, in the order Add asks for the fields.
 struct Recipient {
-    std::string name = "JOHN SMITH", street = "12 MAIN ST", city = "SPRINGFIELD", state = "IL",
-                zip = "62701", ssn = "123-45-6789";
+    std::string name = "JOHN SMITH", street = "12 MAIN ST", city = "SPRINGFIELD", state = "IL", zip = "62701",
+                ssn = "123-45-6789";
     // rents, royalties, prizes, federal withholding, fishing boat, medical, nonemployee.
     std::array<std::string, 7> amounts{"1234.56", "10", "0", "5.5", "", "100", "2500"};
     std::string directSales = "Y";
@@ -55,8 +55,8 @@ struct Recipient {
 
 // The keys that answer every field of Add for r (then "Is this right" still waits).
 inline std::string addKeys(const Recipient& r) {
-    std::string k = r.name + "{Enter}" + r.street + "{Enter}" + r.city + "{Enter}" + r.state +
-                    "{Enter}" + r.zip + "{Enter}" + r.ssn + "{Enter}";
+    std::string k = r.name + "{Enter}" + r.street + "{Enter}" + r.city + "{Enter}" + r.state + "{Enter}" +
+                    r.zip + "{Enter}" + r.ssn + "{Enter}";
     for (const std::string& a : r.amounts) k += a + "{Enter}";
     return k + r.directSales + "{Enter}";
 }
@@ -75,9 +75,8 @@ inline std::string recordOf(const Recipient& r) {
 // The deleted form of a record: every byte listed, nonemployee compensation and flag kept.
 inline std::string deletedFormOf(const std::string& record) {
     auto fifteens = [](std::size_t n) { return std::string(n, '\x0F'); };
-    return fifteens(20) + fifteens(20) + fifteens(15) + fifteens(2) + fifteens(10) + amount(0) +
-           amount(0) + fifteens(11) + amount(0) + amount(0) + amount(0) + amount(0) +
-           record.substr(138, 11);
+    return fifteens(20) + fifteens(20) + fifteens(15) + fifteens(2) + fifteens(10) + amount(0) + amount(0) +
+           fifteens(11) + amount(0) + amount(0) + amount(0) + amount(0) + record.substr(138, 11);
 }
 
 // Main menu F1, then F1 again: Add, with recipient r entered and confirmed.

@@ -18,9 +18,9 @@
 namespace form1099_test {
 
 struct Typing {
-    std::vector<std::string> keys;                                     // for the waits, in order
+    std::vector<std::string> keys;                                        // for the waits, in order
     std::map<std::size_t, std::vector<std::function<void()>>> beforeKey;  // by index in keys
-    std::map<int, std::string> pollKeys;                               // by poll number, from 1
+    std::map<int, std::string> pollKeys;                                  // by poll number, from 1
     std::map<int, std::function<void()>> pollActions;
 
     // Keys (a key script) the program reads when it waits.
@@ -46,9 +46,9 @@ struct Typing {
 };
 
 struct TypedRun {
-    conlib::Screen screen;                 // when the run ended
+    conlib::Screen screen;  // when the run ended
     conlib::EndReason reason = conlib::EndReason::Exit;
-    int polls = 0;                         // polls between records made
+    int polls = 0;  // polls between records made
     std::size_t keysLeft = 0;
     int beeps = 0;
     std::map<int, conlib::Screen> atPoll;  // the screen as each poll found it

@@ -20,8 +20,8 @@ struct FontSet {
 
 // Every face lpt2pdf prefers (fonts-dejavu-core with fonts-dejavu-extra).
 inline const FontSet kAllFaces{"AllFaces",
-                               {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
-                                "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}};
+                               {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+                                "DejaVuSansMono-BoldOblique.ttf"}};
 // What fonts-dejavu-core alone installs.
 inline const FontSet kCoreOnly{"CoreOnly", {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"}};
 // The regular face and nothing else.

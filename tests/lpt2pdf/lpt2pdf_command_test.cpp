@@ -33,8 +33,7 @@ struct Result {
     std::string err;
 };
 
-Result lpt2pdf(const std::vector<std::string>& args, const std::string& input = "",
-               bool terminal = false) {
+Result lpt2pdf(const std::vector<std::string>& args, const std::string& input = "", bool terminal = false) {
     std::istringstream in(input);
     std::ostringstream out, err;
     int status = lpt2pdf::runCommand(args, {in, out, err, terminal});
@@ -49,9 +48,8 @@ std::string usageError(const std::string& message) {
 std::string checkStream() {
     auto pad = [](int n) { return std::string(static_cast<size_t>(n), ' '); };
     return "\r\n\r\n" + pad(38) + "DECEMBER 25, 1986\r\n\r\n\r\n\r\n" + pad(10) +
-           "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS\r\n" + pad(49) +
-           "****1234.56\r\n\r\n" + pad(14) + "CITY WATER\r\n" + pad(14) + "\r\n" +
-           "\r\n\r\n\r\n\r\n\r\n\r\n";
+           "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS\r\n" + pad(49) + "****1234.56\r\n\r\n" +
+           pad(14) + "CITY WATER\r\n" + pad(14) + "\r\n" + "\r\n\r\n\r\n\r\n\r\n\r\n";
 }
 
 bool isPdf(const std::string& bytes) {
@@ -125,20 +123,22 @@ TEST_F(Command, ReplacesAnEarlierPdf) {
 
 TEST(DefaultOutputPath, ReplacesTheExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"LPT1.PRN", "LPT1.pdf"},         {"dir/LPT1.PRN", "dir/LPT1.pdf"},
-        {"LPT1", "LPT1.pdf"},             {"a.b/LPT1", "a.b/LPT1.pdf"},
-        {".prn", ".prn.pdf"},             {"x.tar.gz", "x.tar.pdf"},
-        {"/tmp/checks.out", "/tmp/checks.pdf"}, {"out.pdf", "out.pdf"},
+        {"LPT1.PRN", "LPT1.pdf"},
+        {"dir/LPT1.PRN", "dir/LPT1.pdf"},
+        {"LPT1", "LPT1.pdf"},
+        {"a.b/LPT1", "a.b/LPT1.pdf"},
+        {".prn", ".prn.pdf"},
+        {"x.tar.gz", "x.tar.pdf"},
+        {"/tmp/checks.out", "/tmp/checks.pdf"},
+        {"out.pdf", "out.pdf"},
     };
     for (const auto& [input, output] : cases) EXPECT_EQ(lpt2pdf::defaultOutputPath(input), output);
 }
 
 TEST_F(Command, OutputOptionInEveryForm) {
     const std::vector<std::vector<std::string>> forms = {
-        {"-o", dir_.file("a.pdf"), input_},
-        {"-o" + dir_.file("b.pdf"), input_},
-        {input_, "--output", dir_.file("c.pdf")},
-        {"--output=" + dir_.file("d.pdf"), input_},
+        {"-o", dir_.file("a.pdf"), input_},       {"-o" + dir_.file("b.pdf"), input_},
+        {input_, "--output", dir_.file("c.pdf")}, {"--output=" + dir_.file("d.pdf"), input_},
         {"--", input_, "-o", dir_.file("e.pdf")},
     };
     // After "--" every argument is a file name: the last form names two inputs.
@@ -290,8 +290,8 @@ TEST_F(Command, WriteFailureLeavesNothingBehind) {
     // A PNG that cannot be written keeps the PDF from being written too.
     r = lpt2pdf({input_, "--png", dir_.file("no/page")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "lpt2pdf: cannot write '" + dir_.file("no/page-1.png") +
-                         "': No such file or directory\n");
+    EXPECT_EQ(r.err,
+              "lpt2pdf: cannot write '" + dir_.file("no/page-1.png") + "': No such file or directory\n");
     EXPECT_EQ(listing(dir_.path), (std::vector<std::string>{"LPT1.PRN", "taken.pdf"}));
 }
 
@@ -307,8 +307,7 @@ TEST_F(Command, ReadOnlyDirectoryIsAWriteFailure) {
         r = lpt2pdf({input_, "-o", dir_.file("locked/out.pdf")});
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "lpt2pdf: cannot write '" + dir_.file("locked/out.pdf") +
-                         "': Permission denied\n");
+    EXPECT_EQ(r.err, "lpt2pdf: cannot write '" + dir_.file("locked/out.pdf") + "': Permission denied\n");
     EXPECT_TRUE(listing(dir_.path / "locked").empty());
 }
 
@@ -325,7 +324,9 @@ TEST_F(Command, FullDiskMidWayLeavesNoHalfWrittenFile) {
         ::close(errFds[0]);
         ::dup2(errFds[1], STDERR_FILENO);
         ::signal(SIGXFSZ, SIG_DFL);
-        struct rlimit limit {4096, 4096};
+        struct rlimit limit {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::execl(LPT2PDF_BINARY, LPT2PDF_BINARY, input_.c_str(), "-o", out.c_str(),
                 static_cast<char*>(nullptr));
@@ -350,13 +351,12 @@ TEST_F(Command, PngPagesOnRequest) {
     Result r = lpt2pdf({input_, "--png", dir_.file("page")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(isPdf(readFile(dir_.file("LPT1.pdf"))));
-    EXPECT_EQ(listing(dir_.path), (std::vector<std::string>{"LPT1.PRN", "LPT1.pdf", "page-1.png",
-                                                            "page-2.png"}));
+    EXPECT_EQ(listing(dir_.path),
+              (std::vector<std::string>{"LPT1.PRN", "LPT1.pdf", "page-1.png", "page-2.png"}));
     EXPECT_TRUE(isPng(readFile(dir_.file("page-1.png"))));
     EXPECT_EQ(pngWidth(readFile(dir_.file("page-2.png"))), 850u);  // letter at 100 dpi
 
-    EXPECT_EQ(lpt2pdf({input_, "--png", dir_.file("small"), "--dpi", "36", "--paper", "a4"}).status,
-              0);
+    EXPECT_EQ(lpt2pdf({input_, "--png", dir_.file("small"), "--dpi", "36", "--paper", "a4"}).status, 0);
     EXPECT_EQ(pngWidth(readFile(dir_.file("small-1.png"))), 298u);  // 210 mm at 36 dpi
 }
 
@@ -378,7 +378,11 @@ TEST_F(Command, EmptyAndRandomInputGiveValidPdfs) {
 
 TEST_F(Command, RunawayStreamIsCutShortWithAWarning) {
     // Forms of 1/216 inch and line feeds of 255/216 inch: every line feed passes 255 forms.
-    writeFile(input_, "\x1b" "3\x01\x1b" "C\x01\x1b" "3\xff" + std::string(2000, '\n') + "X");
+    writeFile(input_, "\x1b"
+                      "3\x01\x1b"
+                      "C\x01\x1b"
+                      "3\xff" +
+                          std::string(2000, '\n') + "X");
     Result r = lpt2pdf({input_});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "lpt2pdf: warning: the stream feeds more than 20000 forms; what follows is "

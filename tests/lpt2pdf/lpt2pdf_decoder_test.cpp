@@ -34,8 +34,7 @@ std::vector<std::string> describe(const Document& doc) {
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         for (const auto& run : doc.pages[p].runs) {
             out.push_back("p" + std::to_string(p + 1) + " y" + std::to_string(run.y) + " x" +
-                          std::to_string(run.x) + " " + attributes(run.style) + "'" + run.text +
-                          "'");
+                          std::to_string(run.x) + " " + attributes(run.style) + "'" + run.text + "'");
         }
     }
     return out;
@@ -81,6 +80,7 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 // Print attributes: each code of the printer switches its attribute on and off.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Attributes, DecoderRuns, ::testing::Values(
     RunCase{"Plain", "AB\r\n", {"p1 y0 x0 'AB'"}},
     RunCase{"EmphasizedOnOff", esc("E") + "A" + esc("F") + "B", {"p1 y0 x0 E'A'", "p1 y0 x12 'B'"}},
@@ -129,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Attributes, DecoderRuns, ::testing::Values(
             {"p1 y0 x0 'A'", "p1 y36 x0 'B'", "p1 y36 x12 E'C'", "p1 y36 x24 EC'D'"}},
     RunCase{"HighControlAfterEscape", esc("\x8f") + "A", {"p1 y0 x0 C'A'"}}
 ), caseName);
+// clang-format on
 
 // Sequences the printer does not know, and sequences cut short, never eat the text around them.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BadSequences, DecoderRuns, ::testing::Values(
     RunCase{"UnknownCommandDropped", "A" + esc("z") + "B", {"p1 y0 x0 'AB'"}},
     RunCase{"UnknownHighCommandDropped", "A" + esc("\xe0") + "B", {"p1 y0 x0 'AB'"}},
@@ -154,8 +156,10 @@ INSTANTIATE_TEST_SUITE_P(BadSequences, DecoderRuns, ::testing::Values(
     RunCase{"TruncatedFormLengthInInches", "AB" + esc("C") + bytes({0}), {"p1 y0 x0 'AB'"}},
     RunCase{"TruncatedGraphics", "AB" + esc("K") + bytes({9, 0}) + "xy", {"p1 y0 x0 'AB'"}}
 ), caseName);
+// clang-format on
 
 // Where the head and the paper go.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Positions, DecoderRuns, ::testing::Values(
     RunCase{"CarriageReturnLineFeed", "A\r\nB", {"p1 y0 x0 'A'", "p1 y36 x0 'B'"}},
     RunCase{"LineFeedAloneKeepsTheColumn", "A\nB", {"p1 y0 x0 'A'", "p1 y36 x12 'B'"}},
@@ -185,8 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, DecoderRuns, ::testing::Values(
     RunCase{"Margins", esc("l") + bytes({5}) + esc("Q") + bytes({10}) + "\rABCDEFG",
             {"p1 y0 x60 'ABCDE'", "p1 y36 x60 'FG'"}}
 ), caseName);
+// clang-format on
 
 // Forms: form feeds, 66 lines of 1/6 inch, the form length and the skip over the perforation.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paging, DecoderRuns, ::testing::Values(
     RunCase{"FormFeed12", "A\x0c" "B", {"p1 y0 x0 'A'", "p2 y0 x0 'B'"}},
     RunCase{"FormFeed140", "A\r\n\x8c" "B", {"p1 y0 x0 'A'", "p2 y0 x0 'B'"}},
@@ -228,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Paging, DecoderRuns, ::testing::Values(
             {"p1 y0 x0 'B'"}},
     RunCase{"BlankFormsBetweenAreKept", "A\x0c\x0c" "B", {"p1 y0 x0 'A'", "p3 y0 x0 'B'"}}
 ), caseName);
+// clang-format on
 
 struct PageCase {
     const char* name;
@@ -250,6 +257,7 @@ TEST_P(DecoderPages, GivesTheseForms) {
 
 std::string pageCaseName(const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Forms, DecoderPages, ::testing::Values(
     PageCase{"EmptyStreamOneBlankForm", "", {2376}},
     PageCase{"OnlyLineEndsOneBlankForm", lines(100, ""), {2376}},
@@ -263,13 +271,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, DecoderPages, ::testing::Values(
              {2592}},
     PageCase{"ZeroLinesReadsTheNextByteAsInches", esc("C") + bytes({0}) + bytes({2}) + "A", {432}}
 ), pageCaseName);
+// clang-format on
 
 TEST(Decoder, ControlCodesBelowThirtyTwoPrintNothing) {
     // Every code that is not a command of the printer leaves the paper blank and the head still.
     for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 19, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31}) {
         std::string stream = "A" + bytes({c}) + "B";
-        EXPECT_EQ(describe(lpt2pdf::decodeStream(stream)),
-                  std::vector<std::string>{"p1 y0 x0 'AB'"})
+        EXPECT_EQ(describe(lpt2pdf::decodeStream(stream)), std::vector<std::string>{"p1 y0 x0 'AB'"})
             << "code " << c;
         EXPECT_EQ(describe(lpt2pdf::decodeStream("A" + bytes({c + 128}) + "B")),
                   std::vector<std::string>{"p1 y0 x0 'AB'"})
@@ -329,7 +337,10 @@ TEST(Decoder, RunawayFeedIsCutShort) {
 
 TEST(Decoder, FinishStartsOver) {
     lpt2pdf::StreamDecoder decoder;
-    decoder.feed(esc("E") + "A\x0c" "B" + ESC);
+    decoder.feed(esc("E") +
+                 "A\x0c"
+                 "B" +
+                 ESC);
     EXPECT_EQ(decoder.finish().pages.size(), 2u);
     decoder.feed("E");  // the escape before finish is gone; this is text
     EXPECT_EQ(describe(decoder.finish()), std::vector<std::string>{"p1 y0 x0 'E'"});

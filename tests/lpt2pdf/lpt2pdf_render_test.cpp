@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,10 +27,10 @@ using lpt2pdf::CairoRenderer;
 using lpt2pdf::Paper;
 using testing_support::TempDir;
 
-constexpr double kPica = 7.2;            // points per column at 10 characters per inch
-constexpr double kLine = 12.0;           // points per line at 6 lines per inch
+constexpr double kPica = 7.2;              // points per column at 10 characters per inch
+constexpr double kLine = 12.0;             // points per line at 6 lines per inch
 constexpr double kLetterColumnOne = 21.6;  // left edge of column 1 on letter paper
-constexpr int kLayoutIndent = 3;         // columns pdftotext sees left of column 1
+constexpr int kLayoutIndent = 3;           // columns pdftotext sees left of column 1
 
 std::string sample(const std::string& name) {
     return testing_support::readFile(std::string(LPT2PDF_SAMPLES) + "/" + name);
@@ -69,8 +69,7 @@ std::ostream& operator<<(std::ostream& os, const Word& w) {
 }
 
 ::testing::AssertionResult has(const std::vector<Word>& words, const Word& word) {
-    if (std::find(words.begin(), words.end(), word) != words.end())
-        return ::testing::AssertionSuccess();
+    if (std::find(words.begin(), words.end(), word) != words.end()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no word " << word;
 }
 
@@ -148,9 +147,8 @@ std::vector<Box> pdfBoxes(const std::string& pdf) {
         if (open == std::string::npos) continue;
         size_t close = line.find('>', open);
         size_t end = line.find("</word>", close);
-        boxes.push_back(Box{page, attribute(line, "xMin"), attribute(line, "yMin"),
-                            attribute(line, "xMax"), attribute(line, "yMax"),
-                            unescape(line.substr(close + 1, end - close - 1))});
+        boxes.push_back(Box{page, attribute(line, "xMin"), attribute(line, "yMin"), attribute(line, "xMax"),
+                            attribute(line, "yMax"), unescape(line.substr(close + 1, end - close - 1))});
     }
     return boxes;
 }
@@ -161,8 +159,7 @@ std::vector<Word> pdfWords(const std::string& pdf, double columnOne = kLetterCol
     for (const Box& b : pdfBoxes(pdf)) {
         double middle = (b.yMin + b.yMax) / 2;
         words.push_back(Word{b.page, static_cast<int>(std::floor(middle / kLine)) + 1,
-                             static_cast<int>(std::lround((b.xMin - columnOne) / kPica)) + 1,
-                             b.text});
+                             static_cast<int>(std::lround((b.xMin - columnOne) / kPica)) + 1, b.text});
     }
     // pdftotext reads tables column by column; what counts is where each word is.
     std::sort(words.begin(), words.end());
@@ -300,8 +297,8 @@ TEST(RenderPdf, ListingWithPageBytesHasOnePagePerPageByte) {
     std::string stream = header();
     for (int i = 1; i <= 120; ++i) {
         char line[100];
-        std::snprintf(line, sizeof line, "%8d      RECIPIENT %-15d%03d-%02d-%04d  \r\n", i, i,
-                      i % 1000, i % 100, i);
+        std::snprintf(line, sizeof line, "%8d      RECIPIENT %-15d%03d-%02d-%04d  \r\n", i, i, i % 1000,
+                      i % 100, i);
         stream += line;
         if (i % 50 == 0) stream += "\x8c" + header();
     }
@@ -322,9 +319,9 @@ TEST(RenderPdf, HundredPagesOfSixtySixLinesStaySmall) {
     std::string stream;
     for (int i = 1; i <= 6600; ++i) {
         char line[100];
-        std::snprintf(line, sizeof line, "%5d  03-%02d-1991  %-25s %-18s %10.2f  %d\r\n", i,
-                      i % 28 + 1, i % 3 ? "CITY WATER" : "HARBOR LIGHT UTILITIES",
-                      i % 2 ? "MARCH BILL" : "GROCERIES", i * 1.37, i % 2);
+        std::snprintf(line, sizeof line, "%5d  03-%02d-1991  %-25s %-18s %10.2f  %d\r\n", i, i % 28 + 1,
+                      i % 3 ? "CITY WATER" : "HARBOR LIGHT UTILITIES", i % 2 ? "MARCH BILL" : "GROCERIES",
+                      i * 1.37, i % 2);
         stream += line;
     }
     std::string pdf = writePdf(dir, stream);
@@ -348,10 +345,26 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         const char* text;
     };
     const Mode modes[] = {
-        {"\x1b" "E", "\x1b" "F", "EMPHASIZED"},   {"\x1b" "G", "\x1b" "H", "DOUBLESTRIKE"},
-        {"\x1bW\x01", "\x1bW", "DOUBLEWIDTH"},    {"\x0f", "\x12", "COMPRESSED"},
-        {"\x1b" "4", "\x1b" "5", "ITALICS"},      {"\x1b-\x01", "\x1b-", "UNDERLINE"},
-        {"\x1bS\x01", "\x1bT", "SUBSCRIPT"},      {"\x1bS", "\x1bT", "SUPERSCRIPT"},
+        {"\x1b"
+         "E",
+         "\x1b"
+         "F",
+         "EMPHASIZED"},
+        {"\x1b"
+         "G",
+         "\x1b"
+         "H",
+         "DOUBLESTRIKE"},
+        {"\x1bW\x01", "\x1bW", "DOUBLEWIDTH"},
+        {"\x0f", "\x12", "COMPRESSED"},
+        {"\x1b"
+         "4",
+         "\x1b"
+         "5",
+         "ITALICS"},
+        {"\x1b-\x01", "\x1b-", "UNDERLINE"},
+        {"\x1bS\x01", "\x1bT", "SUBSCRIPT"},
+        {"\x1bS", "\x1bT", "SUPERSCRIPT"},
     };
     std::string stream = "\x1b@\r\n";
     for (const Mode& m : modes) {
@@ -371,9 +384,7 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         EXPECT_EQ(b.text, modes[i].text);
         EXPECT_NEAR(b.xMin, kLetterColumnOne, 0.01) << b.text;
         double pitch = (b.xMax - b.xMin) / static_cast<double>(b.text.size());
-        double expected = b.text == "DOUBLEWIDTH"  ? 2 * kPica
-                          : b.text == "COMPRESSED" ? 4.2
-                                                   : kPica;
+        double expected = b.text == "DOUBLEWIDTH" ? 2 * kPica : b.text == "COMPRESSED" ? 4.2 : kPica;
         EXPECT_NEAR(pitch, expected, 0.01) << b.text;
         // Lines 3, 6, 9 ...: each text line follows the line of its on sequence. Scripts are
         // half high, in the upper or the lower part of the line.
@@ -381,8 +392,10 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         double height = b.yMax - b.yMin;
         if (b.text == "SUPERSCRIPT" || b.text == "SUBSCRIPT") {
             EXPECT_NEAR(height, 0.6 * 12.56, 0.5) << b.text;
-            if (b.text == "SUPERSCRIPT") EXPECT_LT(b.yMax, top + 8.0);
-            else EXPECT_GT(b.yMin, top + 2.0);
+            if (b.text == "SUPERSCRIPT")
+                EXPECT_LT(b.yMax, top + 8.0);
+            else
+                EXPECT_GT(b.yMin, top + 2.0);
         } else {
             EXPECT_NEAR(height, 12.56, 0.5) << b.text;
             // Letters sheared for italic reach a little higher in pdftotext's box.
@@ -439,16 +452,33 @@ TEST_P(RenderPaper, GivesThesePageSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, RenderPaper,
-    ::testing::Values(
-        PaperCase{"Letter", Paper::Letter, "A\x8c" "B", {"612 x 792", "612 x 792"}},
-        PaperCase{"A4", Paper::A4, "A", {"595.276 x 841.89"}},
-        PaperCase{"Continuous", Paper::Continuous, "A", {"684 x 792"}},
-        PaperCase{"ContinuousFollowsTheFormLength", Paper::Continuous,
-                  "\x1b" "C\x16" "A\x0c" "B\x1b" "C" + std::string(1, '\0') + "\x03" "C",
-                  {"684 x 264", "684 x 216"}},
-        PaperCase{"LetterHoldsALongerForm", Paper::Letter, "\x1b" "C" + std::string(1, '\0') +
-                  "\x0e" "A", {"612 x 1008"}},
-        PaperCase{"EmptyStreamOneBlankPage", Paper::Letter, "", {"612 x 792"}}),
+    ::testing::Values(PaperCase{"Letter",
+                                Paper::Letter,
+                                "A\x8c"
+                                "B",
+                                {"612 x 792", "612 x 792"}},
+                      PaperCase{"A4", Paper::A4, "A", {"595.276 x 841.89"}},
+                      PaperCase{"Continuous", Paper::Continuous, "A", {"684 x 792"}},
+                      PaperCase{"ContinuousFollowsTheFormLength",
+                                Paper::Continuous,
+                                "\x1b"
+                                "C\x16"
+                                "A\x0c"
+                                "B\x1b"
+                                "C" +
+                                    std::string(1, '\0') +
+                                    "\x03"
+                                    "C",
+                                {"684 x 264", "684 x 216"}},
+                      PaperCase{"LetterHoldsALongerForm",
+                                Paper::Letter,
+                                "\x1b"
+                                "C" +
+                                    std::string(1, '\0') +
+                                    "\x0e"
+                                    "A",
+                                {"612 x 1008"}},
+                      PaperCase{"EmptyStreamOneBlankPage", Paper::Letter, "", {"612 x 792"}}),
     [](const ::testing::TestParamInfo<PaperCase>& param) { return std::string(param.param.name); });
 
 TEST(RenderPdf, ColumnsOnA4AndContinuousPaper) {
@@ -500,8 +530,7 @@ struct Image {
 
 cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
     auto* in = static_cast<std::istringstream*>(closure);
-    return in->read(reinterpret_cast<char*>(data), length) ? CAIRO_STATUS_SUCCESS
-                                                          : CAIRO_STATUS_READ_ERROR;
+    return in->read(reinterpret_cast<char*>(data), length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_READ_ERROR;
 }
 
 Image decodePng(const std::string& png) {
@@ -544,8 +573,7 @@ TEST(RenderPng, CheckPageAtItsResolution) {
 TEST(RenderPng, UnderlineIsDrawnBelowTheLetters) {
     CairoRenderer renderer(Paper::Letter);
     auto plain = decodePng(renderer.png(lpt2pdf::decodeStream("ABCD").pages[0], 144));
-    auto under =
-        decodePng(renderer.png(lpt2pdf::decodeStream("\x1b-1ABCD").pages[0], 144));
+    auto under = decodePng(renderer.png(lpt2pdf::decodeStream("\x1b-1ABCD").pages[0], 144));
     // Just below the baseline: ink only where the underline runs.
     double x0 = kLetterColumnOne, x1 = kLetterColumnOne + 4 * kPica;
     EXPECT_EQ(plain.darkest(x0 + 1, 10.1, x1 - 1, 10.6, 144), 255);
@@ -554,15 +582,17 @@ TEST(RenderPng, UnderlineIsDrawnBelowTheLetters) {
 
 TEST(RenderPng, ContinuousStationeryHasTractorHolesAndPerforation) {
     CairoRenderer renderer(Paper::Continuous);
-    auto page = lpt2pdf::decodeStream("\x1b" "C\x11").pages[0];  // a 17-line form
+    auto page = lpt2pdf::decodeStream("\x1b"
+                                      "C\x11")
+                    .pages[0];  // a 17-line form
     Image img = decodePng(renderer.png(page, 100));
     EXPECT_EQ(img.width, 950);
-    EXPECT_EQ(img.height, 284);  // 17/6 inch
+    EXPECT_EQ(img.height, 284);                   // 17/6 inch
     int hole = img.darkest(17, 17, 19, 19, 100);  // a sprocket hole 1/4 inch from the corner
     EXPECT_LT(hole, 240);
-    EXPECT_GT(hole, 150);  // faint, not ink
+    EXPECT_GT(hole, 150);                                      // faint, not ink
     EXPECT_LT(img.darkest(100, 202.5, 600, 204.5, 100), 240);  // the perforation at the foot
-    EXPECT_EQ(img.darkest(100, 100, 600, 150, 100), 255);    // blank paper between
+    EXPECT_EQ(img.darkest(100, 100, 600, 150, 100), 255);      // blank paper between
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ constexpr double kLine = 12.0;
 std::string run(const std::string& command) { return testing_support::commandOutput(command); }
 
 bool havePoppler() {
-    return std::system("command -v pdftotext >/dev/null && command -v pdftohtml >/dev/null") ==
-           0;
+    return std::system("command -v pdftotext >/dev/null && command -v pdftohtml >/dev/null") == 0;
 }
 
 double attribute(const std::string& tag, const std::string& name) {
@@ -82,8 +81,10 @@ std::map<std::string, Seen> wordsOf(const std::string& pdf) {
         bool italic = content.find("<i>") != std::string::npos;
         std::string plain;
         for (size_t i = 0; i < content.size(); ++i) {
-            if (content[i] == '<') i = content.find('>', i);
-            else plain.push_back(content[i]);
+            if (content[i] == '<')
+                i = content.find('>', i);
+            else
+                plain.push_back(content[i]);
         }
         std::istringstream split(plain);
         std::string word;
@@ -99,7 +100,7 @@ struct Expected {
     const char* text;
     int page;
     int line;
-    int x;  // 1/120 inch from column 1
+    int x;      // 1/120 inch from column 1
     int width;  // 1/120 inch per character
     bool bold;
     bool italic;
@@ -109,14 +110,31 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << e.text; }
 
 // Two pages: modes on and off in the middle of lines, pitches side by side, and a second page
 // whose styles differ from the first's at the same places.
-const std::string kStream =
-    "AAAA \x1b" "EBBBB\x1b" "F CCCC \x1b" "EDDDD\x1b" "F\r\n"
-    "\x1b" "EEEEE\x1b" "F FFFF \x1b" "4GGGG\x1b" "5 \x1b" "E\x1b" "4HHHH\x1b" "5\x1b" "F\r\n"
-    "IIII \x0fJJJJ\x12 KKKK\r\n"
-    "\x1bW\x01WWWW\x1bW" + std::string(1, '\0') + " LLLL\r\n"
-    "\x0c"
-    "MMMM NNNN\r\n"
-    "\x1b" "4OOOO\x1b" "5 \x1b" "GPPPP\x1b" "H\r\n";
+const std::string kStream = "AAAA \x1b"
+                            "EBBBB\x1b"
+                            "F CCCC \x1b"
+                            "EDDDD\x1b"
+                            "F\r\n"
+                            "\x1b"
+                            "EEEEE\x1b"
+                            "F FFFF \x1b"
+                            "4GGGG\x1b"
+                            "5 \x1b"
+                            "E\x1b"
+                            "4HHHH\x1b"
+                            "5\x1b"
+                            "F\r\n"
+                            "IIII \x0fJJJJ\x12 KKKK\r\n"
+                            "\x1bW\x01WWWW\x1bW" +
+                            std::string(1, '\0') +
+                            " LLLL\r\n"
+                            "\x0c"
+                            "MMMM NNNN\r\n"
+                            "\x1b"
+                            "4OOOO\x1b"
+                            "5 \x1b"
+                            "GPPPP\x1b"
+                            "H\r\n";
 
 class StyledWords : public ::testing::TestWithParam<Expected> {
 protected:
@@ -156,14 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
     TwoPages, StyledWords,
     ::testing::Values(
         Expected{"AAAA", 1, 1, 0, 12, false, false}, Expected{"BBBB", 1, 1, 60, 12, true, false},
-        Expected{"CCCC", 1, 1, 120, 12, false, false},
-        Expected{"DDDD", 1, 1, 180, 12, true, false},
+        Expected{"CCCC", 1, 1, 120, 12, false, false}, Expected{"DDDD", 1, 1, 180, 12, true, false},
         Expected{"EEEE", 1, 2, 0, 12, true, false}, Expected{"FFFF", 1, 2, 60, 12, false, false},
         Expected{"GGGG", 1, 2, 120, 12, false, true}, Expected{"HHHH", 1, 2, 180, 12, true, true},
         // Compressed characters are 7/120 inch; the blank after them is pica again.
         Expected{"IIII", 1, 3, 0, 12, false, false}, Expected{"JJJJ", 1, 3, 60, 7, false, false},
-        Expected{"KKKK", 1, 3, 100, 12, false, false},
-        Expected{"WWWW", 1, 4, 0, 24, false, false}, Expected{"LLLL", 1, 4, 108, 12, false, false},
+        Expected{"KKKK", 1, 3, 100, 12, false, false}, Expected{"WWWW", 1, 4, 0, 24, false, false},
+        Expected{"LLLL", 1, 4, 108, 12, false, false},
         // The second page: bold nowhere, italic and double strike where the first had bold.
         Expected{"MMMM", 2, 1, 0, 12, false, false}, Expected{"NNNN", 2, 1, 60, 12, false, false},
         Expected{"OOOO", 2, 2, 0, 12, false, true}, Expected{"PPPP", 2, 2, 60, 12, true, false}),
@@ -173,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
     auto* in = static_cast<std::istringstream*>(closure);
-    return in->read(reinterpret_cast<char*>(data), length) ? CAIRO_STATUS_SUCCESS
-                                                          : CAIRO_STATUS_READ_ERROR;
+    return in->read(reinterpret_cast<char*>(data), length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_READ_ERROR;
 }
 
 // Ink of a rectangle of points on a PNG page: the sum of how much darker than white each
@@ -213,7 +229,9 @@ struct Ink {
 TEST(StyledPng, BoldAndUnderlineStayOnTheirPage) {
     // The same letters in three places of a line; the middle ones bold on the first page only,
     // and an underline on the first page only.
-    std::string stream = "MMMM \x1b" "EMMMM\x1b" "F MMMM\r\n\x1b-\x01UUUU\x1b-" +
+    std::string stream = "MMMM \x1b"
+                         "EMMMM\x1b"
+                         "F MMMM\r\n\x1b-\x01UUUU\x1b-" +
                          std::string(1, '\0') + "\r\n\x0cMMMM MMMM MMMM\r\nUUUU\r\n";
     auto doc = lpt2pdf::decodeStream(stream);
     ASSERT_EQ(doc.pages.size(), 2u);
@@ -264,8 +282,15 @@ Stance stanceOf(const Ink& page, int column) {
 }
 
 // Plain, bold, italic and bold italic, each in a word of its own.
-const std::string kStyles = "IIII \x1b" "EIIII\x1b" "F \x1b" "4IIII\x1b" "5 \x1b" "E\x1b" "4IIII\x1b"
-                            "5\x1b" "F\r\n";
+const std::string kStyles = "IIII \x1b"
+                            "EIIII\x1b"
+                            "F \x1b"
+                            "4IIII\x1b"
+                            "5 \x1b"
+                            "E\x1b"
+                            "4IIII\x1b"
+                            "5\x1b"
+                            "F\r\n";
 
 struct Stances {
     Stance plain, bold, italic, boldItalic;

@@ -165,8 +165,8 @@ TEST(PrnsetupNotReady, TheRestartKeepsTheSkipNumberAndThePaperWidth) {
     Prnsetup q;
     auto after = q.run("{Shift-F3}70{Enter}{Shift-F6}10{Enter}{Shift-F1}-5{Enter}x{Shift-F3}{Enter}"
                        "{Shift-F8}{Shift-F8}");
-    EXPECT_EQ(q.printed(), resetBytes + bytes({27, 78, 70}) + resetBytes + bytes({27, 78, 70}) +
-                               bytes({140, 140}));
+    EXPECT_EQ(q.printed(),
+              resetBytes + bytes({27, 78, 70}) + resetBytes + bytes({27, 78, 70}) + bytes({140, 140}));
     EXPECT_EQ(after.screen.rowText(7).substr(39), "Sft  F3) Skip over perforation is 70");
 
     // The width of 10 still breaks the line after the restart: "N", 70 and the form feeds count.
@@ -174,8 +174,7 @@ TEST(PrnsetupNotReady, TheRestartKeepsTheSkipNumberAndThePaperWidth) {
     w.run("{Shift-F6}10{Enter}{Shift-F1}-5{Enter}x" + std::string() +
           "{Shift-F8}{Shift-F8}{Shift-F8}{Shift-F8}{Shift-F8}{Shift-F8}{Shift-F8}{Shift-F8}"
           "{Shift-F8}{Shift-F8}{Shift-F8}");
-    EXPECT_EQ(w.printed(),
-              resetBytes + resetBytes + std::string(10, '\x8c') + bytes({13, 10, 140}));
+    EXPECT_EQ(w.printed(), resetBytes + resetBytes + std::string(10, '\x8c') + bytes({13, 10, 140}));
 }
 
 TEST(PrnsetupNotReady, TheMessageStandsInTheColoursThatAreCurrent) {

@@ -37,7 +37,7 @@ struct SettingCase {
     const char* keys;
     std::string sent;
     int row;
-    const char* shown;   // the right column's text of that row
+    const char* shown;  // the right column's text of that row
     bool bright;
 };
 const SettingCase settingCases[] = {
@@ -60,8 +60,8 @@ const SettingCase settingCases[] = {
     {"{Shift-F6}132{Enter}", "", 13, "Sft  F6) Paper width is 132", true},
     {"{Shift-F6}80{Enter}", "", 13, "Sft  F6) Paper width is 80", false},
     {"{Shift-F7}", bytes({27, 56, 13, 10}), 15, "Sft  F7) Paper-Out Switch is on", true},
-    {"{Shift-F7}{Shift-F7}", bytes({27, 56, 13, 10, 27, 57, 13, 10}), 15,
-     "Sft  F7) Paper-Out Switch is off", false},
+    {"{Shift-F7}{Shift-F7}", bytes({27, 56, 13, 10, 27, 57, 13, 10}), 15, "Sft  F7) Paper-Out Switch is off",
+     false},
     {"{Shift-F8}", bytes({140}), 17, "Sft  F8) Do a form feed", false},
     {"{Shift-F8}{Shift-F8}", bytes({140, 140}), 17, "Sft  F8) Do a form feed", false},
 };
@@ -151,9 +151,8 @@ TEST(PrnsetupFormSettings, ANumberAboveTheLimitGetsItsMessageAndTheQuestionAgain
         auto refused = p.run(std::string(c.key) + c.tooMuch + "{Enter}");
         EXPECT_EQ(right(refused, 23), c.message);
         EXPECT_EQ(rightColours(refused, 23).rfind("15/0*", 0), 0u) << rightColours(refused, 23);
-        EXPECT_EQ(right(refused, 22).rfind(std::string(c.key) == "{Shift-F6}" ? "Number of columns"
-                                                                                  : "Number of ",
-                                           0),
+        EXPECT_EQ(right(refused, 22)
+                      .rfind(std::string(c.key) == "{Shift-F6}" ? "Number of columns" : "Number of ", 0),
                   0u);
         EXPECT_EQ(p.printedAfterStart(), "");
 
@@ -187,8 +186,7 @@ TEST(PrnsetupFormSettings, ALimitMessageReplacesAConflictMessageWhole) {
         {"{F2}{F4}{Shift-F1}90{Enter}", "Number of lines must be less than 85", "15/0*36 7/0*5"},
         {"{F2}{F4}{Shift-F2}23{Enter}", "Number of inches must be less than 22", "15/0*37 7/0*4"},
         {"{F2}{F8}{Shift-F3}86{Enter}", "Number of lines must be less than 85", "15/0*36 7/0*5"},
-        {"{F2}{F8}{Shift-F6}232{Enter}", "Number of columns must be less than 232",
-         "15/0*39 7/0*2"},
+        {"{F2}{F8}{Shift-F6}232{Enter}", "Number of columns must be less than 232", "15/0*39 7/0*2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -278,8 +276,7 @@ TEST(PrnsetupFormSettings, PaperWidthSendsNothingAndSetsThePrinterLineWidth) {
     for (const auto& c : widthCases) {
         SCOPED_TRACE(c.answer);
         Prnsetup p;
-        auto r = p.run(std::string("{Shift-F6}") + c.answer + "{Enter}" +
-                       repeated("{Shift-F8}", c.feeds));
+        auto r = p.run(std::string("{Shift-F6}") + c.answer + "{Enter}" + repeated("{Shift-F8}", c.feeds));
         EXPECT_EQ(p.printedAfterStart(), c.sent);
         const std::string sign = c.answer[0] == '-' ? "" : " ";
         EXPECT_EQ(right(r, 13), "Sft  F6) Paper width is" + sign + c.answer);
@@ -310,8 +307,7 @@ TEST(PrnsetupFormSettings, AShorterValueLeavesNothingOfALongerOne) {
     };
     const Case cases[] = {
         {"{Shift-F6}231{Enter}{Shift-F6}3{Enter}", 13, "Sft  F6) Paper width is 3"},
-        {"{Shift-F6}12.25{Enter}{Shift-F6}-1{Enter}{Shift-F6}80{Enter}", 13,
-         "Sft  F6) Paper width is 80"},
+        {"{Shift-F6}12.25{Enter}{Shift-F6}-1{Enter}{Shift-F6}80{Enter}", 13, "Sft  F6) Paper width is 80"},
         {"{Shift-F1}72.5{Enter}{Shift-F1}9{Enter}", 3, "Sft  F1) Number of lines set is 9"},
         {"{Shift-F2}12.5{Enter}{Shift-F2}2{Enter}", 5, "Sft  F2) Number of inches set is 2"},
         {"{Shift-F3}0.125{Enter}{Shift-F3}5{Enter}", 7, "Sft  F3) Skip over perforation is 5"},
@@ -381,9 +377,7 @@ const SpacingCase spacingCases[] = {
     // Keys outside 1..10 do nothing.
     {"AZ{Shift-F1}{Up}", "", true, false, false, "normal"},
 };
-std::string spacingRow(const char* text, bool on) {
-    return blanks(4) + text + (on ? "on " : "off");
-}
+std::string spacingRow(const char* text, bool on) { return blanks(4) + text + (on ? "on " : "off"); }
 }  // namespace
 
 TEST(PrnsetupLineSpacing, FunctionKeysChooseTheSpacing) {

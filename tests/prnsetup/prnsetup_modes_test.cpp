@@ -93,8 +93,7 @@ TEST(PrnsetupPrintModes, F1TwiceSendsEmphasizedOnThenOff) {
 TEST(PrnsetupPrintModes, EndingOneScriptLeavesTheOtherMarkedOn) {
     Prnsetup p;
     auto r = p.run("{F7}{F8}{F7}");
-    EXPECT_EQ(p.printedAfterStart(),
-              bytes({27, 83, 1, 13, 10, 27, 83, 0, 13, 10, 27, 84, 13, 10}));
+    EXPECT_EQ(p.printedAfterStart(), bytes({27, 83, 1, 13, 10, 27, 83, 0, 13, 10, 27, 84, 13, 10}));
     EXPECT_EQ(row(r, 15).substr(0, 21), "    F7) Subscript off");
     EXPECT_EQ(row(r, 17).substr(0, 23), "    F8) Superscript on ");
     EXPECT_EQ(colours(r, 17), "7/0*4 15/0*19 7/0*57");
@@ -158,12 +157,26 @@ struct SameAsCase {
     const char* sameAs;
 };
 const SameAsCase sameAsCases[] = {
-    {"J", "{F1}"},       {"K", "{F2}"},       {"L", "{F3}"},        {"M", "{F4}"},
-    {"N", "{F5}"},       {"O", "{F6}"},       {"P", "{F7}"},        {"Q", "{F8}"},
-    {"{Left}", "{F2}"},  {"{Right}", "{F4}"}, {"{End}", "{F6}"},    {"{Down}", "{F7}"},
-    {"{PgDn}", "{F8}"},  {"T72{Enter}", "{Shift-F1}72{Enter}"},     {"X", "{Shift-F5}"},
-    {"Y132{Enter}", "{Shift-F6}132{Enter}"}, {"[", "{Shift-F8}"},  {"Z", "{Shift-F7}"},
-    {"U12{Enter}", "{Shift-F2}12{Enter}"},  {"V70{Enter}", "{Shift-F3}70{Enter}"},
+    {"J", "{F1}"},
+    {"K", "{F2}"},
+    {"L", "{F3}"},
+    {"M", "{F4}"},
+    {"N", "{F5}"},
+    {"O", "{F6}"},
+    {"P", "{F7}"},
+    {"Q", "{F8}"},
+    {"{Left}", "{F2}"},
+    {"{Right}", "{F4}"},
+    {"{End}", "{F6}"},
+    {"{Down}", "{F7}"},
+    {"{PgDn}", "{F8}"},
+    {"T72{Enter}", "{Shift-F1}72{Enter}"},
+    {"X", "{Shift-F5}"},
+    {"Y132{Enter}", "{Shift-F6}132{Enter}"},
+    {"[", "{Shift-F8}"},
+    {"Z", "{Shift-F7}"},
+    {"U12{Enter}", "{Shift-F2}12{Enter}"},
+    {"V70{Enter}", "{Shift-F3}70{Enter}"},
 };
 }  // namespace
 
@@ -183,8 +196,8 @@ TEST(PrnsetupKeys, TypedCapitalsAndExtendedKeysActLikeTheirFunctionKeys) {
 TEST(PrnsetupKeys, KeysOutsideTheFunctionsChangeNothingAndSendNothing) {
     const std::string start = startScreen();
     // F9 and R (9); codes below 74; 19, 20 and beyond; small letters; Ins (82) is 9.
-    for (const char* key : {"{F9}", "R", "I", "A", "1", " ", "{Enter}", "{Up}", "{Home}", "{PgUp}",
-                            "\\", "]", "j", "q", "z", "{Ins}", "{Ctrl-End}", "{Tab}"}) {
+    for (const char* key : {"{F9}", "R", "I", "A", "1", " ", "{Enter}", "{Up}", "{Home}", "{PgUp}", "\\", "]",
+                            "j", "q", "z", "{Ins}", "{Ctrl-End}", "{Tab}"}) {
         SCOPED_TRACE(key);
         Prnsetup p;
         auto r = p.run(key);

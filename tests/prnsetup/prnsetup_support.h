@@ -47,9 +47,7 @@ struct Prnsetup {
         return all.substr(resetBytes.size());
     }
     std::string statusFile() const { return dir.file("STATUS"); }
-    void setStatus(const std::string& word) {
-        testing_support::writeFile(statusFile(), word + "\n");
-    }
+    void setStatus(const std::string& word) { testing_support::writeFile(statusFile(), word + "\n"); }
 
     // Like run, but before the key at index k of the script (counted after the title's ENTER)
     // is delivered, actions[k] runs: how a test switches the printer off or on between keys.
@@ -92,9 +90,7 @@ struct Prnsetup {
 };
 
 inline std::string row(const conlib::ScriptRun& r, int n) { return r.screen.rowText(n); }
-inline std::string colours(const conlib::ScriptRun& r, int n) {
-    return conlib::rowColours(r.screen, n);
-}
+inline std::string colours(const conlib::ScriptRun& r, int n) { return conlib::rowColours(r.screen, n); }
 inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 // The main screen right after start-up, as the user sees it.

@@ -22,11 +22,24 @@ TEST(KeyFunctionNumber, TheCodeOfTheLastCharacterLess73) {
         int n;
     };
     const Case cases[] = {
-        {"J", 1},   {"Q", 8},   {"R", 9},   {"S", 10},  {"T", 11},  {"[", 18},  {"\\", 19},
-        {"I", 0},   {"\x1b", -46}, {"j", 33}, {"\r", -60},
-        {extendedKey(scan::F1), -14}, {extendedKey(scan::ShiftF1), 11},
-        {extendedKey(scan::ShiftF1 + 7), 18}, {extendedKey(scan::Left), 2},
-        {extendedKey(scan::Del), 10}, {extendedKey(scan::PgDn), 8}, {"", 0},
+        {"J", 1},
+        {"Q", 8},
+        {"R", 9},
+        {"S", 10},
+        {"T", 11},
+        {"[", 18},
+        {"\\", 19},
+        {"I", 0},
+        {"\x1b", -46},
+        {"j", 33},
+        {"\r", -60},
+        {extendedKey(scan::F1), -14},
+        {extendedKey(scan::ShiftF1), 11},
+        {extendedKey(scan::ShiftF1 + 7), 18},
+        {extendedKey(scan::Left), 2},
+        {extendedKey(scan::Del), 10},
+        {extendedKey(scan::PgDn), 8},
+        {"", 0},
         {std::string(1, '\xff'), 182},
     };
     for (const auto& c : cases) {
@@ -41,9 +54,8 @@ TEST(PrinterLineWidth, TheLowEightBitsOfTheWholeNumber) {
         int width;
     };
     const Case cases[] = {
-        {80, 80},   {231, 231}, {0, 0},      {1, 1},      {132.9f, 132}, {-1, 255},
-        {-0.5f, 255}, {-256, 0}, {-255, 1},  {256, 0},    {300, 44},     {1e30f, 0},
-        {-1e30f, 0},
+        {80, 80},  {231, 231}, {0, 0},   {1, 1},    {132.9f, 132}, {-1, 255},   {-0.5f, 255},
+        {-256, 0}, {-255, 1},  {256, 0}, {300, 44}, {1e30f, 0},    {-1e30f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paperWidth);
@@ -65,10 +77,14 @@ protected:
 };
 
 TEST_F(PrinterCodes, LinesEndWith13And10AndBytesDoNot) {
-    sendLine("\x1b" "E");
+    sendLine("\x1b"
+             "E");
     sendBytes(std::string{'\x1b', 'C', '\0', '\x0c'});
     resetPrinter();
-    EXPECT_EQ(sink, std::string("\x1b" "E\r\n\x1b" "C") + std::string(1, '\0') + "\x0c\x1b@\r\n");
+    EXPECT_EQ(sink, std::string("\x1b"
+                                "E\r\n\x1b"
+                                "C") +
+                        std::string(1, '\0') + "\x0c\x1b@\r\n");
 }
 
 TEST_F(PrinterCodes, NumbersBecomeBytesRoundedDown) {

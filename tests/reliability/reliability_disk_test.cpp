@@ -47,7 +47,9 @@ const std::string mainMenuRow7 = blanks(31) + "<<< MAIN MENU >>>";
 
 // Main menu F1, add, the date, then one check typed by name, up to its summary.
 std::string addCheck(const std::string& payee, const std::string& amount) {
-    return "{F1}1" "1-5-91{Enter}" + payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
+    return "{F1}1"
+           "1-5-91{Enter}" +
+           payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
 }
 
 const std::string water = txn("1", "CITY WATER", "BILL", 12.5f, 0, " ", "", "01-05-1991");
@@ -59,18 +61,16 @@ TEST(DiskFull, ATransactionThatDoesNotFitIsReportedAndNoHalfRecordIsLeft) {
     checkbook_records::Checkbook cb;
     cb.put("HOME", water + grocer);
     // Room for two records and half of a third.
-    const auto r = reliability::withFileSizeLimit(2 * 128 + 64, [&] {
-        return cb.inHome(addCheck("GAS CO", "3") + "Y");
-    });
+    const auto r = reliability::withFileSizeLimit(2 * 128 + 64,
+                                                  [&] { return cb.inHome(addCheck("GAS CO", "3") + "Y"); });
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.row(1).rfind("Error in line ", 0), 0u) << r.row(1);
     EXPECT_EQ(r.row(2), "Error code  57");
     EXPECT_EQ(r.row(25), " Press a key:");
     EXPECT_EQ(cb.home(), water + grocer);
     // The main menu follows, and the balance covers the two records.
-    const auto after = reliability::withFileSizeLimit(2 * 128 + 64, [&] {
-        return cb.inHome(addCheck("GAS CO", "3") + "Y {F4}");
-    });
+    const auto after = reliability::withFileSizeLimit(
+        2 * 128 + 64, [&] { return cb.inHome(addCheck("GAS CO", "3") + "Y {F4}"); });
     ASSERT_TRUE(after.finished);
     EXPECT_EQ(after.row(18), blanks(49) + "$      -52.50");
     EXPECT_EQ(cb.home(), water + grocer);
@@ -99,14 +99,14 @@ TEST(DiskFull, ARecipientThatDoesNotFitReturnsToTheRecipientMenu) {
 
 TEST(DiskFull, BusinessDataThatDoesNotFitKeepsTheOldFile) {
     form1099_test::Program p;
-    const std::string old = "\"OLD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n\x1a";
+    const std::string old =
+        "\"OLD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1990\",\"\",0,0,0,0,0,0,0,0,0\r\n\x1a";
     writeFile(p.dir.file("BUSI.DAT"), old);
     const std::string answers =
         "1991{Enter}ACME CO{Enter}12 MAIN ST{Enter}SPRINGFIELD{Enter}GREENE{Enter}MO{Enter}"
         "65801{Enter}12-3456789{Enter}{Enter}Y";
-    const auto r = reliability::withFileSizeLimit(40, [&] {
-        return p.run(form1099_test::toMainMenu + "{F3}" + answers);
-    });
+    const auto r = reliability::withFileSizeLimit(
+        40, [&] { return p.run(form1099_test::toMainMenu + "{F3}" + answers); });
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.row(1), "ERROR..........");
     EXPECT_EQ(r.row(3), "Error  57");
@@ -134,13 +134,17 @@ TEST(ReadOnlyDisk, ACheckbookThatMayNotBeWrittenIsReadAndEveryWriteIsReported) {
     fs::create_directory(disk);
     for (auto& d : cb.settings.driveDirs) d = disk.string();
     cb.settings.startDir = disk.string();
-    auto put = [&](const std::string& name, const std::string& bytes) { writeFile((disk / name).string(), bytes); };
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        writeFile((disk / name).string(), bytes);
+    };
     put("HOME", water + grocer);
     put("DRIVE.DAT", driveFile(1));
     put("LEDGER.DAT", checkbook_records::ledger("HOUSEHOLD"));
-    put("PAYEE.DAT", checkbook_records::Payee{"CITY WATER", "1 MAIN", "", "SPRINGFIELD", "IL", "62701", "1", ""}.bytes());
+    put("PAYEE.DAT",
+        checkbook_records::Payee{"CITY WATER", "1 MAIN", "", "SPRINGFIELD", "IL", "62701", "1", ""}.bytes());
     std::map<std::string, std::string> before;
-    for (const auto& e : fs::directory_iterator(disk)) before[e.path().filename().string()] = readFile(e.path().string());
+    for (const auto& e : fs::directory_iterator(disk))
+        before[e.path().filename().string()] = readFile(e.path().string());
     makeReadOnly(disk);
     testing_support::Unprivileged user(cb.dir.path);
     if (user.failed()) GTEST_SKIP() << "cannot drop the privilege to ignore permissions";
@@ -160,7 +164,8 @@ TEST(ReadOnlyDisk, ACheckbookThatMayNotBeWrittenIsReadAndEveryWriteIsReported) {
     };
     for (const auto& c : cases) {
         auto r = cb.run(c.keys);
-        EXPECT_EQ(r.screen.rowText(1).rfind("Error in line ", 0), 0u) << c.what << ": " << r.screen.rowText(1);
+        EXPECT_EQ(r.screen.rowText(1).rfind("Error in line ", 0), 0u)
+            << c.what << ": " << r.screen.rowText(1);
         EXPECT_EQ(r.screen.rowText(2), "Error code  57") << c.what;
         auto back = cb.run(c.keys + " ");
         EXPECT_NE(back.screen.rowText(7).find("<<< MAIN MENU >>>"), std::string::npos) << c.what;
@@ -207,7 +212,8 @@ TEST(MissingDrive, ACheckbookDriveThatGoesAwayAndComesBackKeepsItsRecords) {
     // The diskette back in after the report: the balance, then a new check saved after the
     // old records.
     k.type(" ").then(putBack).type("HOME{Enter}{F4}");
-    auto back = reliability::runKeys(Keys(k).type(addCheck("GAS CO", "3") + "Y"), cb.settings, checkbook::run);
+    auto back =
+        reliability::runKeys(Keys(k).type(addCheck("GAS CO", "3") + "Y"), cb.settings, checkbook::run);
     EXPECT_EQ(back.reason, EndReason::ScriptEnd);
     EXPECT_EQ(readFile((drive / "HOME").string()),
               water + grocer + txn("3", "GAS CO", "BILL", 3, 0, " ", "", "01-05-1991"));

@@ -220,14 +220,17 @@ TEST(KilledWhileTyping, EveryRecipientInTheFileIsWholeWheneverTheKillComes) {
         const int records = static_cast<int>(file.size() / 149);
         EXPECT_GE(records, atLeast);
         for (int k = 1; k <= records; ++k)
-            EXPECT_EQ(file.substr(static_cast<std::size_t>(k - 1) * 149, 149), form1099_test::recordOf(recipient(k)))
+            EXPECT_EQ(file.substr(static_cast<std::size_t>(k - 1) * 149, 149),
+                      form1099_test::recordOf(recipient(k)))
                 << k;
         // The next run lists them all.
-        testing_support::writeFile(dir.file("BUSI.DAT"), form1099_test::businessLine(form1099_test::Business{}));
-        auto next = conlib::runScripted(form1099_test::toMainMenu + "{F2}{F1}", testing_support::settingsIn(dir),
-                                        form1099::run);
+        testing_support::writeFile(dir.file("BUSI.DAT"),
+                                   form1099_test::businessLine(form1099_test::Business{}));
+        auto next = conlib::runScripted(form1099_test::toMainMenu + "{F2}{F1}",
+                                        testing_support::settingsIn(dir), form1099::run);
         const std::string last = "RECIPIENT " + std::to_string(std::min(records, 17));
-        EXPECT_NE(conlib::screenText(next.screen).find(last), std::string::npos) << conlib::screenText(next.screen);
+        EXPECT_NE(conlib::screenText(next.screen).find(last), std::string::npos)
+            << conlib::screenText(next.screen);
     }
 }
 

@@ -129,7 +129,9 @@ private:
 
 // Main menu F1, add, the date, then one check typed by name, up to its summary.
 std::string addCheck(const std::string& payee, const std::string& amount) {
-    return "{F1}1" "1-5-91{Enter}" + payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
+    return "{F1}1"
+           "1-5-91{Enter}" +
+           payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
 }
 
 bool isAlreadyOpenReport(const std::string& message) {

@@ -53,7 +53,9 @@ struct Book : checkbook_records::Checkbook {
 
 // Main menu F1, add, the date, then one check typed by name, up to its summary.
 std::string addCheck(const std::string& payee, const std::string& amount) {
-    return "{F1}1" "1-5-91{Enter}" + payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
+    return "{F1}1"
+           "1-5-91{Enter}" +
+           payee + "{Enter}{Enter}BILL{Enter}{Enter}" + amount + "{Enter}{Enter}";
 }
 
 void expectCheckbookErrorReport(const conlib::ScriptRun& r, int number, const std::string& context) {
@@ -87,7 +89,8 @@ TEST(CheckbookCheck, APrinterThatStopsAfterTheAlignmentLineLeavesTheSavedRecordW
                                .type(addCheck("GAS CO", "3") + "YN"));
         EXPECT_EQ(next.reason, EndReason::ScriptEnd) << status;
         const std::string water2 = txn("2", "CITY WATER", "BILL", 12.5f, 0, " ", "", "01-05-1991");
-        EXPECT_EQ(b.home(), water + water2 + txn("3", "GAS CO", "BILL", 3, 0, " ", "", "01-05-1991")) << status;
+        EXPECT_EQ(b.home(), water + water2 + txn("3", "GAS CO", "BILL", 3, 0, " ", "", "01-05-1991"))
+            << status;
         const std::string printed = b.printer();
 
         EXPECT_EQ(printed.rfind(std::string(78, '-') + crlf + std::string(78, '-') + crlf, 0), 0u) << status;
@@ -151,7 +154,9 @@ TEST(CheckbookReports, AListingThatStopsOnThePrinterIsReportedAndTheMainMenuFoll
         const std::string home = b.home();
         // Printed once from the end prompt; the printer stops before the second print.
         Keys k;
-        k.type("HOME{Enter}{F7}{Enter}{Enter}{F10}").then([&b, s = status] { b.put("STATUS", s); }).type("{F10}");
+        k.type("HOME{Enter}{F7}{Enter}{Enter}{F10}")
+            .then([&b, s = status] { b.put("STATUS", s); })
+            .type("{F10}");
         auto r = reliability::runKeys(k, b.settings, checkbook::run);
         expectCheckbookErrorReport(r, number, status);
         EXPECT_EQ(b.printer(), onePrint) << status;
@@ -197,8 +202,8 @@ TEST(CheckbookReports, APrinterCommandThatStopsReadingIsADeviceFault) {
 
 // ---- form1099 ----
 
-using form1099_test::Typing;
 using form1099_test::runTyped;
+using form1099_test::Typing;
 
 const std::string toReports = form1099_test::toMainMenu + "{F2}";
 const std::string reportsMenuRow4 = std::string(34, ' ') + "REPORTS MENU";
@@ -232,7 +237,7 @@ void expectMainHandler(const form1099_test::TypedRun& r, int number, const std::
 }
 
 const char* messageOf(int number) {
-    return number == 24 ? "         Device Timeout - check your printer"
+    return number == 24   ? "         Device Timeout - check your printer"
            : number == 27 ? "         Printer is out of paper"
                           : "         Device Fault - check your printer";
 }
@@ -257,7 +262,8 @@ TEST(Form1099Forms, APrinterThatStopsAtTheSheetPromptPrintsNoMoreFormsAndKeepsTh
         auto again = runTyped(Typing(t).type("{Enter}"), f.settings);
         expectMainHandler(again, number, status);
         // Back on line: the reports menu.
-        auto back = runTyped(Typing(t).type("{Enter}").then(f.printerSays("ready")).type("{Enter}"), f.settings);
+        auto back =
+            runTyped(Typing(t).type("{Enter}").then(f.printerSays("ready")).type("{Enter}"), f.settings);
         EXPECT_EQ(form1099_test::row(back, 4), reportsMenuRow4) << status;
         f.expectFilesKept(status);
     }

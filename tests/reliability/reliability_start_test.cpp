@@ -71,9 +71,15 @@ Ran run(const char* binary, const std::vector<std::string>& args, const fs::path
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         int in = -1;
         switch (input) {
-        case Input::DevNull: in = ::open("/dev/null", O_RDONLY); break;
-        case Input::KeysFile: in = ::open(keysFile.c_str(), O_RDONLY); break;
-        case Input::Pipe: in = keys[0]; break;
+        case Input::DevNull:
+            in = ::open("/dev/null", O_RDONLY);
+            break;
+        case Input::KeysFile:
+            in = ::open(keysFile.c_str(), O_RDONLY);
+            break;
+        case Input::Pipe:
+            in = keys[0];
+            break;
         }
         if (in < 0) ::_exit(125);
         ::dup2(in, STDIN_FILENO);
@@ -82,8 +88,8 @@ Ran run(const char* binary, const std::vector<std::string>& args, const fs::path
         for (int fd : {out[0], out[1], err[0], err[1], keys[0], keys[1]}) ::close(fd);
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("CONLIB_DATE", "03-15-1991", 1);
-        for (const char* v : {"CONLIB_PRINTER", "CONLIB_PRINTER_STATUS", "CONLIB_DRIVE_A",
-                              "CONLIB_DRIVE_B", "CONLIB_DRIVE_C", "CONLIB_DRIVE_D"})
+        for (const char* v : {"CONLIB_PRINTER", "CONLIB_PRINTER_STATUS", "CONLIB_DRIVE_A", "CONLIB_DRIVE_B",
+                              "CONLIB_DRIVE_C", "CONLIB_DRIVE_D"})
             ::unsetenv(v);
         std::vector<char*> argv{const_cast<char*>(binary)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -128,7 +134,8 @@ TEST(NoTerminal, EachProgramSaysItNeedsOneAndTouchesNoFile) {
     const struct {
         const char* what;
         Input input;
-    } inputs[] = {{"/dev/null", Input::DevNull}, {"a file of keys", Input::KeysFile}, {"a pipe", Input::Pipe}};
+    } inputs[] = {
+        {"/dev/null", Input::DevNull}, {"a file of keys", Input::KeysFile}, {"a pipe", Input::Pipe}};
     for (const Program& p : programs) {
         for (const auto& in : inputs) {
             SCOPED_TRACE(std::string(p.name) + ", standard input " + in.what);

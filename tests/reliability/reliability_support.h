@@ -173,7 +173,8 @@ inline bool validSingle(const std::string& bytes) {
 // when its size is a whole number of records and every record is complete: live (typed texts,
 // a date, two amounts, the zero filler of a new slot), deleted, or all zero bytes.
 inline std::string checkbookFileProblems(const std::string& file) {
-    if (file.size() % 128 != 0) return "size " + std::to_string(file.size()) + " is no whole number of records";
+    if (file.size() % 128 != 0)
+        return "size " + std::to_string(file.size()) + " is no whole number of records";
     for (std::size_t at = 0; at < file.size(); at += 128) {
         const std::string rec = file.substr(at, 128);
         const std::string where = "record " + std::to_string(at / 128 + 1) + ": ";
@@ -181,8 +182,7 @@ inline std::string checkbookFileProblems(const std::string& file) {
         if (rec.substr(0, 5) == "00000" && rec.substr(5, 7) == "DELETED") continue;
         const std::string date = rec.substr(90, 10);
         if (!typedText(rec.substr(0, 75))) return where + "number, payee or purpose not text";
-        if (!validSingle(rec.substr(75, 4)) || !validSingle(rec.substr(81, 4)))
-            return where + "amounts";
+        if (!validSingle(rec.substr(75, 4)) || !validSingle(rec.substr(81, 4))) return where + "amounts";
         if (!(date.size() == 10 && date[2] == '-' && date[5] == '-')) return where + "date " + date;
         if (!allBytes(rec.substr(101), 0)) return where + "filler";
     }
@@ -191,14 +191,14 @@ inline std::string checkbookFileProblems(const std::string& file) {
 
 // The same for a recipient file of 149-byte records.
 inline std::string recipientFileProblems(const std::string& file) {
-    if (file.size() % 149 != 0) return "size " + std::to_string(file.size()) + " is no whole number of records";
+    if (file.size() % 149 != 0)
+        return "size " + std::to_string(file.size()) + " is no whole number of records";
     for (std::size_t at = 0; at < file.size(); at += 149) {
         const std::string rec = file.substr(at, 149);
         const std::string where = "record " + std::to_string(at / 149 + 1) + ": ";
         if (allBytes(rec, 0)) continue;
         if (allBytes(rec.substr(0, 67), 15)) continue;  // deleted
-        if (!typedText(rec.substr(0, 67)) || !typedText(rec.substr(87, 11)) ||
-            !typedText(rec.substr(148, 1)))
+        if (!typedText(rec.substr(0, 67)) || !typedText(rec.substr(87, 11)) || !typedText(rec.substr(148, 1)))
             return where + "text fields";
         for (std::size_t a : {67u, 77u, 98u, 108u, 118u, 128u, 138u})
             if (!validSingle(rec.substr(a, 4))) return where + "amount at " + std::to_string(a);
