@@ -165,7 +165,7 @@ std::string numberText(float value) {
         return out + e;
     }
     if (exp >= 0) {
-        auto intDigits = static_cast<std::size_t>(exp + 1);
+        auto intDigits = static_cast<std::size_t>(exp) + 1;
         if (digits.size() <= intDigits) return out + digits + std::string(intDigits - digits.size(), '0');
         return out + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
     }

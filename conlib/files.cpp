@@ -167,7 +167,7 @@ int recordPosition(const OpenFile& f, int n, long long& pos) {
 // Reads are served from a block read ahead, so that a pass over the file makes one system
 // call per block rather than one per record. Writes go to the file at once as before and are
 // copied into every block that holds them, so what is read is always what the file holds.
-constexpr long long readAheadBytes = 64 * 1024;
+constexpr long long readAheadBytes = 64LL * 1024;
 
 void forgetReadAhead(OpenFile& e) {
     e.ahead.clear();
@@ -443,12 +443,10 @@ private:
     void endItem() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
         if (pos_ >= s_.size()) return;
-        if (s_[pos_] == ',') {
-            ++pos_;
-        } else if (s_[pos_] == '\r') {
+        if (s_[pos_] == '\r') {
             ++pos_;
             if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
-        } else if (s_[pos_] == '\n') {
+        } else if (s_[pos_] == ',' || s_[pos_] == '\n') {
             ++pos_;
         }
     }
@@ -931,7 +929,7 @@ ListingPage showListingPage(const std::vector<std::string>& names, int top, int 
     // A name and a blank each, as listFiles puts them: six to a row, the sixth ending at 77.
     constexpr std::size_t cellWidth = 13;
     constexpr std::size_t perRow = (screenCols + 1) / cellWidth;
-    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    const auto rows = static_cast<std::size_t>(bottom - top) + 1;
     // Paged, the bottom row is the caller's (a single row holds names only).
     const std::size_t perPage =
         names.size() <= rows * perRow ? rows * perRow : std::max<std::size_t>(rows - 1, 1) * perRow;

@@ -1,6 +1,7 @@
 // The run of one program: its settings, its back end, and how it ends.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,11 +12,11 @@ namespace conlib {
 
 // Platform settings, read from the CONLIB_* environment variables.
 struct Settings {
-    std::string driveDirs[4];   // directories standing for drives A..D ("" = start directory)
-    std::string startDir;       // the current drive: where the program was started
-    std::string printer;        // "" = LPT1.PRN in the start directory; "|cmd"; "none"; a path
-    std::string printerStatus;  // file whose first word is the printer's status ("" = ready)
-    std::string date;           // mm-dd-yyyy the clock starts at ("" = today)
+    std::array<std::string, 4> driveDirs;  // directories standing for drives A..D ("" = start directory)
+    std::string startDir;                  // the current drive: where the program was started
+    std::string printer;                   // "" = LPT1.PRN in the start directory; "|cmd"; "none"; a path
+    std::string printerStatus;             // file whose first word is the printer's status ("" = ready)
+    std::string date;                      // mm-dd-yyyy the clock starts at ("" = today)
 };
 
 // The settings of this process's environment and working directory.

@@ -126,7 +126,7 @@ std::string exponentialOverflow(const NumericField& f, const Decimal& d, bool ne
     int pointPos = 0;
     std::string head = roundedHead(d, before + f.decimals, pointPos);
     // A carry made one digit too many: it is a zero at the end.
-    head.resize(static_cast<std::size_t>(before + f.decimals));
+    head.resize(static_cast<std::size_t>(before) + static_cast<std::size_t>(f.decimals));
     int exponent = pointPos - before;
 
     std::string out = "%";
@@ -150,7 +150,7 @@ ParsedTemplate parseTemplate(std::string_view tpl) {
             parsed.pieces.push_back(TemplatePiece{});
         parsed.pieces.back().literal += c;
     };
-    auto addField = [&](TemplatePiece piece) {
+    auto addField = [&](TemplatePiece&& piece) {
         parsed.pieces.push_back(std::move(piece));
         parsed.hasField = true;
     };

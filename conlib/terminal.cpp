@@ -367,11 +367,17 @@ void onFault(int sig) {
     errno = saved;
 }
 
+// Whether tigetstr found the string capability: it answers null for one the terminal lacks
+// and (char*)-1 for a name that is no string capability.
+bool hasCapability(const char* cap) {
+    return cap != nullptr && cap != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
+
 // Appends a terminfo string (without its padding delays) to the reset sequence, or the
 // fallback when the terminal has no such capability.
 void addReset(const char* capName, const char* fallback) {
     char* cap = tigetstr(capName);
-    const char* s = (cap == nullptr || cap == reinterpret_cast<char*>(-1)) ? fallback : cap;
+    const char* s = hasCapability(cap) ? cap : fallback;
     for (const char* p = s; *p != '\0'; ++p) {
         if (p[0] == '$' && p[1] == '<') {
             const char* close = std::strchr(p, '>');
@@ -633,7 +639,7 @@ Backend openTerminal() {
         SCREEN* screen = newterm(nullptr, stdout, stdin);
         // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
         char* cup = screen ? tigetstr("cup") : nullptr;
-        if (!screen || cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        if (!screen || !hasCapability(cup)) {
             if (screen) {
                 endwin();
                 delscreen(screen);

@@ -27,6 +27,7 @@ constexpr std::string_view mainMenuPage[] = {
     "",
     "          Input Business Data",
     "",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one paragraph line, written in two pieces
     "You must complete the following information as prompted:  YEAR, BUSINESS NAME,  "
     "ADDRESS, CITY, STATE, ZIPCODE, and EMPLOYER FEDERAL ID NUMBER.",
     "",
@@ -60,6 +61,7 @@ constexpr std::string_view recipientMenuPage[] = {
 };
 
 constexpr std::string_view reportsMenuPage[] = {
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one paragraph line, written in two pieces
     "This is the Reports Menu.  From this menu, you can make the following           "
     "selections:",
     "",

@@ -38,6 +38,13 @@ protected:
         LibraryTest::SetUp();
         fillNumberWords(st);
     }
+    // The library started again on the same directory, as the next run of the program finds
+    // it; with emptyPrinter, LPT1.PRN is emptied in between.
+    void restartLibrary(bool emptyPrinter) {
+        LibraryTest::TearDown();
+        if (emptyPrinter) testing_support::writeFile(dir.file("LPT1.PRN"), "");
+        LibraryTest::SetUp();
+    }
     // A check of amount to payee dated date, printed with the keys given to the dialogue.
     void prepare(const std::string& date, float amount, const std::string& payee) {
         placeCursor(25, 55, 0);
@@ -126,9 +133,7 @@ TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
          ""},
     };
     for (const auto& c : cases) {
-        LibraryTest::TearDown();
-        testing_support::writeFile(dir.file("LPT1.PRN"), "");
-        LibraryTest::SetUp();
+        restartLibrary(true);
         prepare("03-05-1986", 50, padded("ACME", 30));
         address(c.p);
         typeKeys("N");
@@ -179,16 +184,13 @@ TEST_F(CheckPrinting, YPrintsOnlyTheLineOfHyphensAndAsksAgain) {
     EXPECT_EQ(screen().rowText(4), "Press any key to continue.");
     EXPECT_EQ(printer(), "");  // not before the key
 
-    LibraryTest::TearDown();
-    LibraryTest::SetUp();
+    restartLibrary(false);
     typeKeys("Y ");
     EXPECT_THROW(printCheck(st), ProgramEnd);
     EXPECT_EQ(printer(), std::string(78, '-') + crlf);
     EXPECT_EQ(screen().rowText(3), "Do you want an alignment test? (Y/N/R)");
 
-    LibraryTest::TearDown();
-    testing_support::writeFile(dir.file("LPT1.PRN"), "");
-    LibraryTest::SetUp();
+    restartLibrary(true);
     typeKeys("y Yxr");
     printCheck(st);  // R returns
     EXPECT_EQ(printer(), std::string(78, '-') + crlf + std::string(78, '-') + crlf);
