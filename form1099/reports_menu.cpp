@@ -46,10 +46,9 @@ Place reportsMenuEntry(RunState& st) {
     setColor(7, 0);
     printText("");
     printText(printerChannel, "");
-    printText(printerChannel,
-              "\x1b"
-              "9",
-              Sep::RunOn);
+    // clang-format off
+    printText(printerChannel, "\x1b" "9", Sep::RunOn);
+    // clang-format on
     return ReportsMenu;
 }
 

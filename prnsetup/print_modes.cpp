@@ -12,45 +12,20 @@ using namespace conlib;
 using namespace std::string_view_literals;
 
 const std::array<PrintMode, 8>& printModes() {
+    // clang-format off
     static const std::array<PrintMode, 8> modes = {{
-        {"F1) Emphasized print ", &PrinterSettings::emphasized,
-         "\x1b"
-         "E"sv,
-         "\x1b"
-         "F"sv},
-        {"F2) Double Strike print ", &PrinterSettings::doubleStrike,
-         "\x1b"
-         "G"sv,
-         "\x1b"
-         "H"sv},
-        {"F3) Double Width print ", &PrinterSettings::doubleWidth,
-         "\x1b"
-         "W\x01"sv,
-         "\x1b"
-         "W\x00"sv},
+        {"F1) Emphasized print ", &PrinterSettings::emphasized, "\x1b" "E"sv, "\x1b" "F"sv},
+        {"F2) Double Strike print ", &PrinterSettings::doubleStrike, "\x1b" "G"sv, "\x1b" "H"sv},
+        {"F3) Double Width print ", &PrinterSettings::doubleWidth, "\x1b" "W\x01"sv,
+         "\x1b" "W\x00"sv},
         {"F4) Compressed print ", &PrinterSettings::compressed, "\x0f"sv, "\x12"sv},
-        {"F5) Italics print ", &PrinterSettings::italics,
-         "\x1b"
-         "4"sv,
-         "\x1b"
-         "5"sv},
-        {"F6) Underline ", &PrinterSettings::underline,
-         "\x1b"
-         "-\x01"sv,
-         "\x1b"
-         "-\x00"sv},
+        {"F5) Italics print ", &PrinterSettings::italics, "\x1b" "4"sv, "\x1b" "5"sv},
+        {"F6) Underline ", &PrinterSettings::underline, "\x1b" "-\x01"sv, "\x1b" "-\x00"sv},
         // Escape "T" ends both scripts on the printer; the other script's mark stays as it is.
-        {"F7) Subscript ", &PrinterSettings::subscript,
-         "\x1b"
-         "S\x01"sv,
-         "\x1b"
-         "T"sv},
-        {"F8) Superscript ", &PrinterSettings::superscript,
-         "\x1b"
-         "S\x00"sv,
-         "\x1b"
-         "T"sv},
+        {"F7) Subscript ", &PrinterSettings::subscript, "\x1b" "S\x01"sv, "\x1b" "T"sv},
+        {"F8) Superscript ", &PrinterSettings::superscript, "\x1b" "S\x00"sv, "\x1b" "T"sv},
     }};
+    // clang-format on
     return modes;
 }
 
