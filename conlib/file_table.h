@@ -4,6 +4,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "conlib/drives.h"
 
 namespace conlib::detail {
 
@@ -52,5 +55,33 @@ inline OpenFile& fileEntry(int number) {
 int checkFileNumber(int number);
 // 0 when number is 1..127 and open, else 52.
 int checkOpen(int number);
+// 0 when number is open as kind, else 52 (not open) or 54 (another kind).
+int checkKind(int number, FileKind kind);
+
+// ---- Opening: the steps record and text files share ----
+// The first steps of every opening: the number is free and the name good; the host path of the
+// file and whether it exists.
+int prepareOpen(int number, std::string_view name, DosName& dos, std::string& path, bool& exists);
+// Same file whichever drive letter or spelling reached it.
+std::string fileKeyOf(const DosName& name);
+// Whether the file is open under some number in a way that forbids another opening: a file
+// open for output is open once only, and a file open at all cannot also be opened for output.
+bool conflictingOpen(const std::string& key, bool forOutput);
+// Error of a file that could not be created: a full disk here means no room for another
+// directory entry, which the old system reported as too many files.
+int createError(int osError);
+
+// ---- Closing: each kind's last steps (record_files.cpp, text_files.cpp) ----
+// Puts f's records written since the last time on the disk: 0 or the error. A failed flush is
+// not tried again: the system may have dropped what it could not write, and a second try
+// would say all is well.
+int syncRecords(OpenFile& f);
+// Every file closed: no record is waiting for the disk, no flush error for the next key wait.
+void forgetPendingSyncs();
+// Finishes a text output file: the byte 26, everything on the disk, then the new file takes
+// the old one's place. Each step is done once, so a retry after a failure goes on from there.
+int commitTextOutput(OpenFile& f);
+// Drops an unfinished text output file: the old file of that name stays as it was.
+void abandonTextOutput(OpenFile& f);
 
 }  // namespace conlib::detail

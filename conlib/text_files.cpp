@@ -1,0 +1,369 @@
+// Text files of comma-separated items: read whole when opened, written under a hidden name
+// that takes the old file's place only when it is complete.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "conlib/console.h"
+#include "conlib/cp437.h"
+#include "conlib/drives.h"
+#include "conlib/error_trap.h"
+#include "conlib/file_locks.h"
+#include "conlib/file_table.h"
+#include "conlib/files.h"
+#include "conlib/input_parse.h"
+
+namespace conlib {
+
+namespace {
+
+using detail::FileKind;
+using detail::OpenFile;
+
+constexpr char endOfText = 26;
+
+// Writes the pending bytes of a text output file; what could not be written stays pending.
+int flushPending(OpenFile& f) {
+    while (!f.buffer.empty()) {
+        const ssize_t w = ::write(f.fd, f.buffer.data(), f.buffer.size());
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return detail::errorFromErrno(errno);
+        }
+        if (w == 0) return err::DeviceIoError;
+        f.buffer.erase(0, static_cast<std::size_t>(w));
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace detail {
+
+int commitTextOutput(OpenFile& f) {
+    if (!f.endMarked) {
+        f.buffer += endOfText;
+        f.endMarked = true;
+    }
+    if (f.fd >= 0) {
+        if (int err = flushPending(f)) return err;
+        if (::fsync(f.fd) != 0 && errno != EINVAL) return detail::errorFromErrno(errno);
+        ::close(f.fd);
+        f.fd = -1;
+    }
+    if (::rename(f.tempPath.c_str(), f.path.c_str()) != 0) return detail::errorFromErrno(errno);
+    // Make the new directory entry itself durable; a failure here loses nothing written.
+    const std::string dir = std::filesystem::path(f.path).parent_path().string();
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return 0;
+}
+
+void abandonTextOutput(OpenFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
+}
+
+}  // namespace detail
+
+namespace {
+
+// A program that ends without closing its output files must not leave half-written files.
+void removeUnfinishedOutput() {
+    for (int n = 1; n <= detail::maxFileNumber; ++n) {
+        OpenFile& f = detail::fileEntry(n);
+        if (f.kind == FileKind::TextOutput) detail::abandonTextOutput(f);
+    }
+}
+
+int readWholeFile(int fd, std::string& out) {
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const ssize_t r = ::read(fd, chunk, sizeof chunk);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return detail::errorFromErrno(errno);
+        }
+        if (r == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(r));
+    }
+    out = std::move(bytes);
+    return 0;
+}
+
+// The items of a text input file, read from a position without changing the file's state.
+class ItemReader {
+public:
+    ItemReader(const std::string& bytes, std::size_t pos) : s_(bytes), pos_(pos) {}
+    std::size_t pos() const { return pos_; }
+
+    int readText(std::string& out) {
+        if (!startItem()) return err::InputPastEnd;
+        if (s_[pos_] == '"') {
+            ++pos_;
+            const std::size_t close = s_.find('"', pos_);
+            const std::size_t end = close == std::string::npos ? s_.size() : close;
+            out = s_.substr(pos_, end - pos_);
+            pos_ = close == std::string::npos ? end : end + 1;
+            // Anything between the closing quote and the separator is not part of the item.
+            while (pos_ < s_.size() && !isLineEnd(s_[pos_]) && s_[pos_] != ',') ++pos_;
+        } else {
+            const std::size_t end = std::min(s_.find_first_of(",\r\n", pos_), s_.size());
+            out = s_.substr(pos_, end - pos_);
+            out.erase(out.find_last_not_of(' ') + 1);
+            pos_ = end;
+        }
+        endItem();
+        return 0;
+    }
+
+    int readNumber(float& out) {
+        if (!startItem()) return err::InputPastEnd;
+        const std::size_t end = std::min(s_.find_first_of(", \r\n", pos_), s_.size());
+        const std::string item = s_.substr(pos_, end - pos_);
+        pos_ = end;
+        endItem();
+        if (item.empty()) {  // an empty item between separators counts as 0
+            out = 0.0f;
+            return 0;
+        }
+        switch (detail::readNumber(item, out)) {
+        case detail::NumberRead::Ok:
+            return 0;
+        case detail::NumberRead::Overflow:
+            return err::Overflow;
+        case detail::NumberRead::Bad:
+            break;
+        }
+        return err::TypeMismatch;
+    }
+
+private:
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+    // Skips blanks and line ends before an item; false at the end of the file.
+    bool startItem() {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || isLineEnd(s_[pos_]))) ++pos_;
+        return pos_ < s_.size();
+    }
+
+    // Passes the blanks after an item and the comma or line end that ends it.
+    void endItem() {
+        while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
+        if (pos_ >= s_.size()) return;
+        if (s_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
+        } else if (s_[pos_] == ',' || s_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
+    const std::string& s_;
+    std::size_t pos_;
+};
+
+// The file a path leads to: links followed to their end (a link to a file not there yet leads
+// to where it would be).
+std::string linkTarget(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string to(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return at;
+        to.resize(static_cast<std::size_t>(n));
+        if (to.front() != '/') {
+            const std::string dir = std::filesystem::path(at).parent_path().string();
+            to = (dir.empty() ? std::string(".") : dir) + "/" + to;
+        }
+        at = std::move(to);
+    }
+    return path;
+}
+
+}  // namespace
+
+void openTextInput(int number, std::string_view name, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        detail::DosName dos;
+        std::string path;
+        bool exists = false;
+        if (int err = detail::prepareOpen(number, name, dos, path, exists)) return err;
+        // A file being written counts as there even before its first close.
+        const std::string key = detail::fileKeyOf(dos);
+        if (detail::conflictingOpen(key, false)) return err::FileAlreadyOpen;
+        if (!exists) return err::FileNotFound;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        // The file is read whole at once; its lock stays until it is closed.
+        int err = detail::lockFile(fd, false, f);
+        std::string content;
+        if (err == 0) err = readWholeFile(fd, content);
+        ::close(fd);
+        if (err) {
+            detail::unlockFile(f);
+            return err;
+        }
+        // The text ends at the first end-of-text byte.
+        const auto end = content.find(endOfText);
+        if (end != std::string::npos) content.erase(end);
+
+        f.kind = FileKind::TextInput;
+        f.name = std::string(name);
+        f.path = path;
+        f.fileKey = key;
+        f.content = std::move(content);
+        f.readPos = 0;
+        return 0;
+    });
+}
+
+void openTextOutput(int number, std::string_view name, FileLoc loc) {
+    static const bool cleanupRegistered = [] { return std::atexit(removeUnfinishedOutput) == 0; }();
+    (void)cleanupRegistered;
+    trapped(loc, [&]() -> int {
+        detail::DosName dos;
+        std::string path;
+        bool exists = false;
+        if (int err = detail::prepareOpen(number, name, dos, path, exists)) return err;
+        const std::string key = detail::fileKeyOf(dos);
+        if (detail::conflictingOpen(key, true)) return err::FileAlreadyOpen;
+
+        // A name that is a link (a shared copy kept elsewhere) replaces the file it leads to.
+        const std::string target = exists ? linkTarget(path) : path;
+        struct stat old {};
+        bool replacing = false;
+        if (exists) {
+            if (::stat(target.c_str(), &old) == 0)
+                replacing = true;
+            else if (errno != ENOENT)  // a link to a file not there yet: it is created
+                return detail::errorFromErrno(errno);
+        }
+        // A file that may not be written may not be replaced either.
+        if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return detail::errorFromErrno(errno);
+        // The old file is locked while its replacement is written; a file that is not there
+        // yet cannot be read half written by anyone, as the new one appears whole when closed.
+        OpenFile& f = detail::fileEntry(number);
+        f = OpenFile{};
+        if (replacing) {
+            int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                const int err = detail::lockFile(fd, true, f);
+                ::close(fd);
+                if (err) return err;
+            }
+        }
+        // The new file grows under a hidden name in the directory of the file it replaces
+        // (never listed, never matched) and takes its place only when it is complete.
+        const std::string targetDir = std::filesystem::path(target).parent_path().string();
+        const std::string prefix = targetDir.empty() ? std::string("./") : targetDir + "/";
+        static unsigned serial = 0;
+        std::string temp;
+        int fd = -1;
+        for (int tries = 0; fd < 0; ++tries) {
+            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." + std::to_string(::getpid()) +
+                   "." + std::to_string(++serial);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || tries > 100)) {
+                const int err = detail::createError(errno);
+                detail::unlockFile(f);
+                return err;
+            }
+        }
+        if (replacing) ::fchmod(fd, old.st_mode & 07777);
+
+        f.kind = FileKind::TextOutput;
+        f.name = std::string(name);
+        f.path = target;
+        f.fileKey = key;
+        f.fd = fd;
+        f.writable = true;
+        f.tempPath = temp;
+        return 0;
+    });
+}
+
+void writeItems(int number, const Values& values, FileLoc loc) {
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) line += ',';
+        if (const auto* text = std::get_if<std::string>(&values[i])) {
+            line += '"';
+            line += *text;
+            line += '"';
+        } else if (const auto* amount = std::get_if<Cents>(&values[i])) {
+            // Dollars, a point and the two digits of the cents, exactly.
+            const std::int64_t c = amount->count;
+            const std::string cents = std::to_string(c < 0 ? -(c % 100) : c % 100);
+            line += (c < 0 ? "-" : "") + std::to_string(c < 0 ? -(c / 100) : c / 100) + "." +
+                    (cents.size() < 2 ? "0" : "") + cents;
+        } else {
+            std::string num = numberText(std::get<float>(values[i]));
+            if (!num.empty() && num.front() == ' ') num.erase(0, 1);
+            line += num;
+        }
+    }
+    line += "\r\n";
+    bool queued = false;
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkKind(number, FileKind::TextOutput)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        // Queued once: a retry writes what is still pending, never the line twice.
+        if (!queued) {
+            f.buffer += line;
+            queued = true;
+        }
+        return flushPending(f);
+    });
+}
+
+void readItems(int number, const Targets& targets, FileLoc loc) {
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkKind(number, FileKind::TextInput)) return err;
+        OpenFile& f = detail::fileEntry(number);
+        // Every item is read before any target is assigned, so a failure changes nothing.
+        ItemReader reader(f.content, f.readPos);
+        std::vector<Value> items;
+        for (const Target& t : targets) {
+            if (std::holds_alternative<std::string*>(t)) {
+                std::string text;
+                if (int err = reader.readText(text)) return err;
+                items.emplace_back(std::move(text));
+            } else {
+                float value = 0.0f;
+                if (int err = reader.readNumber(value)) return err;
+                items.emplace_back(value);
+            }
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (auto* const* text = std::get_if<std::string*>(&targets[i])) {
+                if (*text) **text = std::get<std::string>(items[i]);
+            } else if (auto* const* amount = std::get_if<Cents*>(&targets[i])) {
+                if (*amount) **amount = nearestCent(std::get<float>(items[i]));
+            } else if (float* num = std::get<float*>(targets[i])) {
+                *num = std::get<float>(items[i]);
+            }
+        }
+        f.readPos = reader.pos();
+        return 0;
+    });
+}
+
+}  // namespace conlib
