@@ -44,7 +44,7 @@ std::vector<FileLock>::iterator heldLock(unsigned long long dev, unsigned long l
 
 }  // namespace
 
-int lockFile(int fd, bool exclusive, OpenFile& f) {
+int lockFile(int fd, bool exclusive, LockShare& share) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     const auto dev = static_cast<unsigned long long>(st.st_dev);
@@ -67,16 +67,14 @@ int lockFile(int fd, bool exclusive, OpenFile& f) {
         if (own < 0) return errorFromErrno(errno);  // the caller's close drops the lock
         fileLocks().push_back(FileLock{dev, ino, own, exclusive, 1});
     }
-    f.locked = true;
-    f.lockDev = dev;
-    f.lockIno = ino;
+    share = LockShare{true, dev, ino};
     return 0;
 }
 
-void unlockFile(OpenFile& f) {
-    if (!f.locked) return;
-    f.locked = false;
-    auto held = heldLock(f.lockDev, f.lockIno);
+void unlockFile(LockShare& share) {
+    if (!share.held) return;
+    share.held = false;
+    auto held = heldLock(share.dev, share.ino);
     if (held == fileLocks().end() || --held->users > 0) return;
     ::close(held->fd);
     fileLocks().erase(held);

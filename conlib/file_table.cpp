@@ -16,6 +16,26 @@ namespace conlib {
 
 namespace detail {
 
+namespace {
+
+// Same file whichever drive letter or spelling reached it.
+std::string fileKeyOf(const DosName& name) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(name.dir, ec);
+    if (ec) dir = name.dir;
+    return dir.string() + "/" + dosFileName(name);
+}
+
+// Frees an entry: its descriptor closed, its share of the lock given up.
+void releaseEntry(OpenFile& f) {
+    if (const auto* records = std::get_if<RecordFile>(&f.data); records && records->fd >= 0)
+        ::close(records->fd);
+    unlockFile(f.lock);
+    f = OpenFile{};
+}
+
+}  // namespace
+
 OpenFile& scratchEntry() {
     // Callers check the range first; a stray number gets a scratch entry, never another's.
     static OpenFile scratch;
@@ -27,12 +47,7 @@ int checkFileNumber(int number) { return number >= 1 && number <= maxFileNumber 
 
 int checkOpen(int number) {
     if (checkFileNumber(number) != 0) return err::BadFileNumber;
-    return fileEntry(number).kind == FileKind::Free ? err::BadFileNumber : 0;
-}
-
-int checkKind(int number, FileKind kind) {
-    if (int err = checkOpen(number)) return err;
-    return fileEntry(number).kind == kind ? 0 : err::BadFileMode;
+    return fileEntry(number).free() ? err::BadFileNumber : 0;
 }
 
 int createError(int osError) {
@@ -40,55 +55,40 @@ int createError(int osError) {
     return errorFromErrno(osError);
 }
 
-std::string fileKeyOf(const DosName& name) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::weakly_canonical(name.dir, ec);
-    if (ec) dir = name.dir;
-    return dir.string() + "/" + dosFileName(name);
-}
-
 bool conflictingOpen(const std::string& key, bool forOutput) {
     for (int n = 1; n <= maxFileNumber; ++n) {
         const OpenFile& f = fileEntry(n);
-        if (f.kind == FileKind::Free || f.fileKey != key) continue;
-        if (forOutput || f.kind == FileKind::TextOutput) return true;
+        if (f.free() || f.fileKey != key) continue;
+        if (forOutput || std::holds_alternative<TextOutput>(f.data)) return true;
     }
     return false;
 }
 
-int prepareOpen(int number, std::string_view name, DosName& dos, std::string& path, bool& exists) {
+int prepareOpen(int number, std::string_view name, FileToOpen& out) {
     if (int err = checkFileNumber(number)) return err;
-    if (fileEntry(number).kind != FileKind::Free) return err::FileAlreadyOpen;
-    if (int err = parseDosName(name, dos)) return err;
-    path = hostPath(dos, exists);
+    if (!fileEntry(number).free()) return err::FileAlreadyOpen;
+    if (int err = parseDosName(name, out.dos)) return err;
+    out.path = hostPath(out.dos, out.exists);
+    out.key = fileKeyOf(out.dos);
     return 0;
 }
 
-namespace {
-
-void releaseEntry(OpenFile& f) {
-    if (f.kind == FileKind::Record && f.fd >= 0) ::close(f.fd);
-    unlockFile(f);
-    f = OpenFile{};
-}
-
-}  // namespace
-
 }  // namespace detail
 
-using detail::FileKind;
 using detail::OpenFile;
+using detail::RecordFile;
+using detail::TextOutput;
 
 void closeFile(int number, FileLoc loc) {
     trapped(loc, [&]() -> int {
         if (int err = detail::checkFileNumber(number)) return err;
         OpenFile& f = detail::fileEntry(number);
         // Closing a number that holds nothing is harmless, as it always was.
-        if (f.kind == FileKind::TextOutput) {
-            if (int err = detail::commitTextOutput(f)) return err;
+        if (auto* output = std::get_if<TextOutput>(&f.data)) {
+            if (int err = detail::commitTextOutput(*output)) return err;
         }
-        if (f.kind == FileKind::Record) {
-            if (int err = detail::syncRecords(f)) return err;
+        if (auto* records = std::get_if<RecordFile>(&f.data)) {
+            if (int err = detail::syncRecords(*records)) return err;
         }
         detail::releaseEntry(f);
         return 0;
@@ -98,11 +98,12 @@ void closeFile(int number, FileLoc loc) {
 void closeAllFiles() {
     for (int n = 1; n <= detail::maxFileNumber; ++n) {
         OpenFile& f = detail::fileEntry(n);
-        if (f.kind == FileKind::TextOutput && detail::commitTextOutput(f) != 0) {
+        auto* output = std::get_if<TextOutput>(&f.data);
+        if (output && detail::commitTextOutput(*output) != 0) {
             // Nowhere to report at this point: keep the old file rather than a partial one.
-            detail::abandonTextOutput(f);
+            detail::abandonTextOutput(*output);
         }
-        if (f.kind == FileKind::Record) (void)detail::syncRecords(f);
+        if (auto* records = std::get_if<RecordFile>(&f.data)) (void)detail::syncRecords(*records);
         detail::releaseEntry(f);
     }
     detail::forgetPendingSyncs();

@@ -19,19 +19,14 @@ namespace conlib {
 
 namespace {
 
-using detail::FileKind;
 using detail::OpenFile;
+using detail::ReadAhead;
+using detail::RecordFile;
 
 constexpr long long maxRecordPosition = 8LL * 1024 * 1024;  // the old system's file size limit
 
-// 0 when the entry is a record file, else 52 (not open) or 54 (another kind).
-int checkRecordFile(int number) {
-    if (int err = detail::checkOpen(number)) return err;
-    return detail::fileEntry(number).kind == FileKind::Record ? 0 : err::BadFileMode;
-}
-
 // Byte position of record n (from 1) of f, or the error for a number it cannot have.
-int recordPosition(const OpenFile& f, int n, long long& pos) {
+int recordPosition(const RecordFile& f, int n, long long& pos) {
     if (n == 0) return err::BadRecordNumber;
     if (n < 0) return err::IllegalFunctionCall;
     if (n > 32767) return err::Overflow;
@@ -44,16 +39,16 @@ int recordPosition(const OpenFile& f, int n, long long& pos) {
 // copied into every block that holds them, so what is read is always what the file holds.
 constexpr long long readAheadBytes = 64LL * 1024;
 
-void forgetReadAhead(OpenFile& e) {
-    e.ahead.clear();
-    e.aheadStart = 0;
-    e.aheadToEnd = false;
+void forgetReadAhead(RecordFile& f) {
+    f.ahead.bytes.clear();
+    f.ahead.start = 0;
+    f.ahead.toEnd = false;
 }
 
-int fillReadAhead(OpenFile& f, long long pos) {
+int fillReadAhead(RecordFile& f, long long pos) {
     const auto size =
         static_cast<std::size_t>(std::max(1LL, readAheadBytes / f.recordLength) * f.recordLength);
-    std::string& block = f.ahead;  // its memory is kept from one block to the next
+    std::string& block = f.ahead.bytes;  // its memory is kept from one block to the next
     block.resize(size);
     std::size_t got = 0;
     while (got < size) {
@@ -68,57 +63,59 @@ int fillReadAhead(OpenFile& f, long long pos) {
         got += static_cast<std::size_t>(r);
     }
     block.resize(got);
-    f.aheadToEnd = got < size;
-    f.aheadStart = pos;
+    f.ahead.toEnd = got < size;
+    f.ahead.start = pos;
     return 0;
 }
 
 // Whether the block read ahead holds (or, at the end of the file, stands for) bytes
 // [pos, pos + length).
-bool aheadCovers(const OpenFile& f, long long pos, long long length) {
-    if (pos < f.aheadStart) return false;
-    if (f.aheadToEnd) return true;
-    return pos + length <= f.aheadStart + static_cast<long long>(f.ahead.size());
+bool aheadCovers(const ReadAhead& ahead, long long pos, long long length) {
+    if (pos < ahead.start) return false;
+    if (ahead.toEnd) return true;
+    return pos + length <= ahead.start + static_cast<long long>(ahead.bytes.size());
 }
 
-int readRecord(OpenFile& f, int n) {
+int readRecord(RecordFile& f, int n) {
     long long pos = 0;
     if (int err = recordPosition(f, n, pos)) return err;
     const auto length = static_cast<long long>(f.buffer.size());
     // A failed read leaves the buffer as it was.
-    if (!aheadCovers(f, pos, length)) {
+    if (!aheadCovers(f.ahead, pos, length)) {
         if (int err = fillReadAhead(f, pos)) return err;
     }
     // Bytes past the end of the file read as zero.
-    const long long from = pos - f.aheadStart;
-    const long long have = std::clamp(static_cast<long long>(f.ahead.size()) - from, 0LL, length);
-    if (have > 0)
-        f.ahead.copy(f.buffer.data(), static_cast<std::size_t>(have), static_cast<std::size_t>(from));
+    const std::string& block = f.ahead.bytes;
+    const long long from = pos - f.ahead.start;
+    const long long have = std::clamp(static_cast<long long>(block.size()) - from, 0LL, length);
+    if (have > 0) block.copy(f.buffer.data(), static_cast<std::size_t>(have), static_cast<std::size_t>(from));
     std::fill(f.buffer.begin() + have, f.buffer.end(), '\0');
     f.lastRecord = n;
     return 0;
 }
 
-// Calls visit(entry) for every opening of the same record file, written's own included.
+// Calls visit(records) for every opening of the record file with key, the writer's own included.
 template <class Visit>
-void forEachOpening(const OpenFile& written, Visit&& visit) {
+void forEachOpening(const std::string& key, Visit&& visit) {
     for (int k = 1; k <= detail::maxFileNumber; ++k) {
         OpenFile& e = detail::fileEntry(k);
-        if (e.kind == FileKind::Record && e.fileKey == written.fileKey) visit(e);
+        auto* records = std::get_if<RecordFile>(&e.data);
+        if (records && e.fileKey == key) visit(*records);
     }
 }
 
-// After bytes were written at pos: every block read ahead of that file shows them, or is
-// dropped when they reach past its end.
-void updateReadAhead(const OpenFile& written, long long pos, const std::string& bytes) {
-    forEachOpening(written, [&](OpenFile& e) {
-        const long long end = e.aheadStart + static_cast<long long>(e.ahead.size());
+// After bytes were written at pos of the file with key: every block read ahead of that file
+// shows them, or is dropped when they reach past its end.
+void updateReadAhead(const std::string& key, long long pos, const std::string& bytes) {
+    forEachOpening(key, [&](RecordFile& f) {
+        ReadAhead& a = f.ahead;
+        const long long end = a.start + static_cast<long long>(a.bytes.size());
         const long long last = pos + static_cast<long long>(bytes.size());
-        const bool held = !e.ahead.empty() || e.aheadToEnd;
-        if (!held || last <= e.aheadStart || (pos >= end && !e.aheadToEnd)) return;
-        if (last > end) return forgetReadAhead(e);
-        const long long from = std::max(pos, e.aheadStart);
-        e.ahead.replace(static_cast<std::size_t>(from - e.aheadStart), static_cast<std::size_t>(last - from),
+        const bool held = !a.bytes.empty() || a.toEnd;
+        if (!held || last <= a.start || (pos >= end && !a.toEnd)) return;
+        if (last > end) return forgetReadAhead(f);
+        const long long from = std::max(pos, a.start);
+        a.bytes.replace(static_cast<std::size_t>(from - a.start), static_cast<std::size_t>(last - from),
                         bytes, static_cast<std::size_t>(from - pos), static_cast<std::size_t>(last - from));
     });
 }
@@ -128,12 +125,13 @@ void updateReadAhead(const OpenFile& written, long long pos, const std::string& 
 bool recordsUnsynced = false;
 int syncError = 0;  // a flush failed while an error was being handled: reported afterwards
 
-void markUnsynced(OpenFile& f) {
+void markUnsynced(RecordFile& f) {
     f.unsynced = true;
     recordsUnsynced = true;
 }
 
-int writeRecord(OpenFile& f, int n) {
+// Writes the buffer of f, the opening of the file with key, as record n.
+int writeRecord(const std::string& key, RecordFile& f, int n) {
     long long pos = 0;
     if (int err = recordPosition(f, n, pos)) return err;
     if (!f.writable) return f.writeError;
@@ -156,7 +154,7 @@ int writeRecord(OpenFile& f, int n) {
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             const int code = w < 0 ? detail::errorFromErrno(errno) : err::DeviceIoError;
-            forEachOpening(f, forgetReadAhead);  // what the file holds now is not sure
+            forEachOpening(key, forgetReadAhead);  // what the file holds now is not sure
             if (done > 0 && oldSize >= 0) {
                 (void)!::pwrite(f.fd, before.data(), before.size(), static_cast<off_t>(pos));
                 if (pos + static_cast<long long>(f.buffer.size()) > oldSize)
@@ -167,23 +165,47 @@ int writeRecord(OpenFile& f, int n) {
         }
         done += static_cast<std::size_t>(w);
     }
-    updateReadAhead(f, pos, f.buffer);
+    updateReadAhead(key, pos, f.buffer);
     f.lastRecord = n;
     markUnsynced(f);
     return 0;
 }
 
-// Number is an open record file and recordNumber a whole record number n.
-int recordSlot(int number, float recordNumber, int& n) {
-    if (int err = checkRecordFile(number)) return err;
-    return wholeNumberRaw(recordNumber, n) ? 0 : err::Overflow;
+// Runs step(entry, records, n) on record recordNumber of file number, trapped: the number is an
+// open record file and recordNumber a whole record number n.
+template <class Step>
+void atRecord(int number, float recordNumber, FileLoc loc, Step&& step) {
+    trapped(loc, [&]() -> int {
+        if (int err = detail::checkKind<RecordFile>(number)) return err;
+        int n = 0;
+        if (!wholeNumberRaw(recordNumber, n)) return err::Overflow;
+        OpenFile& entry = detail::fileEntry(number);
+        return step(entry, std::get<RecordFile>(entry.data), n);
+    });
+}
+
+// The part of a field that lies inside its file's buffer (a field of a closed file is empty).
+struct FieldSpan {
+    std::string* buffer = nullptr;
+    std::size_t start = 0;
+    std::size_t count = 0;
+};
+
+FieldSpan fieldSpan(const Field& field) {
+    if (detail::checkFileNumber(field.file) != 0 || field.offset < 0 || field.width <= 0) return {};
+    auto* records = std::get_if<RecordFile>(&detail::fileEntry(field.file).data);
+    if (!records) return {};
+    std::string& buffer = records->buffer;
+    const auto start = static_cast<std::size_t>(field.offset);
+    if (start >= buffer.size()) return {};
+    return {&buffer, start, std::min(static_cast<std::size_t>(field.width), buffer.size() - start)};
 }
 
 }  // namespace
 
 namespace detail {
 
-int syncRecords(OpenFile& f) {
+int syncRecords(RecordFile& f) {
     if (!f.unsynced) return 0;
     f.unsynced = false;
     if (::fdatasync(f.fd) == 0 || errno == EINVAL) return 0;  // EINVAL: a file that keeps nothing
@@ -198,18 +220,16 @@ void forgetPendingSyncs() {
 }  // namespace detail
 
 int openRecordFileRaw(int number, std::string_view name, int recordLength) {
-    detail::DosName dos;
-    std::string path;
-    bool exists = false;
-    if (int err = detail::prepareOpen(number, name, dos, path, exists)) return err;
+    detail::FileToOpen file;
+    if (int err = detail::prepareOpen(number, name, file)) return err;
     if (recordLength < 0 || recordLength > 32767) return err::IllegalFunctionCall;
-    const std::string key = detail::fileKeyOf(dos);
-    if (detail::conflictingOpen(key, false)) return err::FileAlreadyOpen;
+    if (detail::conflictingOpen(file.key, false)) return err::FileAlreadyOpen;
 
-    bool writable = true;
-    int writeError = 0;
+    RecordFile records;
+    records.writable = true;
+    const std::string& path = file.path;
     int fd = -1;
-    if (!exists) {
+    if (!file.exists) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return detail::createError(errno);
     }
@@ -217,28 +237,22 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
             // A read-only file can still be read; its writes fail when they are tried.
-            writeError = detail::errorFromErrno(errno);
-            writable = false;
+            records.writeError = detail::errorFromErrno(errno);
+            records.writable = false;
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         }
         if (fd < 0) return detail::errorFromErrno(errno);
     }
 
-    OpenFile& f = detail::fileEntry(number);
-    f = OpenFile{};
-    if (int err = detail::lockFile(fd, true, f)) {
+    detail::LockShare lock;
+    if (int err = detail::lockFile(fd, true, lock)) {
         ::close(fd);
         return err;
     }
-    f.kind = FileKind::Record;
-    f.name = std::string(name);
-    f.path = path;
-    f.fileKey = key;
-    f.fd = fd;
-    f.writable = writable;
-    f.writeError = writeError;
-    f.recordLength = recordLength == 0 ? 128 : recordLength;
-    f.buffer.assign(static_cast<std::size_t>(f.recordLength), '\0');
+    records.fd = fd;
+    records.recordLength = recordLength == 0 ? 128 : recordLength;
+    records.buffer.assign(static_cast<std::size_t>(records.recordLength), '\0');
+    detail::fileEntry(number) = OpenFile{std::move(records), std::move(file.key), lock};
     return 0;
 }
 
@@ -249,8 +263,8 @@ void openRecordFile(int number, std::string_view name, int recordLength, FileLoc
 std::vector<Field> defineFields(int number, const std::vector<int>& widths, FileLoc loc) {
     std::vector<Field> fields;
     trapped(loc, [&]() -> int {
-        if (int err = checkRecordFile(number)) return err;
-        const OpenFile& f = detail::fileEntry(number);
+        if (int err = detail::checkKind<RecordFile>(number)) return err;
+        const RecordFile& f = detail::entryAs<RecordFile>(number);
         fields.clear();
         long long offset = 0;
         for (int w : widths) {
@@ -264,78 +278,59 @@ std::vector<Field> defineFields(int number, const std::vector<int>& widths, File
     return fields;
 }
 
-namespace {
-// The part of a field that lies inside its file's buffer (a field of a closed file is empty).
-std::pair<std::size_t, std::size_t> fieldSpan(const Field& field) {
-    if (detail::checkFileNumber(field.file) != 0 || field.offset < 0 || field.width <= 0) return {0, 0};
-    const OpenFile& f = detail::fileEntry(field.file);
-    if (f.kind != FileKind::Record) return {0, 0};
-    const auto start = static_cast<std::size_t>(field.offset);
-    if (start >= f.buffer.size()) return {0, 0};
-    return {start, std::min(static_cast<std::size_t>(field.width), f.buffer.size() - start)};
-}
-}  // namespace
-
 void setField(const Field& field, std::string_view text) {
-    const auto [start, count] = fieldSpan(field);
+    const auto [buffer, start, count] = fieldSpan(field);
     if (count == 0) return;
-    std::string& buf = detail::fileEntry(field.file).buffer;
     const std::size_t copied = std::min(count, text.size());
-    buf.replace(start, copied, text.substr(0, copied));
-    buf.replace(start + copied, count - copied, count - copied, ' ');
+    buffer->replace(start, copied, text.substr(0, copied));
+    buffer->replace(start + copied, count - copied, count - copied, ' ');
 }
 
 void setFieldBytes(const Field& field, std::string_view bytes) { setField(field, bytes); }
 
 std::string fieldText(const Field& field) {
     std::string out(static_cast<std::size_t>(std::max(field.width, 0)), '\0');
-    const auto [start, count] = fieldSpan(field);
-    if (count > 0) out.replace(0, count, detail::fileEntry(field.file).buffer, start, count);
+    const auto [buffer, start, count] = fieldSpan(field);
+    if (count > 0) out.replace(0, count, *buffer, start, count);
     return out;
 }
 
 std::string_view fieldView(const Field& field) {
-    const auto [start, count] = fieldSpan(field);
+    const auto [buffer, start, count] = fieldSpan(field);
     if (count == 0) return {};
-    return std::string_view(detail::fileEntry(field.file).buffer).substr(start, count);
+    return std::string_view(*buffer).substr(start, count);
 }
 
 void getRecord(int number, float recordNumber, FileLoc loc) {
-    trapped(loc, [&]() -> int {
-        int n = 0;
-        if (int err = recordSlot(number, recordNumber, n)) return err;
-        return readRecord(detail::fileEntry(number), n);
-    });
+    atRecord(number, recordNumber, loc, [](OpenFile&, RecordFile& f, int n) { return readRecord(f, n); });
 }
 
 void getRecord(int number, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        if (int err = checkRecordFile(number)) return err;
-        OpenFile& f = detail::fileEntry(number);
+        if (int err = detail::checkKind<RecordFile>(number)) return err;
+        RecordFile& f = detail::entryAs<RecordFile>(number);
         return readRecord(f, f.lastRecord + 1);
     });
 }
 
 void putRecord(int number, float recordNumber, FileLoc loc) {
-    trapped(loc, [&]() -> int {
-        int n = 0;
-        if (int err = recordSlot(number, recordNumber, n)) return err;
-        return writeRecord(detail::fileEntry(number), n);
-    });
+    atRecord(number, recordNumber, loc,
+             [](OpenFile& entry, RecordFile& f, int n) { return writeRecord(entry.fileKey, f, n); });
 }
 
 int lastRecordNumber(int number, FileLoc loc) {
-    trapped(loc, [&] { return checkRecordFile(number); });
-    return detail::fileEntry(number).lastRecord;
+    trapped(loc, [&] { return detail::checkKind<RecordFile>(number); });
+    const auto* records = std::get_if<RecordFile>(&detail::fileEntry(number).data);
+    return records ? records->lastRecord : 0;
 }
 
 void syncWrittenRecords(FileLoc loc) {
     if (recordsUnsynced) {
         recordsUnsynced = false;
         for (int n = 1; n <= detail::maxFileNumber; ++n) {
-            OpenFile& f = detail::fileEntry(n);
-            if (f.kind != FileKind::Record) continue;
-            if (int err = detail::syncRecords(f); err != 0 && syncError == 0) syncError = err;
+            auto* records = std::get_if<RecordFile>(&detail::fileEntry(n).data);
+            if (!records) continue;
+            if (int err = detail::syncRecords(*records); err != 0 && syncError == 0) syncError = err;
         }
     }
     // Inside a handler another error would end the program: it waits until the handler is done.

@@ -23,21 +23,22 @@ namespace conlib {
 
 namespace {
 
-using detail::FileKind;
 using detail::OpenFile;
+using detail::TextInput;
+using detail::TextOutput;
 
 constexpr char endOfText = 26;
 
 // Writes the pending bytes of a text output file; what could not be written stays pending.
-int flushPending(OpenFile& f) {
-    while (!f.buffer.empty()) {
-        const ssize_t w = ::write(f.fd, f.buffer.data(), f.buffer.size());
+int flushPending(TextOutput& f) {
+    while (!f.pending.empty()) {
+        const ssize_t w = ::write(f.fd, f.pending.data(), f.pending.size());
         if (w < 0) {
             if (errno == EINTR) continue;
             return detail::errorFromErrno(errno);
         }
         if (w == 0) return err::DeviceIoError;
-        f.buffer.erase(0, static_cast<std::size_t>(w));
+        f.pending.erase(0, static_cast<std::size_t>(w));
     }
     return 0;
 }
@@ -46,9 +47,9 @@ int flushPending(OpenFile& f) {
 
 namespace detail {
 
-int commitTextOutput(OpenFile& f) {
+int commitTextOutput(TextOutput& f) {
     if (!f.endMarked) {
-        f.buffer += endOfText;
+        f.pending += endOfText;
         f.endMarked = true;
     }
     if (f.fd >= 0) {
@@ -68,7 +69,7 @@ int commitTextOutput(OpenFile& f) {
     return 0;
 }
 
-void abandonTextOutput(OpenFile& f) {
+void abandonTextOutput(TextOutput& f) {
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
     if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
@@ -81,8 +82,8 @@ namespace {
 // A program that ends without closing its output files must not leave half-written files.
 void removeUnfinishedOutput() {
     for (int n = 1; n <= detail::maxFileNumber; ++n) {
-        OpenFile& f = detail::fileEntry(n);
-        if (f.kind == FileKind::TextOutput) detail::abandonTextOutput(f);
+        if (auto* output = std::get_if<TextOutput>(&detail::fileEntry(n).data))
+            detail::abandonTextOutput(*output);
     }
 }
 
@@ -198,37 +199,28 @@ std::string linkTarget(const std::string& path) {
 
 void openTextInput(int number, std::string_view name, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        detail::DosName dos;
-        std::string path;
-        bool exists = false;
-        if (int err = detail::prepareOpen(number, name, dos, path, exists)) return err;
+        detail::FileToOpen file;
+        if (int err = detail::prepareOpen(number, name, file)) return err;
         // A file being written counts as there even before its first close.
-        const std::string key = detail::fileKeyOf(dos);
-        if (detail::conflictingOpen(key, false)) return err::FileAlreadyOpen;
-        if (!exists) return err::FileNotFound;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (detail::conflictingOpen(file.key, false)) return err::FileAlreadyOpen;
+        if (!file.exists) return err::FileNotFound;
+        const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
-        OpenFile& f = detail::fileEntry(number);
-        f = OpenFile{};
         // The file is read whole at once; its lock stays until it is closed.
-        int err = detail::lockFile(fd, false, f);
+        detail::LockShare lock;
+        int err = detail::lockFile(fd, false, lock);
         std::string content;
         if (err == 0) err = readWholeFile(fd, content);
         ::close(fd);
         if (err) {
-            detail::unlockFile(f);
+            detail::unlockFile(lock);
             return err;
         }
         // The text ends at the first end-of-text byte.
         const auto end = content.find(endOfText);
         if (end != std::string::npos) content.erase(end);
 
-        f.kind = FileKind::TextInput;
-        f.name = std::string(name);
-        f.path = path;
-        f.fileKey = key;
-        f.content = std::move(content);
-        f.readPos = 0;
+        detail::fileEntry(number) = OpenFile{TextInput{std::move(content), 0}, std::move(file.key), lock};
         return 0;
     });
 }
@@ -237,18 +229,15 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
     static const bool cleanupRegistered = [] { return std::atexit(removeUnfinishedOutput) == 0; }();
     (void)cleanupRegistered;
     trapped(loc, [&]() -> int {
-        detail::DosName dos;
-        std::string path;
-        bool exists = false;
-        if (int err = detail::prepareOpen(number, name, dos, path, exists)) return err;
-        const std::string key = detail::fileKeyOf(dos);
-        if (detail::conflictingOpen(key, true)) return err::FileAlreadyOpen;
+        detail::FileToOpen file;
+        if (int err = detail::prepareOpen(number, name, file)) return err;
+        if (detail::conflictingOpen(file.key, true)) return err::FileAlreadyOpen;
 
         // A name that is a link (a shared copy kept elsewhere) replaces the file it leads to.
-        const std::string target = exists ? linkTarget(path) : path;
+        const std::string target = file.exists ? linkTarget(file.path) : file.path;
         struct stat old {};
         bool replacing = false;
-        if (exists) {
+        if (file.exists) {
             if (::stat(target.c_str(), &old) == 0)
                 replacing = true;
             else if (errno != ENOENT)  // a link to a file not there yet: it is created
@@ -259,13 +248,12 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
             return detail::errorFromErrno(errno);
         // The old file is locked while its replacement is written; a file that is not there
         // yet cannot be read half written by anyone, as the new one appears whole when closed.
-        OpenFile& f = detail::fileEntry(number);
-        f = OpenFile{};
+        detail::LockShare lock;
         if (replacing) {
             int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
-                const int err = detail::lockFile(fd, true, f);
+                const int err = detail::lockFile(fd, true, lock);
                 ::close(fd);
                 if (err) return err;
             }
@@ -278,24 +266,19 @@ void openTextOutput(int number, std::string_view name, FileLoc loc) {
         std::string temp;
         int fd = -1;
         for (int tries = 0; fd < 0; ++tries) {
-            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(dos)) + "." + std::to_string(::getpid()) +
-                   "." + std::to_string(++serial);
+            temp = prefix + ".~" + cp437ToUtf8(detail::dosFileName(file.dos)) + "." +
+                   std::to_string(::getpid()) + "." + std::to_string(++serial);
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && (errno != EEXIST || tries > 100)) {
                 const int err = detail::createError(errno);
-                detail::unlockFile(f);
+                detail::unlockFile(lock);
                 return err;
             }
         }
         if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
-        f.kind = FileKind::TextOutput;
-        f.name = std::string(name);
-        f.path = target;
-        f.fileKey = key;
-        f.fd = fd;
-        f.writable = true;
-        f.tempPath = temp;
+        detail::fileEntry(number) =
+            OpenFile{TextOutput{fd, "", target, temp, false}, std::move(file.key), lock};
         return 0;
     });
 }
@@ -323,11 +306,11 @@ void writeItems(int number, const Values& values, FileLoc loc) {
     line += "\r\n";
     bool queued = false;
     trapped(loc, [&]() -> int {
-        if (int err = detail::checkKind(number, FileKind::TextOutput)) return err;
-        OpenFile& f = detail::fileEntry(number);
+        if (int err = detail::checkKind<TextOutput>(number)) return err;
+        TextOutput& f = detail::entryAs<TextOutput>(number);
         // Queued once: a retry writes what is still pending, never the line twice.
         if (!queued) {
-            f.buffer += line;
+            f.pending += line;
             queued = true;
         }
         return flushPending(f);
@@ -336,8 +319,8 @@ void writeItems(int number, const Values& values, FileLoc loc) {
 
 void readItems(int number, const Targets& targets, FileLoc loc) {
     trapped(loc, [&]() -> int {
-        if (int err = detail::checkKind(number, FileKind::TextInput)) return err;
-        OpenFile& f = detail::fileEntry(number);
+        if (int err = detail::checkKind<TextInput>(number)) return err;
+        TextInput& f = detail::entryAs<TextInput>(number);
         // Every item is read before any target is assigned, so a failure changes nothing.
         ItemReader reader(f.content, f.readPos);
         std::vector<Value> items;
