@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +16,7 @@
 #include "conlib/file_locks.h"
 #include "conlib/file_table.h"
 #include "conlib/files.h"
-#include "conlib/input_parse.h"
+#include "conlib/items.h"
 
 namespace conlib {
 
@@ -102,78 +101,6 @@ int readWholeFile(int fd, std::string& out) {
     out = std::move(bytes);
     return 0;
 }
-
-// The items of a text input file, read from a position without changing the file's state.
-class ItemReader {
-public:
-    ItemReader(const std::string& bytes, std::size_t pos) : s_(bytes), pos_(pos) {}
-    std::size_t pos() const { return pos_; }
-
-    int readText(std::string& out) {
-        if (!startItem()) return err::InputPastEnd;
-        if (s_[pos_] == '"') {
-            ++pos_;
-            const std::size_t close = s_.find('"', pos_);
-            const std::size_t end = close == std::string::npos ? s_.size() : close;
-            out = s_.substr(pos_, end - pos_);
-            pos_ = close == std::string::npos ? end : end + 1;
-            // Anything between the closing quote and the separator is not part of the item.
-            while (pos_ < s_.size() && !isLineEnd(s_[pos_]) && s_[pos_] != ',') ++pos_;
-        } else {
-            const std::size_t end = std::min(s_.find_first_of(",\r\n", pos_), s_.size());
-            out = s_.substr(pos_, end - pos_);
-            out.erase(out.find_last_not_of(' ') + 1);
-            pos_ = end;
-        }
-        endItem();
-        return 0;
-    }
-
-    int readNumber(float& out) {
-        if (!startItem()) return err::InputPastEnd;
-        const std::size_t end = std::min(s_.find_first_of(", \r\n", pos_), s_.size());
-        const std::string item = s_.substr(pos_, end - pos_);
-        pos_ = end;
-        endItem();
-        if (item.empty()) {  // an empty item between separators counts as 0
-            out = 0.0f;
-            return 0;
-        }
-        switch (detail::readNumber(item, out)) {
-        case detail::NumberRead::Ok:
-            return 0;
-        case detail::NumberRead::Overflow:
-            return err::Overflow;
-        case detail::NumberRead::Bad:
-            break;
-        }
-        return err::TypeMismatch;
-    }
-
-private:
-    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-    // Skips blanks and line ends before an item; false at the end of the file.
-    bool startItem() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || isLineEnd(s_[pos_]))) ++pos_;
-        return pos_ < s_.size();
-    }
-
-    // Passes the blanks after an item and the comma or line end that ends it.
-    void endItem() {
-        while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
-        if (pos_ >= s_.size()) return;
-        if (s_[pos_] == '\r') {
-            ++pos_;
-            if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
-        } else if (s_[pos_] == ',' || s_[pos_] == '\n') {
-            ++pos_;
-        }
-    }
-
-    const std::string& s_;
-    std::size_t pos_;
-};
 
 // The file a path leads to: links followed to their end (a link to a file not there yet leads
 // to where it would be).
@@ -321,31 +248,7 @@ void readItems(int number, const Targets& targets, FileLoc loc) {
     trapped(loc, [&]() -> int {
         if (int err = detail::checkKind<TextInput>(number)) return err;
         TextInput& f = detail::entryAs<TextInput>(number);
-        // Every item is read before any target is assigned, so a failure changes nothing.
-        ItemReader reader(f.content, f.readPos);
-        std::vector<Value> items;
-        for (const Target& t : targets) {
-            if (std::holds_alternative<std::string*>(t)) {
-                std::string text;
-                if (int err = reader.readText(text)) return err;
-                items.emplace_back(std::move(text));
-            } else {
-                float value = 0.0f;
-                if (int err = reader.readNumber(value)) return err;
-                items.emplace_back(value);
-            }
-        }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (auto* const* text = std::get_if<std::string*>(&targets[i])) {
-                if (*text) **text = std::get<std::string>(items[i]);
-            } else if (auto* const* amount = std::get_if<Cents*>(&targets[i])) {
-                if (*amount) **amount = nearestCent(std::get<float>(items[i]));
-            } else if (float* num = std::get<float*>(targets[i])) {
-                *num = std::get<float>(items[i]);
-            }
-        }
-        f.readPos = reader.pos();
-        return 0;
+        return detail::readFileItems(f.content, f.readPos, targets);
     });
 }
 
