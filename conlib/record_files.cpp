@@ -1,5 +1,7 @@
 // Record files: fixed-length records read through a block read ahead, written at once with
 // an undo for a write refused part way, and put on the disk when the program next waits.
+#include "conlib/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include "conlib/error_trap.h"
 #include "conlib/file_locks.h"
 #include "conlib/file_table.h"
-#include "conlib/files.h"
 
 namespace conlib {
 

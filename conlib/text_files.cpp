@@ -1,5 +1,7 @@
 // Text files of comma-separated items: read whole when opened, written under a hidden name
 // that takes the old file's place only when it is complete.
+#include "conlib/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +17,6 @@
 #include "conlib/error_trap.h"
 #include "conlib/file_locks.h"
 #include "conlib/file_table.h"
-#include "conlib/files.h"
 #include "conlib/items.h"
 
 namespace conlib {
