@@ -22,7 +22,7 @@
 #include "bench/bench_support.h"
 #include "conlib/bsf.h"
 #include "conlib/console.h"
-#include "conlib/input_parse.h"
+#include "conlib/items.h"
 #include "conlib/template.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "conlib/channel.h"
 
-#include <array>
 #include <string>
+#include <variant>
 
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
@@ -16,9 +16,6 @@ constexpr int zoneWidth = 14;
 constexpr int screenWidth = 80;
 // A printer width of 255 means the line never breaks by itself.
 constexpr int endlessWidth = 255;
-
-// Width each "LPT1:" channel was opened with; later width changes leave it alone.
-std::array<int, detail::maxFileNumber + 1> channelWidth{};
 
 // A line of output is either of the two below: pos() is the number of characters before the
 // next one (0 at the left edge), width() the characters on a line (0 when lines never break by
@@ -115,19 +112,16 @@ int route(Channel ch, Route& out) {
         return 0;
     }
     if (int e = detail::checkOpen(ch.id)) return e;
-    const detail::OpenFile& f = detail::fileEntry(ch.id);
-    switch (f.kind) {
-    case detail::FileKind::Screen:
+    const auto& data = detail::fileEntry(ch.id).data;
+    if (std::holds_alternative<detail::ScreenChannel>(data)) {
         out = Route{false, screenWidth};
         return 0;
-    case detail::FileKind::Printer:
-        out = Route{true, channelWidth[static_cast<std::size_t>(ch.id)]};
-        return 0;
-    case detail::FileKind::Free:
-        return err::BadFileNumber;
-    default:
-        return err::BadFileMode;
     }
+    if (const auto* printer = std::get_if<detail::PrinterChannel>(&data)) {
+        out = Route{true, printer->width};
+        return 0;
+    }
+    return err::BadFileMode;  // a record or text file
 }
 
 // Runs one print statement on a channel. On the printer the statement's bytes go out in one
@@ -195,20 +189,15 @@ void openDeviceChannel(int number, std::string_view device, std::source_location
     trapped(loc, [&]() -> int {
         if (int e = detail::checkFileNumber(number)) return e;
         detail::OpenFile& f = detail::fileEntry(number);
-        if (f.kind != detail::FileKind::Free) return err::FileAlreadyOpen;
-        detail::FileKind kind;
+        if (!f.free()) return err::FileAlreadyOpen;
         if (sameDevice(device, "SCRN:")) {
-            kind = detail::FileKind::Screen;
+            f = detail::OpenFile{detail::ScreenChannel{}, {}, {}};
         } else if (sameDevice(device, "LPT1:")) {
             if (!detail::printerInstalled()) return err::DeviceUnavailable;
-            kind = detail::FileKind::Printer;
+            f = detail::OpenFile{detail::PrinterChannel{detail::printerLine().width}, {}, {}};
         } else {
             return err::BadFileName;
         }
-        f = detail::OpenFile{};
-        f.kind = kind;
-        f.name = kind == detail::FileKind::Screen ? "SCRN:" : "LPT1:";
-        channelWidth[static_cast<std::size_t>(number)] = detail::printerLine().width;
         return 0;
     });
 }

@@ -1,5 +1,5 @@
-// Record files (fixed-length records with fields laid over a buffer), text files of
-// comma-separated items, and directory listings, on drives A..D mapped to directories.
+// Record files (fixed-length records with fields laid over a buffer) and text files of
+// comma-separated items, on drives A..D mapped to directories; listings of them in listing.h.
 // Names are "B:LEDGER.DAT": an optional drive, up to 8 + 3 characters, matched
 // case-insensitively, created in capitals; nothing typed reaches outside a drive's directory.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conlib/listing.h"
 #include "conlib/values.h"
 
 namespace conlib {
@@ -65,25 +66,5 @@ void openTextOutput(int number, std::string_view name, FileLoc loc = FileLoc::cu
 void writeItems(int number, const Values& values, FileLoc loc = FileLoc::current());
 // Reads items into the targets (62 past the last item).
 void readItems(int number, const Targets& targets, FileLoc loc = FileLoc::current());
-
-// Prints the names matching pattern ("B:*.") at the cursor, 12 characters each (53 if none).
-void listFiles(std::string_view pattern, FileLoc loc = FileLoc::current());
-// The names matching pattern, sorted, each as listFiles prints it: 12 characters, the name part
-// in 8, "." or a blank, the extension in 3 (53 if none).
-std::vector<std::string> matchingFiles(std::string_view pattern, FileLoc loc = FileLoc::current());
-
-// The names one page of a listing shows: count of them from index first (counting from 0).
-struct ListingPage {
-    std::size_t first = 0;
-    std::size_t count = 0;
-};
-// Shows page (from 0; a later one shows the last) of names in rows top..bottom, laid out as
-// listFiles lays them out from column 1 (one blank between, six to a row), in the current
-// colours, the rest of those rows blank. When the names need more than those rows they are
-// paged, and the bottom row is left blank for the caller to say so. Nothing outside the rows
-// changes, nothing scrolls and the cursor stays. Rows outside 1..25 or in the wrong order, or a
-// page below 0, are error 5.
-ListingPage showListingPage(const std::vector<std::string>& names, int top, int bottom, int page,
-                            FileLoc loc = FileLoc::current());
 
 }  // namespace conlib

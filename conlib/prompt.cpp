@@ -1,6 +1,6 @@
 // Prompted input: the prompt, the line editor, and the reading of the answer's items.
 #include "conlib/console.h"
-#include "conlib/input_parse.h"
+#include "conlib/items.h"
 #include "conlib/line_editor.h"
 
 namespace conlib {

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "conlib/input_parse.h"
+#include "conlib/items.h"
+#include "conlib/number_items.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -551,12 +551,11 @@ TEST_F(Files, ClosingNumbers) {
     conlib::openTextOutput(4, "C.TXT");
     conlib::openDeviceChannel(3, "SCRN:");
     conlib::closeFile(3);
-    EXPECT_EQ(conlib::detail::fileEntry(3).kind, conlib::detail::FileKind::Free);
+    EXPECT_TRUE(conlib::detail::fileEntry(3).free());
     conlib::closeFile(1);
     EXPECT_EQ(testing_support::errorFrom([] { conlib::getRecord(1, 1); }), 52);
     conlib::closeAllFiles();
-    for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(conlib::detail::fileEntry(n).kind, conlib::detail::FileKind::Free) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(conlib::detail::fileEntry(n).free()) << n;
     EXPECT_EQ(readFile(path("C.TXT")), "\x1a");
     // Free numbers open again.
     EXPECT_EQ(testing_support::errorFrom([] { conlib::openRecordFile(2, "A.DAT", 128); }), 0);
@@ -800,7 +799,7 @@ TEST_F(Files, AFileThatAnotherProgramHasOpenIsAlreadyOpen) {
         EXPECT_EQ(openAs(tried, 2, "C:data.dat"), expected) << what;
         EXPECT_EQ(readFile(path("DATA.DAT")), content) << what;
         if (expected != 0) {
-            EXPECT_EQ(conlib::detail::fileEntry(2).kind, conlib::detail::FileKind::Free) << what;
+            EXPECT_TRUE(conlib::detail::fileEntry(2).free()) << what;
             // Nothing of the refused opening is left in the directory.
             for (const std::string& name : entries(dir.path))
                 EXPECT_EQ(name.find("." + std::to_string(::getpid()) + "."), std::string::npos) << name;
@@ -914,7 +913,7 @@ TEST_F(Files, ATextFileThatDoesNotFitOnTheDiskKeepsTheOldOne) {
 TEST_F(Files, MissingTextInputIsFileNotFound) {
     EXPECT_EQ(testing_support::errorFrom([] { conlib::openTextInput(1, "BUSI.DAT"); }), 53);
     EXPECT_FALSE(fs::exists(path("BUSI.DAT")));
-    EXPECT_EQ(conlib::detail::fileEntry(1).kind, conlib::detail::FileKind::Free);
+    EXPECT_TRUE(conlib::detail::fileEntry(1).free());
 }
 
 TEST_F(Files, ReadingItems) {

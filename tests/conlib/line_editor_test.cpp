@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "conlib/input_parse.h"
+#include "conlib/items.h"
 #include "conlib/keys.h"
 #include "conlib/line_editor.h"
+#include "conlib/number_items.h"
 
 namespace {
 

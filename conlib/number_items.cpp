@@ -1,4 +1,5 @@
-#include "conlib/input_parse.h"
+// Number items as typed or read from a text file, and the value of a text's leading number.
+#include "conlib/number_items.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,35 +55,6 @@ NumberRead readRadix(std::string_view s, bool negative, float& out) {
         value = value * radix + d;
     }
     return finish(value, negative, out);
-}
-
-// An amount as it is written on a check: a "$" before or after the sign and commas between
-// groups of three digits are dropped ("$1,500.00", "-$20"). Anything else is left as typed.
-std::string withoutMoneySigns(std::string_view item) {
-    std::string s;
-    for (char c : item)
-        if (c != ' ') s += c;
-    std::size_t at = 0;
-    if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
-    if (at < s.size() && s[at] == '$') {
-        s.erase(at, 1);
-        if (at == 0 && !s.empty() && (s[0] == '+' || s[0] == '-')) ++at;
-    }
-    std::size_t end = s.find_first_not_of("0123456789,", at);
-    if (end == std::string::npos) end = s.size();
-    std::string_view whole(s.data() + at, end - at);
-    if (whole.find(',') == std::string_view::npos) return s;
-    // Groups of three after a first group of one to three digits.
-    std::size_t first = whole.find(',');
-    if (first == 0 || first > 3) return s;
-    for (std::size_t i = first; i < whole.size(); i += 4) {
-        if (whole[i] != ',' || i + 4 > whole.size()) return s;
-        if (whole.substr(i + 1, 3).find(',') != std::string_view::npos) return s;
-    }
-    std::string digits;
-    for (char c : whole)
-        if (c != ',') digits += c;
-    return s.substr(0, at) + digits + s.substr(end);
 }
 
 }  // namespace
@@ -194,78 +166,6 @@ NumberRead readCents(std::string_view item, Cents& out) {
     if (count >= maxCents) return NumberRead::Overflow;
     out = Cents{negative ? -count : count};
     return NumberRead::Ok;
-}
-
-LineRead assignAnswer(std::string_view line, const Targets& targets) {
-    std::vector<Value> values;
-    values.reserve(targets.size());
-    // An answer of one item is the whole line: a name keeps its commas, an amount may be
-    // written as on a check.
-    const bool whole = targets.size() == 1;
-    std::size_t pos = 0;
-    auto skipBlanks = [&] {
-        while (pos < line.size() && line[pos] == ' ') ++pos;
-    };
-
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-        if (t > 0) {
-            // The previous item stopped at a comma or at the end of the line.
-            if (pos >= line.size()) return LineRead::Redo;  // fewer items than targets
-            ++pos;                                          // the comma
-        }
-        if (std::holds_alternative<std::string*>(targets[t])) {
-            skipBlanks();
-            if (pos < line.size() && line[pos] == '"') {
-                std::size_t close = line.find('"', pos + 1);
-                if (close == std::string_view::npos) {
-                    // An unclosed quote runs to the end of the line.
-                    values.emplace_back(std::string(line.substr(pos + 1)));
-                    pos = line.size();
-                } else {
-                    values.emplace_back(std::string(line.substr(pos + 1, close - pos - 1)));
-                    pos = close + 1;
-                    skipBlanks();
-                    if (pos < line.size() && line[pos] != ',') return LineRead::Redo;
-                }
-            } else {
-                std::size_t comma = whole ? line.size() : line.find(',', pos);
-                if (comma == std::string_view::npos) comma = line.size();
-                std::string_view item = line.substr(pos, comma - pos);
-                std::size_t last = item.find_last_not_of(' ');
-                item = last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1);
-                values.emplace_back(std::string(item));
-                pos = comma;
-            }
-        } else {
-            std::size_t comma = line.find(',', pos);
-            if (comma == std::string_view::npos || whole) comma = line.size();
-            std::string item = whole ? withoutMoneySigns(line) : std::string(line.substr(pos, comma - pos));
-            NumberRead read = NumberRead::Ok;
-            if (std::holds_alternative<Cents*>(targets[t])) {
-                Cents amount;
-                read = readCents(item, amount);
-                values.emplace_back(amount);
-            } else {
-                float number = 0;
-                read = readNumber(item, number);
-                values.emplace_back(number);
-            }
-            if (read == NumberRead::Bad) return LineRead::Redo;
-            if (read == NumberRead::Overflow) return LineRead::Overflow;
-            pos = comma;
-        }
-    }
-    if (pos < line.size()) return LineRead::Redo;  // extra items or characters
-
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-        if (auto* text = std::get_if<std::string*>(&targets[t]))
-            **text = std::get<std::string>(values[t]);
-        else if (auto* amount = std::get_if<Cents*>(&targets[t]))
-            **amount = std::get<Cents>(values[t]);
-        else
-            *std::get<float*>(targets[t]) = std::get<float>(values[t]);
-    }
-    return LineRead::Ok;
 }
 
 }  // namespace conlib::detail

@@ -1,7 +1,7 @@
-// Reading the items of a typed answer or of a text file. Library-internal.
+// Number items: a number or an amount as typed or read from a text file. Library-internal:
+// items.h reads answers and text files with them.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "conlib/values.h"
@@ -17,11 +17,5 @@ NumberRead readNumber(std::string_view item, float& out);
 // An amount item to the cent as typed: "912,345.67" is 91234567 cents exactly. Half a cent
 // rounds away from zero; beyond a billion dollars is Overflow.
 NumberRead readCents(std::string_view item, Cents& out);
-
-enum class LineRead { Ok, Redo, Overflow };
-
-// Splits an answer line at commas (quoted items keep commas) and assigns the targets in order
-// only when every item is good and the count matches.
-LineRead assignAnswer(std::string_view line, const Targets& targets);
 
 }  // namespace conlib::detail

@@ -1,0 +1,20 @@
+// Locks between programs on the data files this process has open. Library-internal: the
+// record and text files take and give up their shares when they open and close.
+#pragma once
+
+namespace conlib::detail {
+
+// An opening's share of this process's lock on one file (device and inode); none until taken.
+struct LockShare {
+    bool held = false;
+    unsigned long long dev = 0, ino = 0;
+};
+
+// Takes or shares the lock on the file open on fd, for one opening: 0 with share set, or 55
+// when another program holds the file. Devices, and file systems that have no locks, stay
+// unlocked as before.
+int lockFile(int fd, bool exclusive, LockShare& share);
+// Gives up an opening's share of its file's lock; the last share closes the lock's descriptor.
+void unlockFile(LockShare& share);
+
+}  // namespace conlib::detail
