@@ -46,10 +46,8 @@ Place reportsMenuEntry(RunState& st) {
     setColor(7, 0);
     printText("");
     printText(printerChannel, "");
-    printText(printerChannel,
-              "\x1b"
-              "9",
-              Sep::RunOn);
+    printCodes(printerChannel, "\x1b"
+                               "9");
     return ReportsMenu;
 }
 
