@@ -427,7 +427,7 @@ const std::vector<PcTableCase>& pcTableCases() {
         {"every upper control code goes as its plain letter", 80,
          [](Channel c) { printText(c, "\x80\x81\x8c\x8d\x8e\x90\x9a\x9b\x9f", Sep::RunOn); }, "CuiiAEUcf"},
         {"letters the table prints go as they are", 80,
-         [](Channel c) { printText(c, "PE\xa5" "A \xa4 \xe1", Sep::RunOn); }, "PE\xa5" "A \xa4 \xe1"},
+         [](Channel c) { printText(c, "MU\xa5OZ \xa4 \xe1", Sep::RunOn); }, "MU\xa5OZ \xa4 \xe1"},
         {"bytes below 32 go as their pictures' plain look-alikes", 80,
          [](Channel c) { printText(c, std::string("\x0f\x1b\x0c\x18\x07\x00", 6), Sep::RunOn); },
          "*<o^* "},
