@@ -26,7 +26,7 @@ void printText(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
 void printNumber(Channel ch, float value, Sep sep = Sep::EndLine,
                  std::source_location loc = std::source_location::current());
 void tabTo(Channel ch, int n, std::source_location loc = std::source_location::current());
-// Writes text as it stands, without the room check (formatted template output), then sep.
+// Writes text without the room check (formatted template output), then sep.
 void printRaw(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
               std::source_location loc = std::source_location::current());
 // Sends a program's own printer codes (escape sequences, the page-break byte) byte for byte,
