@@ -118,7 +118,7 @@ void allAccountsReport(CheckbookState& st) {
             printAccountTotals(totals, allAccountsTotals,
                                {name, totals.accountChecks, totals.accountDeposits});
             if (report.printAll) {
-                printRaw(printerChannel, pageBreak, Sep::RunOn);
+                printCodes(printerChannel, pageBreak);
                 break;
             }
             if (!onPrinter(askDestination(report))) break;

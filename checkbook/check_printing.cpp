@@ -190,8 +190,7 @@ void amountInWords(const CheckbookState& st, float amount) {
     const std::size_t firstWord = line.find_first_not_of(' ');
     printText(printer, line.substr(0, firstWord), Sep::RunOn);
     UnbrokenLine unbroken;
-    printRaw(printer, std::string(compressedPrint) + line.substr(firstWord) + std::string(normalPrint),
-             Sep::RunOn);
+    printCodes(printer, std::string(compressedPrint) + line.substr(firstWord) + std::string(normalPrint));
 }
 
 void printCheck(CheckbookState& st) {

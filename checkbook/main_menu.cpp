@@ -15,6 +15,7 @@
 #include "checkbook/records.h"
 #include "checkbook/update_menu.h"
 #include "conlib/bsf.h"
+#include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
 #include "conlib/error_trap.h"
@@ -311,6 +312,9 @@ void mainMenu(CheckbookState& st, Place entry) {
 }
 
 void run() {
+    // The reset of the printer at the program's start; it reaches the printer with the first
+    // check or report, and a run that prints nothing leaves the printer alone.
+    resetPrinterToPcTable();
     CheckbookState st;
     startUp(st);
     Place place = FullMainMenu;

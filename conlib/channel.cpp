@@ -6,6 +6,7 @@
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
 #include "conlib/file_table.h"
+#include "conlib/printable.h"
 #include "conlib/printer.h"
 
 namespace conlib {
@@ -19,22 +20,26 @@ constexpr int endlessWidth = 255;
 
 // A line of output is either of the two below: pos() is the number of characters before the
 // next one (0 at the left edge), width() the characters on a line (0 when lines never break by
-// themselves), put() writes a byte and lineEnd() ends the line. The print statements are
-// written once against that, for the screen and for the printer alike.
+// themselves), put() writes a byte as it stands, putText() a byte of text, and lineEnd() ends
+// the line. The print statements are written once against that, for the screen and for the
+// printer alike.
 struct ScreenLine {
     int pos() const { return screen().col - 1; }
     int width() const { return screenWidth; }
     void put(unsigned char byte) {
         if (mutableScreen().writeChar(byte)) beep();
     }
+    void putText(unsigned char byte) { put(byte); }
     void lineEnd() { mutableScreen().lineEnd(); }
 };
 
 // Collects one statement's printer bytes against a copy of the line state, so nothing is
-// counted until the bytes have actually been handed over.
+// counted until the bytes have actually been handed over. On a printer set to the PC table,
+// text goes as the characters that table prints (a name never acts as a control code).
 class PrinterBytes {
 public:
-    PrinterBytes(int startPos, int lineWidth) : pos_(startPos), width_(lineWidth) {}
+    PrinterBytes(int startPos, int lineWidth, bool pcTable)
+        : pos_(startPos), width_(lineWidth), pcTable_(pcTable) {}
     int pos() const { return pos_; }
     int width() const { return width_ >= endlessWidth ? 0 : width_; }
     void put(unsigned char byte) {
@@ -47,12 +52,14 @@ public:
             if (width() > 0 && pos_ >= width_) put(13);
         }
     }
+    void putText(unsigned char byte) { put(pcTable_ ? detail::printableByte(byte) : byte); }
     void lineEnd() { put(13); }
     const std::string& bytes() const { return bytes_; }
 
 private:
     int pos_;
     int width_;
+    bool pcTable_;
     std::string bytes_;
 };
 
@@ -65,8 +72,13 @@ void roomCheck(Line& line, std::size_t length) {
 }
 
 template <class Line>
-void writeBytes(Line& line, std::string_view text) {
-    for (char c : text) line.put(static_cast<unsigned char>(c));
+void writeText(Line& line, std::string_view text) {
+    for (char c : text) line.putText(static_cast<unsigned char>(c));
+}
+
+template <class Line>
+void writeCodes(Line& line, std::string_view codes) {
+    for (char c : codes) line.put(static_cast<unsigned char>(c));
 }
 
 template <class Line>
@@ -137,7 +149,7 @@ void runStatement(Channel ch, std::source_location loc, Body&& body) {
             body(line);
             return 0;
         }
-        PrinterBytes line(detail::printerLine().pos, r.width);
+        PrinterBytes line(detail::printerLine().pos, r.width, detail::pcTableSet());
         body(line);
         if (int e = detail::printerStatus()) return e;
         if (int e = detail::printerSend(line.bytes())) return e;
@@ -161,7 +173,7 @@ bool sameDevice(std::string_view name, std::string_view device) {
 void printText(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
     runStatement(ch, loc, [&](auto& line) {
         roomCheck(line, text.size());
-        writeBytes(line, text);
+        writeText(line, text);
         separator(line, sep);
     });
 }
@@ -180,10 +192,19 @@ void tabTo(Channel ch, int n, std::source_location loc) {
 
 void printRaw(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
     runStatement(ch, loc, [&](auto& line) {
-        writeBytes(line, text);
+        writeText(line, text);
         separator(line, sep);
     });
 }
+
+void printCodes(Channel ch, std::string_view codes, Sep sep, std::source_location loc) {
+    runStatement(ch, loc, [&](auto& line) {
+        writeCodes(line, codes);
+        separator(line, sep);
+    });
+}
+
+void resetPrinterToPcTable() { detail::resetToPcTable(); }
 
 void openDeviceChannel(int number, std::string_view device, std::source_location loc) {
     trapped(loc, [&]() -> int {

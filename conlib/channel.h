@@ -26,9 +26,23 @@ void printText(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
 void printNumber(Channel ch, float value, Sep sep = Sep::EndLine,
                  std::source_location loc = std::source_location::current());
 void tabTo(Channel ch, int n, std::source_location loc = std::source_location::current());
-// Writes text as it stands, without the room check (formatted template output), then sep.
+// Writes text without the room check (formatted template output), then sep.
 void printRaw(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
               std::source_location loc = std::source_location::current());
+// Sends a program's own printer codes (escape sequences, the page-break byte) byte for byte,
+// without the room check, then sep. The print statements above send text, which on a printer
+// reset to the PC table never acts as a control code.
+void printCodes(Channel ch, std::string_view codes, Sep sep = Sep::RunOn,
+                std::source_location loc = std::source_location::current());
+
+// The reset checkbook and form1099 make when they start: the printer's power-on settings and the
+// PC character table (escape "@", escape "t" 1), so that what an earlier program set up (a
+// prnsetup run) is gone and CP437 letters print as letters. The reset goes out ahead of the
+// first printer bytes after it, in the same write: a run that prints nothing sends nothing, and
+// a statement that fails sends neither. From then on every byte of text a print statement sends
+// to the printer is one the PC table prints as a character; where the printer would take a byte
+// as a control code, the nearest plain letter goes instead (e for the e grave 0x8A).
+void resetPrinterToPcTable();
 
 // Opens "SCRN:" or "LPT1:" for output as file number 1..127 (68 when no printer is installed).
 void openDeviceChannel(int number, std::string_view device,

@@ -26,7 +26,13 @@ struct PrinterState {
     std::FILE* pipe = nullptr;  // pipe destination, started at the first write
     std::string* capture = nullptr;
     PrinterLine line;
+    bool pcTable = false;       // the run has reset the printer to the PC character table
+    bool resetPending = false;  // ... and that reset has not reached the printer yet
 };
+
+// Escape "@" (the power-on settings) and escape "t" 1 (the PC character table in the upper
+// half).
+constexpr std::string_view pcTableReset = "\x1b@\x1bt\x01";
 
 PrinterState& state() {
     static PrinterState s;
@@ -170,6 +176,8 @@ void startPrinter(const Settings& settings) {
     closeDestination();
     PrinterState& s = state();
     s.line = PrinterLine{};
+    s.pcTable = false;
+    s.resetPending = false;
     s.statusFile = settings.printerStatus;
     const std::string& p = settings.printer;
     if (p.empty()) {
@@ -205,12 +213,27 @@ int printerSend(std::string_view bytes) {
     PrinterState& s = state();
     if (s.kind == Destination::None) return err::DeviceUnavailable;
     if (bytes.empty()) return 0;
+    std::string withReset;
+    if (s.resetPending) {
+        withReset = std::string(pcTableReset) + std::string(bytes);
+        bytes = withReset;
+    }
     if (s.capture) {
         s.capture->append(bytes);
-        return 0;
+    } else if (int e = s.kind == Destination::Pipe ? writePipe(bytes) : writeFile(bytes)) {
+        return e;
     }
-    return s.kind == Destination::Pipe ? writePipe(bytes) : writeFile(bytes);
+    s.resetPending = false;
+    return 0;
 }
+
+void resetToPcTable() {
+    PrinterState& s = state();
+    s.pcTable = true;
+    s.resetPending = true;
+}
+
+bool pcTableSet() { return state().pcTable; }
 
 void capturePrinter(std::string* sink) { state().capture = sink; }
 

@@ -18,7 +18,8 @@ struct PrinterLine {
 };
 PrinterLine& printerLine();
 
-// Sets up the destination from the settings (width 80, position 0). No bytes are sent.
+// Sets up the destination from the settings (width 80, position 0, no reset made). No bytes
+// are sent.
 void startPrinter(const Settings& settings);
 // Closes the destination (a pipe is waited for).
 void stopPrinter();
@@ -30,7 +31,16 @@ bool printerInstalled();
 int printerStatus();
 // Hands one statement's bytes to the destination in one write: 0 or the error number (24 for
 // a FIFO or device nobody is at, 25 for one that fails). A printer file keeps whole statements.
+// A reset made and not yet sent goes ahead of the bytes in the same write, and counts as sent
+// only when the write succeeds; a statement with no bytes sends nothing, the reset included.
 int printerSend(std::string_view bytes);
+
+// Makes the reset to the power-on settings and the PC character table (escape "@", escape "t"
+// 1), to be sent ahead of the next statement's bytes.
+void resetToPcTable();
+// Whether this run has made that reset: then the printer takes the text of print statements by
+// the PC table (printable.h).
+bool pcTableSet();
 
 // Tests: capture the stream in memory instead of the destination (nullptr to stop).
 void capturePrinter(std::string* sink);

@@ -1,5 +1,6 @@
 #include "form1099/main_menu.h"
 
+#include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
 #include "form1099/business_data.h"
@@ -106,6 +107,9 @@ Place mainMenu(RunState& st) {
 }
 
 void run() {
+    // The reset of the printer at the program's start, once a run (not again when the user
+    // starts again); it reaches the printer with the first form or report.
+    resetPrinterToPcTable();
     RunState st;
     Place place = Start;
     for (;;) {

@@ -30,7 +30,7 @@ void listHeader() {
 }
 
 // Sends the page-break byte; the printer counts it as one character of the line.
-void newPaperPage() { printText(printerChannel, "\x8c", Sep::RunOn); }
+void newPaperPage() { printCodes(printerChannel, "\x8c"); }
 
 void printListLine(const RunState& st) {
     const ListEntry& e = st.recipientList[static_cast<std::size_t>(st.listIndex - 1)];

@@ -47,7 +47,7 @@ Place reportsMenuEntry(RunState& st) {
     printText("");
     printText(printerChannel, "");
     // clang-format off
-    printText(printerChannel, "\x1b" "9", Sep::RunOn);
+    printCodes(printerChannel, "\x1b" "9");
     // clang-format on
     return ReportsMenu;
 }

@@ -28,6 +28,10 @@ struct TempDir {
 // Settings with every drive in dir, the printer in dir/LPT1.PRN, the clock at 03-15-1991.
 conlib::Settings settingsIn(const TempDir& dir);
 
+// The bytes checkbook and form1099 send ahead of the first thing they print in a run: escape
+// "@" and escape "t" 1, the printer reset to the PC character table.
+inline const std::string pcTableReset = std::string("\x1b@\x1bt\x01", 5);
+
 // Whole content of a file ("" when missing).
 std::string readFile(const std::string& path);
 // Replaces a file's content.

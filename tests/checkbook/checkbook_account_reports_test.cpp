@@ -116,14 +116,15 @@ TEST(IndividualAccount, F10PrintsTheListTotalsAndSharesAgain) {
     ReportBook b;
     auto r = b.inHome("{F9}1{Enter}{F10}");
     EXPECT_EQ(b.printer(),
-              crlf + crlf + crlf +
+              pcTableReset + crlf + crlf + crlf +
                   printedAccount({2, 6}, individualTotals("300.00", "0.00"), percents("75.00", "0.00")));
     EXPECT_EQ(row(r, 25), plainPrompt);
     b.inHome("{F9}1{Enter}{F10}{F10}");
     const std::string once =
         crlf + crlf + crlf +
         printedAccount({2, 6}, individualTotals("300.00", "0.00"), percents("75.00", "0.00"));
-    EXPECT_EQ(b.printer(), once + once + once);  // the earlier run's copy, then two more
+    // The earlier run's copy, then two more; each run resets the printer before its first byte.
+    EXPECT_EQ(b.printer(), pcTableReset + once + pcTableReset + once + once);
 }
 
 TEST(IndividualAccount, TheCodeIsComparedAsTyped) {
@@ -220,7 +221,7 @@ TEST(AllAccounts, PrintAllPrintsTheRestWithThePageByteAfterEachAccount) {
     auto r = b.inHome("{F8}A");
     EXPECT_EQ(row(r, 7), blanks(31) + "<<< MAIN MENU >>>");
     const std::string expected =
-        crlf + crlf + crlf +
+        pcTableReset + crlf + crlf + crlf +
         printedAccount({2, 6}, accountTotals("HOUSEHOLD", "300.00", "0.00"), percents("75.00", "0.00")) +
         pageByte + listHeading(title, accountLine(3, "AUTO")) +
         printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"), percents("25.00", "0.00")) +
@@ -234,7 +235,7 @@ TEST(AllAccounts, F10PrintsOneAccountAndAsksAgain) {
     ReportBook b;
     auto r = b.inHome("{F8}{Enter}{F10}");
     EXPECT_EQ(b.printer(),
-              crlf + crlf + crlf +
+              pcTableReset + crlf + crlf + crlf +
                   printedAccount({1, 5}, accountTotals("AUTO", "100.00", "0.00"), percents("25.00", "0.00")));
     EXPECT_EQ(row(r, 25), printAllPrompt);
     // ENTER then goes on to the next account on the screen.
@@ -253,7 +254,7 @@ TEST(AllAccounts, PrintAllAtAPagePromptRestartsTheAccountOnThePrinter) {
     EXPECT_EQ(row(page, 21), listLine(14, "114", "P", "03-15-1991", "1.00", "0.00"));
     EXPECT_EQ(row(page, 25), printAllPrompt);
     cb.inHome("{F8}A");
-    std::string expected = crlf + crlf + crlf;
+    std::string expected = pcTableReset + crlf + crlf + crlf;
     for (int i = 1; i <= 20; ++i)
         expected += listLine(i, std::to_string(100 + i), "P", "03-15-1991", "1.00", "0.00") + crlf;
     expected += crlf + accountTotals("MANY", "20.00", "0.00") + crlf + crlf + percents("90.91", "0.00") +

@@ -323,12 +323,12 @@ TEST(AddTransactions, WithTheOptionOnACheckPrintsAfterItIsWrittenAndADepositDoes
     printed.inHome("P" + add("12-25-86") + "1{Enter}{Enter}WATER{Enter}1234.56{Enter}{Enter}YN" +
                    deposit("PAYROLL", "", "100") + "Y");
     EXPECT_EQ(printed.printer(),
-              crlf + crlf + blanks(38) + "DECEMBER 25, 1986" + crlf + crlf + crlf + crlf + blanks(10) +
-                  "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS" + crlf + blanks(49) +
-                  "****1234.56" + crlf + crlf + blanks(14) + padded("CITY WATER", 30) + crlf + blanks(14) +
-                  padded("1 MAIN ST", 25) + crlf + blanks(14) + padded("SPRINGFIELD", 15) + ", IL  " +
-                  padded("62701", 10) + crlf + crlf + blanks(14) + "Account #: " + padded("W-77", 18) + crlf +
-                  crlf + crlf + crlf);
+              pcTableReset + crlf + crlf + blanks(38) + "DECEMBER 25, 1986" + crlf + crlf + crlf + crlf +
+                  blanks(10) + "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS" + crlf +
+                  blanks(49) + "****1234.56" + crlf + crlf + blanks(14) + padded("CITY WATER", 30) + crlf +
+                  blanks(14) + padded("1 MAIN ST", 25) + crlf + blanks(14) + padded("SPRINGFIELD", 15) +
+                  ", IL  " + padded("62701", 10) + crlf + crlf + blanks(14) +
+                  "Account #: " + padded("W-77", 18) + crlf + crlf + crlf + crlf);
     EXPECT_EQ(printed.home().size(), 256u);
 }
 
@@ -341,7 +341,8 @@ TEST(AddTransactions, ACheckTypedByNameWithTheOptionOnPrintsSeventeenLines) {
                              blanks(14) + "BAKER" + crlf + blanks(14) + crlf + crlf + crlf + crlf + crlf +
                              crlf + crlf;
     // R printed nothing for the grocer; Y printed the alignment line before the baker's check.
-    EXPECT_EQ(cb.printer(), std::string(78, '-') + crlf + bakerCheck);
+    // The reset goes ahead of the run's first byte, the alignment line, and not again.
+    EXPECT_EQ(cb.printer(), pcTableReset + std::string(78, '-') + crlf + bakerCheck);
     EXPECT_EQ(cb.home().substr(128), txn("2", "BAKER", "", 3, 0, " ", "", "01-05-1987"));
 }
 

@@ -203,3 +203,33 @@ TEST_F(CheckPrinting, RReturnsWithoutPrintingAndOtherKeysAreIgnored) {
     EXPECT_EQ(printer(), "");
     EXPECT_EQ(screen().rowText(3), "Do you want an alignment test? (Y/N/R)");
 }
+
+// The whole program: a payee from PAYEE.DAT with CP437 letters, among them the e grave 0x8A
+// (a line feed to a printer that takes the upper control codes) and the picture byte 0x0F
+// (compressed print). On the check each goes as a letter the printer prints, after the reset
+// the run sends ahead of its first byte, and the check keeps its 17 lines.
+TEST(CheckPrintingRun, APayeesLettersNeverActAsControlCodesOnTheCheck) {
+    checkbook_records::Checkbook cb;
+    cb.put("PAYEE.DAT", checkbook_records::Payee{"CAF\x8a M\x9aLLER", "R\x90SIDENCE \x0f", "", "MU\xa5OZ",
+                                                 "IL", "62701", "2", "\x8d-77"}
+                            .bytes());
+    cb.inHome("P{F1}112-25-86{Enter}1{Enter}{Enter}WATER{Enter}1234.56{Enter}{Enter}YN");
+    const std::string block[5] = {
+        blanks(14) + padded("CAFe MULLER", 30),
+        blanks(14) + padded("RESIDENCE *", 25),
+        blanks(14) + padded("MU\xa5OZ", 15) + ", IL  " + padded("62701", 10),
+        "",
+        blanks(14) + "Account #: " + padded("i-77", 18),
+    };
+    const std::string printed = cb.printer();
+    EXPECT_EQ(printed, testing_support::pcTableReset +
+                           check(blanks(38) + "DECEMBER 25, 1986",
+                                 blanks(10) + "ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS",
+                                 "****1234.56", block));
+    EXPECT_EQ(lineCount(printed), 17u);
+    // The same payee in a listing on the screen keeps its letters.
+    auto list = cb.inHome("{F7}{Enter}{Enter}");
+    std::string shown;
+    for (int r = 1; r <= 25; ++r) shown += list.screen.rowBytes(r);
+    EXPECT_NE(shown.find("CAF\x8a M\x9aLLER"), std::string::npos) << screenText(list.screen);
+}

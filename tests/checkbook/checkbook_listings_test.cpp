@@ -160,7 +160,8 @@ TEST(ListByRecordRange, F10AtTheEndPrintsTheRangeWithPrinterPages) {
     cb.put("HOME", numberedChecks(60));
     auto r = cb.inHome(listRange("", "") + "{Enter}{Enter}{Enter}{F10}");
     // No heading: three empty lines, 51 lines, six empty lines, the other nine.
-    EXPECT_EQ(cb.printer(), emptyLines(3) + numberedLines(1, 51) + emptyLines(6) + numberedLines(52, 60));
+    EXPECT_EQ(cb.printer(),
+              pcTableReset + emptyLines(3) + numberedLines(1, 51) + emptyLines(6) + numberedLines(52, 60));
     EXPECT_EQ(row(r, 24), "Directing output to printer.  Please wait...");
     EXPECT_EQ(row(r, 25), plainPrompt);  // the end prompt comes again
     auto back = cb.inHome(listRange("2", "4") + "{F10}{Enter}");
@@ -171,7 +172,7 @@ TEST(ListByRecordRange, F10AtAPagePromptPrintsTheWholeRangeFromItsStart) {
     Checkbook cb;
     cb.put("HOME", numberedChecks(40));
     cb.inHome(listRange("3", "38") + "{Enter}{F10}");
-    EXPECT_EQ(cb.printer(), emptyLines(3) + numberedLines(3, 38));
+    EXPECT_EQ(cb.printer(), pcTableReset + emptyLines(3) + numberedLines(3, 38));
 }
 
 TEST(ListByRecordRange, TheEndingNumberIsNeverAskedOverTheBeginningOne) {

@@ -182,8 +182,8 @@ TEST(ModifyTransactions, ItemNinePrintsTheCheckWithTheRecordsDateThenAsksForARec
     auto r = b.inHome(modify(1) + "9N");
     EXPECT_EQ(row(r, 1), "Modify Checkbook Data");
     EXPECT_EQ(row(r, 3), "Record #");
-    EXPECT_EQ(b.printer(), crlf + crlf + blanks(39) + "JANUARY 15, 1987" + crlf + crlf + crlf + crlf +
-                               blanks(10) + "TWELVE DOLLARS AND 50 CENTS" + crlf + blanks(49) +
+    EXPECT_EQ(b.printer(), pcTableReset + crlf + crlf + blanks(39) + "JANUARY 15, 1987" + crlf + crlf + crlf +
+                               crlf + blanks(10) + "TWELVE DOLLARS AND 50 CENTS" + crlf + blanks(49) +
                                "******12.50" + crlf + crlf + blanks(14) + padded("CITY WATER", 45) + crlf +
                                blanks(14) + crlf + crlf + crlf + crlf + crlf + crlf + crlf);
     EXPECT_EQ(b.record(1), b.first.bytes());

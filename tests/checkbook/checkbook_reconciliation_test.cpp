@@ -335,7 +335,7 @@ TEST(ListOutstanding, SaysWhetherTheStatementBalances) {
 TEST(ListOutstanding, F10PrintsTheOutOfBalanceResultLines) {
     ReportBook b;
     auto r = b.inHome("{F6}{Enter}300.02{Enter}{F10}");
-    EXPECT_EQ(b.printer(), "Checkbook Balance: $    1,100.00" + crlf + crlf +
+    EXPECT_EQ(b.printer(), pcTableReset + "Checkbook Balance: $    1,100.00" + crlf + crlf +
                                "Balance on Statement:      300.02" + crlf + crlf +
                                "Your checkbook is out of balance by $        0.02" + crlf);
     // The prompt comes again; ENTER then ends at the main menu.
@@ -348,7 +348,7 @@ TEST(ListOutstanding, F10PrintsTheOutOfBalanceResultLines) {
 TEST(ListOutstanding, F10ReprintsTheListAndTotalsOnThePrinter) {
     ReportBook b;
     auto r = b.inHome("{F6}{F10}");
-    std::string expected = crlf + crlf + crlf;
+    std::string expected = pcTableReset + crlf + crlf + crlf;
     for (const auto& line : outstandingLines) expected += line + crlf;
     expected += crlf + totalsLine("200.00", "1,000.00") + crlf;
     EXPECT_EQ(b.printer(), expected);
@@ -410,7 +410,7 @@ TEST(ListOutstanding, ScreenPagesHold14LinesAndF10RestartsOnThePrinter) {
     EXPECT_EQ(row(second, 21), line(28));
 
     cb.inHome("{F6}{Enter}{F10}");
-    std::string expected = crlf + crlf + crlf;
+    std::string expected = pcTableReset + crlf + crlf + crlf;
     for (int i = 1; i <= 51; ++i) expected += line(i) + crlf;
     expected += crlf + crlf + crlf + crlf + crlf + crlf;
     for (int i = 52; i <= 60; ++i) expected += line(i) + crlf;

@@ -11,6 +11,8 @@
 
 namespace checkbook_records {
 
+using testing_support::pcTableReset;
+
 inline std::string bsf(float v) {
     char b[4];
     conlib::encodeSingleRaw(v, b);

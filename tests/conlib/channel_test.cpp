@@ -2,6 +2,7 @@
 // and "LPT1:". Screen cases assert rows and the cursor; printer cases assert exact bytes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "conlib/printer.h"
+#include "conlib/template.h"
 #include "tests/support.h"
 
 using namespace conlib;
@@ -406,6 +408,104 @@ TEST_F(PrinterPrint, DeviceWidthOutside1To255IsIllegalFunctionCall) {
         EXPECT_EQ(detail::printerLine().width, w);
     }
     EXPECT_EQ(errorFrom([] { setDeviceWidth("COM1:", 80); }), 64);
+}
+
+// On a printer reset to the PC table, every byte of text is one the table prints: a name
+// never acts as a control code. The programs' own codes go as they stand.
+struct PcTableCase {
+    const char* name;
+    int width;
+    std::function<void(Channel)> statements;
+    std::string bytes;  // after the reset
+};
+
+const std::vector<PcTableCase>& pcTableCases() {
+    // clang-format off
+    static const std::vector<PcTableCase> cases = {
+        {"an e grave prints as e, not as a line feed", 80,
+         [](Channel c) { printText(c, "CAF\x8a"); }, "CAFe" + crlf},
+        {"every upper control code goes as its plain letter", 80,
+         [](Channel c) { printText(c, "\x80\x81\x8c\x8d\x8e\x90\x9a\x9b\x9f", Sep::RunOn); }, "CuiiAEUcf"},
+        {"letters the table prints go as they are", 80,
+         [](Channel c) { printText(c, "MU\xa5OZ \xa4 \xe1", Sep::RunOn); }, "MU\xa5OZ \xa4 \xe1"},
+        {"bytes below 32 go as their pictures' plain look-alikes", 80,
+         [](Channel c) { printText(c, std::string("\x0f\x1b\x0c\x18\x07\x00", 6), Sep::RunOn); },
+         "*<o^* "},
+        {"a carriage return in a name ends no line", 80,
+         [](Channel c) { printText(c, "A\rB\nC", Sep::RunOn); }, "A*BoC"},
+        {"delete and the no-break space", 80,
+         [](Channel c) { printText(c, "A\x7f" "B\xff", Sep::RunOn); }, "A^B "},
+        {"a byte sent as a letter counts as a column", 80,
+         [](Channel c) {
+             printText(c, "\x0f\x0f" "AB", Sep::RunOn);
+             tabTo(c, 6);
+             printText(c, "X", Sep::RunOn);
+         },
+         "**AB  X"},
+        {"and toward the width", 3, [](Channel c) { printText(c, "\x0f" "AB\x12", Sep::RunOn); },
+         "*AB" + crlf + "|"},
+        {"formatted output is text", 80, [](Channel c) { printRaw(c, "M\x9aLLER", Sep::RunOn); }, "MULLER"},
+        {"a name filled into a template", 80,
+         [](Channel c) { printTemplate(c, "& &", {std::string("JOS\x90"), std::string("CAF\x8a")}); },
+         "JOSE CAFe" + crlf},
+        {"a program's codes go as they stand", 80,
+         [](Channel c) { printCodes(c, "\x1b" "E" "\x0f" "AB" "\x12" "\x8c"); }, "\x1b" "E" "\x0f" "AB" "\x12" "\x8c"},
+        {"codes count as the printer counts them", 3,
+         [](Channel c) {
+             printCodes(c, "\x8c");
+             printText(c, "AB", Sep::RunOn);
+         },
+         "\x8c" "AB" + crlf},
+    };
+    // clang-format on
+    return cases;
+}
+
+TEST_F(PrinterPrint, OnThePcTableTextIsCharactersOnly) {
+    for (const auto& c : pcTableCases()) {
+        SCOPED_TRACE(c.name);
+        for (const Channel ch : {printerChannel, channel(3)}) {
+            resetPrinter(c.width);
+            resetPrinterToPcTable();
+            openDeviceChannel(3, "LPT1:");
+            c.statements(ch);
+            closeFile(3);
+            EXPECT_EQ(sink, testing_support::pcTableReset + c.bytes) << ch.id;
+        }
+    }
+}
+
+TEST_F(PrinterPrint, OnThePcTableNoByteOfTextIsAControlCode) {
+    resetPrinter(255);
+    resetPrinterToPcTable();
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    printText(printerChannel, all, Sep::RunOn);
+    ASSERT_EQ(sink.size(), testing_support::pcTableReset.size() + 256);
+    const std::string text = sink.substr(testing_support::pcTableReset.size());
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const auto out = static_cast<unsigned char>(text[static_cast<std::size_t>(b)]);
+        // Controls below 32, delete, the upper control codes and the upper delete.
+        EXPECT_FALSE(out < 32 || out == 127 || (out >= 128 && out < 160) || out == 255);
+        // What the table prints is kept; the upper controls go as plain letters.
+        if ((b >= 32 && b < 127) || (b >= 160 && b < 255)) {
+            EXPECT_EQ(out, b);
+        }
+        if (b >= 128 && b < 160) {
+            EXPECT_TRUE(std::isalpha(out));
+        }
+    }
+    EXPECT_EQ(detail::printerLine().pos, 256);
+}
+
+TEST_F(PrinterPrint, OnThePcTableTheScreenKeepsTheLetters) {
+    resetPrinterToPcTable();
+    openDeviceChannel(3, "SCRN:");
+    printText(screenChannel, "CAF\x8a M\x9aLLER", Sep::RunOn);
+    printCodes(channel(3), "\x8a");
+    EXPECT_EQ(screen().rowBytes(1).substr(0, 12), "CAF\x8a M\x9aLLER\x8a");
+    EXPECT_EQ(sink, "");
 }
 
 TEST_F(PrinterPrint, ClosingAnLpt1ChannelSendsNothing) {

@@ -35,8 +35,9 @@ namespace {
 // it has not ended within a few seconds (it is killed then). The child starts as a program
 // does: the kernel's signal for a file grown past fileSizeLimit in force until the runtime
 // starts. But under AddressSanitizer, which reserves its memory up front, the child may take
-// no more than a GiB, so that a reader that runs away fails the test and not the machine.
-int statementError(const Settings& settings, rlim_t fileSizeLimit = RLIM_INFINITY) {
+// no more than a GiB, so that a reader that runs away fails the test and not the machine. With
+// pcTable the child first resets the printer to the PC table, as checkbook and form1099 do.
+int statementError(const Settings& settings, rlim_t fileSizeLimit = RLIM_INFINITY, bool pcTable = false) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
@@ -48,6 +49,7 @@ int statementError(const Settings& settings, rlim_t fileSizeLimit = RLIM_INFINIT
 #endif
         const Backend keys = backend();
         startRuntime(keys, settings);
+        if (pcTable) resetPrinterToPcTable();
         ::_exit(errorFrom([] { printText(printerChannel, "REPORT"); }));
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -334,6 +336,59 @@ TEST_F(PrinterTest, APrinterFileThatIsFullKeepsWholeStatements) {
     // With room, the statement is printed whole once.
     EXPECT_EQ(statementError(settings, 1008), 0);
     EXPECT_EQ(paper(), old + "REPORT\r\n");
+}
+
+TEST_F(PrinterTest, AFullPrinterFileTakesBackTheResetWithTheStatement) {
+    const std::string old(1000, 'O');
+    writeFile(settings.printer, old);
+    // Room for the reset but not the statement: neither stays, and the retry sends both.
+    EXPECT_EQ(statementError(settings, 1007, true), 25);
+    EXPECT_EQ(paper(), old);
+    EXPECT_EQ(statementError(settings, 1013, true), 0);
+    EXPECT_EQ(paper(), old + testing_support::pcTableReset + "REPORT\r\n");
+}
+
+// The reset to the PC table: once a run, ahead of the first byte printed after it.
+TEST_F(PrinterTest, ThePcTableResetGoesOutWithTheFirstBytesOnly) {
+    resetPrinterToPcTable();
+    // Statements that send no byte send no reset either.
+    printText(printerChannel, "", Sep::RunOn);
+    tabTo(printerChannel, 0);
+    EXPECT_FALSE(std::filesystem::exists(settings.printer));
+    printText(printerChannel, "A", Sep::RunOn);
+    EXPECT_EQ(paper(), testing_support::pcTableReset + "A");
+    // The reset moves no column; later statements go without it.
+    tabTo(printerChannel, 4);
+    printText(printerChannel, "B");
+    printText(printerChannel, "C");
+    EXPECT_EQ(paper(), testing_support::pcTableReset + "A   B\r\nC\r\n");
+    // The next run starts with no reset made.
+    stopRuntime();
+    startRuntime(backend(), settings);
+    printText(printerChannel, "\x8a", Sep::RunOn);
+    EXPECT_EQ(paper(), testing_support::pcTableReset + "A   B\r\nC\r\n\x8a");
+}
+
+TEST_F(PrinterTest, AFirstStatementThatFailsSendsNeitherItNorTheReset) {
+    // A printer not ready, then a destination that cannot be written (its folder is missing).
+    Settings s = settings;
+    const std::string folder = dir.file("spool");
+    s.printer = folder + "/LPT1.PRN";
+    s.printerStatus = statusFile();
+    restartPrinter(s);
+    resetPrinterToPcTable();
+    writeFile(statusFile(), "offline");
+    EXPECT_EQ(errorFrom([] { printText(printerChannel, "LOST"); }), 24);
+    writeFile(statusFile(), "ready");
+    EXPECT_EQ(errorFrom([] { printText(printerChannel, "LOST"); }), 25);
+    // Retried once the folder is there: the reset and the statement, once.
+    setErrorHandler([&] {
+        std::filesystem::create_directories(folder);
+        retryFailed();
+    });
+    printText(printerChannel, "PAYEE");
+    setErrorHandler({});
+    EXPECT_EQ(readFile(s.printer), testing_support::pcTableReset + "PAYEE\r\n");
 }
 
 TEST_F(PrinterTest, StatusIsReadAgainForEveryStatement) {

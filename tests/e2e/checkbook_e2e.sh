@@ -93,6 +93,7 @@ for term in xterm-256color screen; do
     } >"$work/expected.rec"
     check "$term: record bytes" cmp -s "$work/HOME" "$work/expected.rec"
     {
+        pc_table_reset
         printf '\r\n\r\n'; sp 38; printf 'DECEMBER 25, 1986\r\n\r\n\r\n\r\n'
         sp 10; printf 'ONE THOUSAND TWO HUNDRED THIRTY-FOUR DOLLARS AND 56 CENTS\r\n'
         sp 49; printf '****1234.56\r\n\r\n'
@@ -215,6 +216,7 @@ for term in xterm-256color screen; do
     line2() { printf '  2  103     GAS STATION'; sp 24; printf '01-05-1991     75.00       0.00\r\n'; }
     shares() { printf '             Percent of Total'; sp 33; printf '100.00       0.00\r\n'; }
     {
+        pc_table_reset
         printf '\r\n\r\n\r\n'; line1; line2
         printf '\r\n            Totals for this Account'; sp 27; printf '100.00       0.00\r\n\r\n'; shares
     } >"$work/expected.prn"

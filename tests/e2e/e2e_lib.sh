@@ -5,6 +5,10 @@ check() { # description, command...
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
 }
 
+# What checkbook and form1099 send ahead of the first byte they print in a run: escape "@" and
+# escape "t" 1, the printer reset to the PC character table.
+pc_table_reset() { printf '\x1b@\x1bt\x01'; }
+
 wait_for() { # session, text, seconds
     local i
     for ((i = 0; i < $3 * 10; i++)); do

@@ -156,7 +156,8 @@ for term in xterm-256color screen; do
     check "$term: main menu before the reports" wait_for fm "F2  Reports Menu" 5
     tmux send-keys -t fm F2
     check "$term: reports menu" wait_for fm "REPORTS MENU" 5
-    check "$term: the printer woken" bash -c "printf '\r\n\x1b9' | cmp -s - '$work/LPT1.PRN'"
+    { pc_table_reset; printf '\r\n\x1b9'; } >"$work/woken.prn"
+    check "$term: the printer woken" cmp -s "$work/LPT1.PRN" "$work/woken.prn"
     tmux send-keys -t fm F1
     check "$term: recipient list" wait_for fm "LIST RECIPIENT'S ON FILE" 5
     check "$term: the recipient listed" wait_for fm "       1      JANE DOE                 987-65-4321" 2
@@ -230,7 +231,7 @@ check "forms: main menu" wait_for fm "MAIN MENU" 5
 tmux send-keys -t fm F2
 check "forms: reports menu" wait_for fm "REPORTS MENU" 5
 check "forms: reports menu keys" wait_for fm "F3  Print Form 1099 MISC (Continous forms)" 2
-printf '\r\n\x1b9' >"$work/expected.prn"
+{ pc_table_reset; printf '\r\n\x1b9'; } >"$work/expected.prn"
 check "forms: the printer woken" same_bytes "$work/LPT1.PRN" "$work/expected.prn"
 tmux send-keys -t fm F2
 check "forms: IRS sheet prompt" wait_for fm "Printing 1099 MISC - IRS Supplied Forms" 5

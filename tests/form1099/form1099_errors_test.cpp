@@ -141,7 +141,7 @@ TEST(Form1099MainHandler, PrinterErrorsShowTheirMessageAndGoOn) {
             t.type(toMainMenu + "{F5}Y").then([&] { writeFile(p.settings.printerStatus, "ready"); });
             auto menu = runTyped(t.type("{Enter}"), p.settings);
             EXPECT_EQ(row(menu, 4), reportsMenuRow4) << c.status;
-            EXPECT_EQ(p.file("LPT1.PRN"), printerCheck) << c.status;
+            EXPECT_EQ(p.file("LPT1.PRN"), firstPrinterCheck) << c.status;
             writeFile(p.settings.printerStatus, c.status);
         }
         auto again = p.run(toMainMenu + "{F5}Y{Esc}");
@@ -193,7 +193,7 @@ TEST(Form1099MainHandler, ABusinessFileThatCannotBeWrittenIsReported) {
     // On at the reports menu entry: the old file is there, the printer answers.
     auto after = p.run(toMainMenu + "{F3}" + businessAnswers + "Y{Enter}");
     EXPECT_EQ(row(after, 4), reportsMenuRow4);
-    EXPECT_EQ(p.file("LPT1.PRN"), printerCheck);
+    EXPECT_EQ(p.file("LPT1.PRN"), firstPrinterCheck);
 }
 
 TEST(Form1099MainHandler, ADamagedBusinessLineIsReportedWithoutAMessage) {

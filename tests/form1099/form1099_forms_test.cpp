@@ -107,7 +107,7 @@ TEST(Form1099IrsForms, FourLiveRecipientsMakeFourFormsWithTheSheetPromptAfterThe
     EXPECT_EQ(sheet.reason, EndReason::ScriptEnd);
     EXPECT_EQ(row(sheet, 1), "Printing 1099 MISC - IRS Supplied Forms");
     EXPECT_EQ(sheet.polls, 4);
-    EXPECT_EQ(s.printed(), printerCheck + irsForm(b, f[0]) + irsForm(b, f[1]) + irsForm(b, f[2]));
+    EXPECT_EQ(s.printed(), firstPrinterCheck + irsForm(b, f[0]) + irsForm(b, f[1]) + irsForm(b, f[2]));
     EXPECT_EQ(linesOf(s.printed()).size(), 1u + 66u);
 
     // On: the fourth form, "Last Employee", and the reports menu entry again.
@@ -118,13 +118,13 @@ TEST(Form1099IrsForms, FourLiveRecipientsMakeFourFormsWithTheSheetPromptAfterThe
     EXPECT_EQ(row(last, 3), "Press {ENTER} to return to the Main Menu");
     EXPECT_EQ(last.polls, 6);
     const std::string forms = irsForm(b, f[0]) + irsForm(b, f[1]) + irsForm(b, f[2]) + irsForm(b, f[3]);
-    EXPECT_EQ(s.printed(), printerCheck + forms);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + forms);
     EXPECT_EQ(linesOf(forms).size(), 4u * 22u);
 
     writeFile(s.p.dir.file("LPT1.PRN"), "");
     auto menu = s.run(Typing().type(toReports + "{F2}{Enter}{Enter}X"));
     EXPECT_EQ(row(menu, 4), reportsMenuRow4);
-    EXPECT_EQ(s.printed(), printerCheck + forms + printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + forms + printerCheck);
 }
 
 TEST(Form1099IrsForms, TheFirstFormLineByLine) {
@@ -132,7 +132,8 @@ TEST(Form1099IrsForms, TheFirstFormLineByLine) {
     s.run(Typing().type(toReports + "{F2}{Enter}"));
     const auto lines = linesOf(s.printed());
     ASSERT_GE(lines.size(), 23u);
-    // lines[0] is the printer check's empty line; the form starts after Esc "9".
+    // lines[0] is the run's reset and the printer check's empty line; the form starts after
+    // Esc "9".
     EXPECT_EQ(lines[1], "\x1b"
                         "9");
     for (int k = 2; k <= 5; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], "") << k;
@@ -161,7 +162,7 @@ TEST(Form1099ContinuousForms, PrintTheSameFormsOneColumnFurtherRightWithoutPause
     EXPECT_EQ(end.polls, 6);
     const std::string forms =
         continuousForm(b, f[0]) + continuousForm(b, f[1]) + continuousForm(b, f[2]) + continuousForm(b, f[3]);
-    EXPECT_EQ(s.printed(), printerCheck + forms);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + forms);
     EXPECT_EQ(linesOf(forms).size(), 88u);
     const auto lines = linesOf(forms);
     // Rents of 1234.5 from column 43; the second amount column stays at 56.
@@ -172,7 +173,7 @@ TEST(Form1099ContinuousForms, PrintTheSameFormsOneColumnFurtherRightWithoutPause
     writeFile(s.p.dir.file("LPT1.PRN"), "");
     auto menu = s.run(Typing().type(toReports + "{F3}{Enter}{Enter}"));
     EXPECT_EQ(row(menu, 4), reportsMenuRow4);
-    EXPECT_EQ(s.printed(), printerCheck + forms + printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + forms + printerCheck);
 }
 
 TEST(Form1099ContinuousForms, TheWorkingScreen) {
@@ -229,7 +230,7 @@ TEST(Form1099IrsForms, TheSheetPromptAndTheAlignmentScreen) {
 TEST(Form1099IrsForms, TheAlignmentTestPrintsADotAndAsksAgain) {
     OnFile s;
     auto r = s.run(Typing().type(toReports + "{F2}Y"));
-    EXPECT_EQ(s.printed(), printerCheck + ".\r\n");
+    EXPECT_EQ(s.printed(), firstPrinterCheck + ".\r\n");
     EXPECT_EQ(row(r, 23), "A . should be 1/8 inch above top of Form 1099 MISC.  Press {ENTER} to continue");
     EXPECT_EQ(row(r, 10), "Press {Y} if you want an alignment test");
     writeFile(s.p.dir.file("LPT1.PRN"), "");
@@ -237,7 +238,8 @@ TEST(Form1099IrsForms, TheAlignmentTestPrintsADotAndAsksAgain) {
     // Esc "9" and the first dot share a line: three lines, then the four forms.
     EXPECT_EQ(linesOf(s.printed()).size(), 3u + 88u);
     // The dots come before the first form, and F10 goes on as ENTER does.
-    EXPECT_EQ(s.printed().substr(0, 14), printerCheck + ".\r\n.\r\n" + "\r\n\r\n");
+    EXPECT_EQ(s.printed().substr(0, firstPrinterCheck.size() + 10),
+              firstPrinterCheck + ".\r\n.\r\n" + "\r\n\r\n");
     EXPECT_EQ(row(twice, 1), "Last Employee");
 }
 
@@ -246,7 +248,7 @@ TEST(Form1099IrsForms, EscAtTheAlignmentScreenStartsTheProgramAgain) {
         OnFile s;
         auto r = s.run(Typing().type(toReports + key + "{Esc}"));
         EXPECT_EQ(row(r, 6), std::string(34, ' ') + "1985 Version") << key;
-        EXPECT_EQ(s.printed(), printerCheck) << key;
+        EXPECT_EQ(s.printed(), firstPrinterCheck) << key;
     }
 }
 
@@ -268,10 +270,11 @@ TEST(Form1099Forms, EscBetweenFormsFinishesTheFormAndGoesToTheReportsMenuEntry) 
         EXPECT_EQ(row(r, 4), reportsMenuRow4) << context;
         EXPECT_EQ(r.polls, c.poll) << context;
         const std::string bytes = s.printed();
-        ASSERT_GE(bytes.size(), 2 * printerCheck.size()) << context;
-        EXPECT_EQ(bytes.substr(0, 4), printerCheck) << context;
+        const std::size_t head = firstPrinterCheck.size();
+        ASSERT_GE(bytes.size(), head + printerCheck.size()) << context;
+        EXPECT_EQ(bytes.substr(0, head), firstPrinterCheck) << context;
         EXPECT_EQ(bytes.substr(bytes.size() - 4), printerCheck) << context;
-        EXPECT_EQ(linesOf(bytes.substr(4, bytes.size() - 8)).size(), c.forms * 22) << context;
+        EXPECT_EQ(linesOf(bytes.substr(head, bytes.size() - head - 4)).size(), c.forms * 22) << context;
     }
 }
 
@@ -282,7 +285,7 @@ TEST(Form1099ContinuousForms, PAtAPollPausesAfterTheCurrentFormUntilAnyKey) {
         auto paused = s.run(Typing().type(toReports + "{F3}{Enter}").atPoll(2, pause));
         EXPECT_EQ(paused.reason, EndReason::ScriptEnd) << pause;
         EXPECT_EQ(paused.polls, 2) << pause;
-        EXPECT_EQ(s.printed(), printerCheck + continuousForm(b, s.payees[0])) << pause;
+        EXPECT_EQ(s.printed(), firstPrinterCheck + continuousForm(b, s.payees[0])) << pause;
 
         // The key that ends the pause is used for nothing else: not even Esc quits.
         writeFile(s.p.dir.file("LPT1.PRN"), "");
@@ -375,9 +378,46 @@ TEST(Form1099Forms, AnEmptyRecipientFileEndsAtOnceWithNothingPrinted) {
         auto r = runTyped(Typing().type(toReports + command + "{Enter}"), p.settings);
         EXPECT_EQ(row(r, 1), "Last Employee") << command;
         EXPECT_EQ(r.polls, 1) << command;
-        EXPECT_EQ(p.file("LPT1.PRN"), printerCheck) << command;
+        EXPECT_EQ(p.file("LPT1.PRN"), firstPrinterCheck) << command;
         EXPECT_EQ(p.file("RECIP.DAT"), "") << command;
     }
+}
+
+// Names from files written elsewhere, with CP437 letters: the e grave 0x8A is a line feed to a
+// printer that takes the upper control codes, the picture byte 0x0C a form feed. On the forms
+// each goes as a letter the printer prints, and every form keeps its 22 lines.
+TEST(Form1099Forms, NamesNeverActAsControlCodesOnTheForms) {
+    OnFile s;
+    Business b = s.business;
+    b.name = "M\x9aLLER & FILS";
+    b.city = "S\x8aVILLE";
+    std::vector<Payee> f = s.payees;
+    f[0].r.name = "JOS\x90 MU\xa5OZ";
+    f[0].r.street = "1 RUE DU CAF\x8a";
+    f[1].r.city = "\x0cRLEANS";
+    writeFile(s.p.dir.file("BUSI.DAT"), businessLine(b));
+    writeFile(s.p.dir.file("RECIP.DAT"), recipientFile(f, 2));
+    s.run(Typing().type(toReports + "{F3}{Enter}"));
+    Business plain = b;
+    plain.name = "MULLER & FILS";
+    plain.city = "SeVILLE";
+    std::vector<Payee> shown = f;
+    shown[0].r.name = "JOSE MU\xa5OZ";
+    shown[0].r.street = "1 RUE DU CAFe";
+    shown[1].r.city = "oRLEANS";
+    std::string forms;
+    for (const Payee& p : shown) forms += continuousForm(plain, p);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + forms);
+    EXPECT_EQ(linesOf(forms).size(), 4u * 22u);
+}
+
+TEST(Form1099Forms, StartingAgainMakesNoSecondReset) {
+    OnFile s;
+    // Esc at the alignment screen starts the program again; the reports entry checks the
+    // printer once more, with the reset the run already sent.
+    auto r = s.run(Typing().type(toReports + "{F2}{Esc}" + toReports));
+    EXPECT_EQ(row(r, 4), reportsMenuRow4);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + printerCheck);
 }
 
 TEST(Form1099Forms, ARecipientBehindAnEmptyRecordIsNeverReached) {
@@ -385,7 +425,7 @@ TEST(Form1099Forms, ARecipientBehindAnEmptyRecordIsNeverReached) {
     writeFile(s.p.dir.file("RECIP.DAT"),
               recordOf(s.payees[0].r) + std::string(149, '\0') + recordOf(s.payees[1].r));
     s.run(Typing().type(toReports + "{F3}{Enter}"));
-    EXPECT_EQ(s.printed(), printerCheck + continuousForm(s.business, s.payees[0]));
+    EXPECT_EQ(s.printed(), firstPrinterCheck + continuousForm(s.business, s.payees[0]));
 }
 
 TEST(Form1099Forms, APrinterThatGoesOffLineStopsTheFormsAndTheEntryTriesAgain) {
@@ -401,24 +441,24 @@ TEST(Form1099Forms, APrinterThatGoesOffLineStopsTheFormsAndTheEntryTriesAgain) {
         const std::string firstForm = std::string(command) == "{F2}"
                                           ? irsForm(s.business, s.payees[0])
                                           : continuousForm(s.business, s.payees[0]);
-        EXPECT_EQ(s.printed(), printerCheck + firstForm) << command;
+        EXPECT_EQ(s.printed(), firstPrinterCheck + firstForm) << command;
 
         // Still off line: the entry's check leads straight back to the error.
         auto again = s.run(Typing(t).type("{Enter}"));
         EXPECT_EQ(row(again, 3), "Error  24") << command;
-        EXPECT_EQ(s.printed(), printerCheck + firstForm + printerCheck + firstForm) << command;
+        EXPECT_EQ(s.printed(), firstPrinterCheck + firstForm + firstPrinterCheck + firstForm) << command;
 
         // On line again: the reports menu, and the forms start over from the first recipient.
         writeFile(s.p.dir.file("LPT1.PRN"), "");
         auto back = s.run(Typing(t).then([&s] { s.printerStatus("ready"); }).type("{Enter}"));
         EXPECT_EQ(row(back, 4), reportsMenuRow4) << command;
-        EXPECT_EQ(s.printed(), printerCheck + firstForm + printerCheck) << command;
+        EXPECT_EQ(s.printed(), firstPrinterCheck + firstForm + printerCheck) << command;
         writeFile(s.p.dir.file("LPT1.PRN"), "");
         s.run(Typing(t)
                   .then([&s] { s.printerStatus("ready"); })
                   .type(std::string("{Enter}") + command + "{Enter}"));
-        EXPECT_EQ(s.printed().substr(0, 4 + firstForm.size() + 4 + firstForm.size()),
-                  printerCheck + firstForm + printerCheck + firstForm)
+        EXPECT_EQ(s.printed().substr(0, firstPrinterCheck.size() + firstForm.size() + 4 + firstForm.size()),
+                  firstPrinterCheck + firstForm + printerCheck + firstForm)
             << command;
     }
 }
@@ -429,7 +469,7 @@ TEST(Form1099Forms, OutOfPaperWhileFormsPrintShowsItsMessage) {
     EXPECT_EQ(row(r, 3), "Error  27");
     EXPECT_EQ(row(r, 10), "         Printer is out of paper");
     EXPECT_EQ(s.printed(),
-              printerCheck + irsForm(s.business, s.payees[0]) + irsForm(s.business, s.payees[1]));
+              firstPrinterCheck + irsForm(s.business, s.payees[0]) + irsForm(s.business, s.payees[1]));
 }
 
 TEST(Form1099Forms, AMissingBusinessFileIsAskedForAndTheFormsGoOn) {

@@ -16,6 +16,7 @@
 using namespace conlib;
 using namespace form1099_test;
 using testing_support::expectGolden;
+using testing_support::pcTableReset;
 using testing_support::writeFile;
 
 namespace {
@@ -171,7 +172,7 @@ TEST(Form1099MainMenu, F2LeadsToTheReportsMenuThroughItsChecks) {
         EXPECT_EQ(row(r, 4), std::string(34, ' ') + "REPORTS MENU") << key;
         EXPECT_EQ(row(r, 25), "Press a Key") << key;
     }
-    EXPECT_EQ(p.file("LPT1.PRN"), printerCheck + printerCheck);
+    EXPECT_EQ(p.file("LPT1.PRN"), firstPrinterCheck + firstPrinterCheck);
 }
 
 TEST(Form1099MainMenu, F6ClearsTheScreenAndEnds) {
@@ -261,16 +262,16 @@ TEST(Form1099ContinuePrompt, EscStartsAgainAndTheDriveIsAskedAgain) {
 TEST(Form1099ContinuePrompt, YSendsTheAlignmentDotAndAsksAgain) {
     Program p;
     auto r = p.run(toMainMenu + "{F5}Y");
-    EXPECT_EQ(p.file("LPT1.PRN"), ".\r\n");
+    EXPECT_EQ(p.file("LPT1.PRN"), pcTableReset + ".\r\n");
     EXPECT_EQ(row(r, 23), "A . should be 1/8 inch above top of Form 1099 MISC.  Press {ENTER} to continue");
     EXPECT_EQ(row(r, 10), "Press {Y} if you want an alignment test t  A>");
     EXPECT_EQ(row(r, 25), std::string(18, ' ') + "Continue ══> {ENTER}  Start Again ══> {Esc}");
     // Still in the prompt's bright white.
     EXPECT_EQ(rowColours(r.screen, 23), "15/0*78 7/0*2");
     EXPECT_EQ(rowColours(r.screen, 10), "15/0*40 7/0*40");
-    // The printer file keeps the first run's dot; this run adds two.
+    // The printer file keeps the first run's reset and dot; this run adds its own and two dots.
     auto twice = p.run(toMainMenu + "{F5}YY{Enter}");
-    EXPECT_EQ(p.file("LPT1.PRN"), ".\r\n.\r\n.\r\n");
+    EXPECT_EQ(p.file("LPT1.PRN"), pcTableReset + ".\r\n" + pcTableReset + ".\r\n.\r\n");
     EXPECT_EQ(row(twice, 4), std::string(35, ' ') + "MAIN MENU");
 }
 

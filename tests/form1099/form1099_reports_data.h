@@ -103,5 +103,7 @@ inline std::string recipientFile(const std::vector<Payee>& payees, std::size_t d
 // The bytes the reports menu entry sends to wake the printer.
 inline const std::string printerCheck = "\r\n\x1b"
                                         "9";
+// The same as a run's first printer bytes: the program's reset goes ahead of them.
+inline const std::string firstPrinterCheck = testing_support::pcTableReset + printerCheck;
 
 }  // namespace form1099_test

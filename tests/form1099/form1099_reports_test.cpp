@@ -15,6 +15,7 @@
 using namespace conlib;
 using namespace form1099_test;
 using testing_support::expectGolden;
+using testing_support::pcTableReset;
 using testing_support::writeFile;
 
 namespace {
@@ -137,7 +138,7 @@ TEST(Form1099ReportsMenu, TheEntryWakesThePrinterAndShowsTheMenu) {
     EXPECT_EQ(row(r, 25), "Press a Key");
     EXPECT_EQ(rowColours(r.screen, 25), "15/0*12 7/0*68");
     for (int n = 1; n <= 24; ++n) EXPECT_EQ(rowColours(r.screen, n), "7/0*80") << n;
-    EXPECT_EQ(s.printed(), "\r\n\x1b\x39");
+    EXPECT_EQ(s.printed(), pcTableReset + "\r\n\x1b\x39");
     EXPECT_EQ(r.beeps, 0);
 }
 
@@ -146,7 +147,7 @@ TEST(Form1099ReportsMenu, KeysOutOfRangeBeepAndShowTheMenuWithoutTheChecks) {
     auto r = s.run(toReports + "{F7}{F9}0{Enter}{Esc}{F10}7");
     EXPECT_EQ(r.beeps, 7);
     EXPECT_EQ(row(r, 4), reportsMenuRow4);
-    EXPECT_EQ(s.printed(), printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck);
 }
 
 TEST(Form1099ReportsMenu, HelpGoesBackToTheMenuAndF6ToTheMainMenu) {
@@ -156,7 +157,7 @@ TEST(Form1099ReportsMenu, HelpGoesBackToTheMenuAndF6ToTheMainMenu) {
     auto back = s.run(toReports + "5{Enter}");
     EXPECT_EQ(row(back, 4), reportsMenuRow4);
     EXPECT_EQ(row(back, 22), "Data Drive: A");
-    EXPECT_EQ(s.printed(), printerCheck + printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + firstPrinterCheck);
     auto main = s.run(toReports + "{F6}");
     EXPECT_EQ(row(main, 4), mainMenuRow4);
     auto mainByDigit = s.run(toReports + "6{F2}");
@@ -172,7 +173,7 @@ TEST(Form1099ReportsMenu, AMissingBusinessFileIsAskedForThenTheChecksRunAgain) {
     EXPECT_EQ(row(menu, 4), reportsMenuRow4);
     EXPECT_EQ(p.file("BUSI.DAT").substr(0, 10), "\"NEW CO\",\"");
     // The printer is tried only once the business data is there.
-    EXPECT_EQ(p.file("LPT1.PRN"), printerCheck);
+    EXPECT_EQ(p.file("LPT1.PRN"), firstPrinterCheck);
 }
 
 TEST(Form1099ReportsMenu, APrinterNotReadyOnEntryGetsTheMainHandlersMessage) {
@@ -203,7 +204,7 @@ TEST(Form1099ReportsMenu, APrinterNotReadyOnEntryGetsTheMainHandlersMessage) {
         // Ready again: the menu.
         auto menu = s.run(Typing(t).then([&] { s.printerStatus("ready"); }).type("{Enter}"));
         EXPECT_EQ(row(menu, 4), reportsMenuRow4) << c.status;
-        EXPECT_EQ(s.printed(), printerCheck) << c.status;
+        EXPECT_EQ(s.printed(), firstPrinterCheck) << c.status;
         // Esc starts the program again.
         auto title = s.run(Typing(t).type("{Esc}"));
         EXPECT_EQ(row(title, 6), std::string(34, ' ') + "1985 Version") << c.status;
@@ -248,7 +249,7 @@ TEST(Form1099RecipientList, SeventeenLinesToAScreenPage) {
     auto ignored = s.run(toReports + "{F1}X2{F1} {Enter}");
     expectListRows(ignored.screen, 18, 20, "ignored keys");
     EXPECT_EQ(ignored.beeps, 0);
-    EXPECT_EQ(s.printed(), times(printerCheck, 4));
+    EXPECT_EQ(s.printed(), times(firstPrinterCheck, 4));
 }
 
 TEST(Form1099RecipientList, ExactlySeventeenGiveAPageWithOnlyTheHeader) {
@@ -291,9 +292,9 @@ TEST(Form1099RecipientList, F10PrintsTheWholeListFiftyLinesToAPage) {
     OnFile s(fileOf(105));
     // F10 at the first screen page: the list from its first entry on the printer.
     auto r = s.run(toReports + "{F1}{F10}");
-    EXPECT_EQ(s.printed(), printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes +
-                               printedLines(51, 100) + "\x8c" + listHeaderBytes + printedLines(101, 105) +
-                               "\x8c");
+    EXPECT_EQ(s.printed(), firstPrinterCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" +
+                               listHeaderBytes + printedLines(51, 100) + "\x8c" + listHeaderBytes +
+                               printedLines(101, 105) + "\x8c");
     // The screen still shows the first page; the footer covers the printer message with
     // cells of code 0.
     expectListRows(r.screen, 1, 17, "after printing");
@@ -309,21 +310,21 @@ TEST(Form1099RecipientList, F10PrintsTheWholeListFiftyLinesToAPage) {
     const std::string list = listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes +
                              printedLines(51, 100) + "\x8c" + listHeaderBytes + printedLines(101, 105) +
                              "\x8c";
-    EXPECT_EQ(s.printed(), printerCheck + list + list);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + list + list);
     EXPECT_EQ(row(twice, 4), reportsMenuRow4);
 }
 
 TEST(Form1099RecipientList, F10AtTheLastFooterAndFiftyExactly) {
     OnFile few(fileOf(3));
     few.run(toReports + "{F1}{F10}");
-    EXPECT_EQ(few.printed(), printerCheck + listHeaderBytes + printedLines(1, 3) + "\x8c");
+    EXPECT_EQ(few.printed(), firstPrinterCheck + listHeaderBytes + printedLines(1, 3) + "\x8c");
 
     // A full page is followed by its page break, the header of the next page and, at the end,
     // another page break.
     OnFile fifty(fileOf(50));
     fifty.run(toReports + "{F1}{Enter}{Enter}{F10}");
     EXPECT_EQ(fifty.printed(),
-              printerCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes + "\x8c");
+              firstPrinterCheck + listHeaderBytes + printedLines(1, 50) + "\x8c" + listHeaderBytes + "\x8c");
 }
 
 TEST(Form1099RecipientList, ThePrinterMessageWhileTheListGoesOut) {
@@ -335,11 +336,11 @@ TEST(Form1099RecipientList, ThePrinterMessageWhileTheListGoesOut) {
     EXPECT_EQ(row(r, 1), "ERROR..........");
     EXPECT_EQ(row(r, 3), "Error  24");
     EXPECT_EQ(row(r, 11), "         Device Timeout - check your printer");
-    EXPECT_EQ(s.printed(), printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck);
     auto back = s.run(Typing(t).then([&s] { s.printerStatus("ready"); }).type("{Enter}"));
     EXPECT_EQ(row(back, 4), reportsMenuRow4);
-    // Each run's entry, and the entry again after the error.
-    EXPECT_EQ(s.printed(), times(printerCheck, 3));
+    // Each run's entry (after the run's reset), and the entry again after the error.
+    EXPECT_EQ(s.printed(), firstPrinterCheck + firstPrinterCheck + printerCheck);
 }
 
 TEST(Form1099ReportFooter, F10SaysWhereTheOutputGoesAndLeavesThePrinterChosen) {
@@ -420,7 +421,7 @@ TEST(Form1099RecipientList, EscWhileReadingGoesToTheReportsMenuEntry) {
     OnFile s(fileOf(20));
     auto r = s.run(Typing().type(toReports + "{F1}").atPoll(5, "{Esc}"));
     EXPECT_EQ(row(r, 4), reportsMenuRow4);
-    EXPECT_EQ(s.printed(), printerCheck + printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + printerCheck);
     // The list was not kept: the next F1 reads it whole.
     auto again = s.run(Typing().type(toReports + "{F1}{F1}").atPoll(5, "{Esc}"));
     expectListRows(again.screen, 1, 17, "read again");
@@ -539,13 +540,13 @@ TEST(Form1099Totals, F10PrintsTheSameReport) {
                                "Total Fishing Boat                 12,000.00\r\n"
                                "Total Medical Payments                100.00\r\n"
                                "Total Nonemployee Compensation      3,100.50\r\n";
-    EXPECT_EQ(s.printed(), printerCheck + report);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + report);
     EXPECT_EQ(r.screen.rowBytes(24), std::string(45, '\0') + std::string(35, ' '));
     expectFooter(r.screen, "after printing");
     EXPECT_EQ(row(r, 3), totalsTitleRow);
     s.clearPrinter();
     auto twice = s.run(toReports + "{F4}{F10}{F10}{Enter}");
-    EXPECT_EQ(s.printed(), printerCheck + report + report);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + report + report);
     EXPECT_EQ(row(twice, 4), reportsMenuRow4);
     auto esc = s.run(toReports + "{F4}{F10}{Esc}");
     EXPECT_EQ(row(esc, 4), mainMenuRow4);
@@ -570,7 +571,7 @@ TEST(Form1099Totals, EscWhileComputingGoesToTheEntryAndNothingIsKept) {
     OnFile s(recipientFile(fourPayees(), 2));
     auto r = s.run(Typing().type(toReports + "{F4}").atPoll(3, "{Esc}"));
     EXPECT_EQ(row(r, 4), reportsMenuRow4);
-    EXPECT_EQ(s.printed(), printerCheck + printerCheck);
+    EXPECT_EQ(s.printed(), firstPrinterCheck + printerCheck);
     auto again = s.run(Typing().type(toReports + "{F4}{F4}").atPoll(3, "{Esc}"));
     EXPECT_EQ(row(again, 5), "Total Rents                     1,001,234.50");
     EXPECT_EQ(row(again, 11), "Total Nonemployee Compensation      3,100.50");

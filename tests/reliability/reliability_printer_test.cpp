@@ -16,6 +16,7 @@
 
 using namespace conlib;
 using reliability::Keys;
+using testing_support::pcTableReset;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -78,7 +79,7 @@ TEST(CheckbookCheck, APrinterThatStopsAfterTheAlignmentLineLeavesTheSavedRecordW
         expectCheckbookErrorReport(r, number, status);
         const std::string water = txn("1", "CITY WATER", "BILL", 12.5f, 0, " ", "", "01-05-1991");
         EXPECT_EQ(b.home(), water) << status;
-        EXPECT_EQ(b.printer(), std::string(78, '-') + crlf) << status;
+        EXPECT_EQ(b.printer(), pcTableReset + std::string(78, '-') + crlf) << status;
 
         // A key: the main menu; with the printer back the next check is saved and printed.
         auto next = b.keys(Keys()
@@ -93,7 +94,9 @@ TEST(CheckbookCheck, APrinterThatStopsAfterTheAlignmentLineLeavesTheSavedRecordW
             << status;
         const std::string printed = b.printer();
 
-        EXPECT_EQ(printed.rfind(std::string(78, '-') + crlf + std::string(78, '-') + crlf, 0), 0u) << status;
+        // The second run's reset goes with its alignment line, before the check that failed.
+        const std::string line = std::string(78, '-') + crlf;
+        EXPECT_EQ(printed.rfind(pcTableReset + line + pcTableReset + line, 0), 0u) << status;
         EXPECT_NE(printed.find(blanks(10) + "THREE DOLLARS " + crlf), std::string::npos) << status;
         EXPECT_EQ(reliability::checkbookFileProblems(b.home()), "") << status;
     }
