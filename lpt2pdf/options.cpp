@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef SUITE_VERSION
+#error "SUITE_VERSION must be defined by the build (the project's version)"
+#endif
+
 namespace lpt2pdf {
 
 namespace {
@@ -107,7 +111,8 @@ std::string defaultOutputPath(const std::string& input) {
 }
 
 std::string usageText() {
-    return "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--paper letter|a4|continuous] [FILE]\n"
+    return "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--dpi N] [--paper letter|a4|continuous]\n"
+           "               [FILE]\n"
            "Draws what an Epson-compatible 9-pin printer would print from the printer stream\n"
            "FILE (standard input when FILE is missing or -) as PDF pages of searchable text.\n"
            "\n"
@@ -123,8 +128,15 @@ std::string usageText() {
            "  -h, --help            show this text\n"
            "  --version             show the version\n"
            "\n"
+           "On letter and A4 sheets the form keeps a blank margin of 1/4 inch on every side,\n"
+           "where an office printer cannot print: the 8-inch line and the form's length are\n"
+           "scaled down to fit inside it (an 11-inch form on letter paper to 95%), centred\n"
+           "across the sheet. Continuous stationery is drawn at full size.\n"
+           "\n"
            "Exit status: 0 done, 1 the input could not be read or the output not written,\n"
            "2 wrong arguments.\n";
 }
+
+std::string versionText() { return std::string("lpt2pdf (ledger suite) ") + SUITE_VERSION + "\n"; }
 
 }  // namespace lpt2pdf

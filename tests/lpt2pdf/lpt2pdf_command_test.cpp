@@ -210,11 +210,21 @@ TEST_F(Command, HelpAndVersion) {
         EXPECT_EQ(r.out, lpt2pdf::usageText());
         EXPECT_EQ(r.err, "");
     }
-    EXPECT_EQ(lpt2pdf::usageText().substr(0, 81),
-              "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--paper letter|a4|continuous] [FILE]\n");
+    // Every option in the usage, and each explained below it.
+    std::string help = lpt2pdf::usageText();
+    std::string usage = help.substr(0, help.find("\nDraws"));
+    for (const char* option : {"-o", "--output", "--png", "--dpi", "--paper", "--help", "--version"}) {
+        EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
+        if (std::string(option) != "--output" && std::string(option) != "--help" &&
+            std::string(option) != "--version") {
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+        }
+    }
+    EXPECT_EQ(help.rfind("Usage: lpt2pdf ", 0), 0u);
+    // The version is the suite's, as on the manual page.
     Result r = lpt2pdf({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "lpt2pdf 1.0\n");
+    EXPECT_EQ(r.out, "lpt2pdf (ledger suite) " SUITE_VERSION "\n");
     // Help wins over a file that is not there: nothing is read.
     EXPECT_EQ(lpt2pdf({dir_.file("missing"), "--help"}).status, 0);
 }
@@ -376,18 +386,35 @@ TEST_F(Command, EmptyAndRandomInputGiveValidPdfs) {
     EXPECT_TRUE(isPdf(readFile(dir_.file("LPT1.pdf"))));
 }
 
-TEST_F(Command, RunawayStreamIsCutShortWithAWarning) {
+TEST_F(Command, RunawayStreamFailsAndWritesNothing) {
     // Forms of 1/216 inch and line feeds of 255/216 inch: every line feed passes 255 forms.
     writeFile(input_, "\x1b"
                       "3\x01\x1b"
                       "C\x01\x1b"
-                      "3\xff" +
-                          std::string(2000, '\n') + "X");
+                      "3\xff"
+                      "A" +
+                          std::string(4000, '\n') + "X");
+    Result r = lpt2pdf({input_, "--png", dir_.file("page")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lpt2pdf: the stream feeds more than 1000000 forms, as no print job does: "
+                     "nothing written\n");
+    EXPECT_EQ(listing(dir_.path), std::vector<std::string>{"LPT1.PRN"});
+}
+
+TEST_F(Command, LongStreamIsDrawnWhole) {
+    // 25,000 forms, more than a conversion once kept: every one is a page of the PDF, with its
+    // own text, and nothing is drawn over the last.
+    std::string stream;
+    for (int i = 1; i <= 25000; ++i) stream += "FORM " + std::to_string(i) + "\x0c";
+    writeFile(input_, stream);
     Result r = lpt2pdf({input_});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "lpt2pdf: warning: the stream feeds more than 20000 forms; what follows is "
-                     "drawn on the last one\n");
-    EXPECT_TRUE(isPdf(readFile(dir_.file("LPT1.pdf"))));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string text = testing_support::commandOutput("pdftotext -f 24999 -l 25000 '" +
+                                                      dir_.file("LPT1.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(text.find("FORM 24999\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\fFORM 25000\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
 }
 
 }  // namespace

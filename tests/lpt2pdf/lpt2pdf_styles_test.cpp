@@ -26,7 +26,9 @@ using lpt2pdf::CairoRenderer;
 using lpt2pdf::Paper;
 using testing_support::TempDir;
 
-constexpr double kColumnOne = 21.6;  // left edge of column 1 on letter paper, points
+// The pages are drawn on continuous stationery, where the form is drawn at full size: column 1
+// is 0.3 inch inside the half-inch tractor strip.
+constexpr double kColumnOne = 57.6;  // left edge of column 1, points
 constexpr double kUnit = 0.6;        // points per 1/120 inch
 constexpr double kLine = 12.0;
 
@@ -140,7 +142,7 @@ class StyledWords : public ::testing::TestWithParam<Expected> {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        CairoRenderer renderer(Paper::Letter, font_sets::fontDir(*dir_, font_sets::kAllFaces));
+        CairoRenderer renderer(Paper::Continuous, font_sets::fontDir(*dir_, font_sets::kAllFaces));
         std::string path = dir_->file("styles.pdf");
         testing_support::writeFile(path, renderer.pdf(lpt2pdf::decodeStream(kStream), "styles"));
         words_ = new std::map<std::string, Seen>(wordsOf(path));
@@ -235,7 +237,7 @@ TEST(StyledPng, BoldAndUnderlineStayOnTheirPage) {
                          std::string(1, '\0') + "\r\n\x0cMMMM MMMM MMMM\r\nUUUU\r\n";
     auto doc = lpt2pdf::decodeStream(stream);
     ASSERT_EQ(doc.pages.size(), 2u);
-    CairoRenderer renderer(Paper::Letter);
+    CairoRenderer renderer(Paper::Continuous);
     const int dpi = 144;
     Ink first(renderer.png(doc.pages[0], dpi), dpi);
     Ink second(renderer.png(doc.pages[1], dpi), dpi);
@@ -297,7 +299,7 @@ struct Stances {
 };
 
 Stances stancesWith(const TempDir& dir, const font_sets::FontSet& set) {
-    CairoRenderer renderer(Paper::Letter, font_sets::fontDir(dir, set));
+    CairoRenderer renderer(Paper::Continuous, font_sets::fontDir(dir, set));
     const int dpi = 288;
     Ink page(renderer.png(lpt2pdf::decodeStream(kStyles).pages[0], dpi), dpi);
     return {stanceOf(page, 1), stanceOf(page, 6), stanceOf(page, 11), stanceOf(page, 16)};
