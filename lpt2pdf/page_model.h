@@ -73,6 +73,10 @@ struct BitImage {
     }
 };
 
+// A pin's dot is about 1/72 inch across, wider than a column at the higher densities: the band
+// as it comes out on paper, each dot reaching right over as many columns as its width covers.
+BitImage printedDots(const BitImage& image);
+
 // One form of the continuous stationery.
 struct Page {
     int length = kDefaultFormLength;  // from the top of the form to the next one, 1/216 inch

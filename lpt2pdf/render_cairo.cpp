@@ -382,7 +382,8 @@ void CairoRenderer::drawImages(cairo_t* cr, const Page& page, bool raster) {
         cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
         cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
     }
-    for (const BitImage& image : page.images) {
+    for (const BitImage& received : page.images) {
+        BitImage image = printedDots(received);
         Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, image.columns, image.rows));
         check(cairo_surface_status(mask.p), "image");
         cairo_surface_flush(mask.p);

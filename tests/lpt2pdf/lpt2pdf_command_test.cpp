@@ -417,4 +417,70 @@ TEST_F(Command, LongStreamIsDrawnWhole) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
 }
 
+// A run of the real binary: how it ended, its peak memory and its messages. The processor time
+// it may take is bounded, so a hang ends the run (by SIGXCPU) instead of the test.
+struct BinaryRun {
+    bool exited = false;
+    int status = -1;
+    long peakKb = 0;
+    std::string err;
+};
+
+BinaryRun runBinary(const std::vector<std::string>& args) {
+    int errFds[2];
+    if (::pipe(errFds) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(errFds[0]);
+        ::dup2(errFds[1], STDERR_FILENO);
+        struct rlimit cpu {
+            600, 600
+        };
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        std::vector<char*> argv{const_cast<char*>(LPT2PDF_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(LPT2PDF_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(errFds[1]);
+    BinaryRun r;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(errFds[0], buffer, sizeof buffer)) > 0) r.err.append(buffer, static_cast<size_t>(n));
+    ::close(errFds[0]);
+    int wstatus = 0;
+    struct rusage usage {};
+    ::wait4(pid, &wstatus, 0, &usage);
+    r.exited = WIFEXITED(wstatus);
+    r.status = r.exited ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
+    r.peakKb = usage.ru_maxrss;
+    return r;
+}
+
+// Streams made to hurt: an image count that promises more than comes, a band of 65,535 columns,
+// and 10 MB of random bytes. Each ends with a valid PDF, in bounded time and memory.
+TEST_F(Command, HostileStreamsEndCleanly) {
+    std::mt19937 gen(2024);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string noise(10 * 1024 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(byte(gen));
+    const std::pair<const char*, std::string> streams[] = {
+        {"truncated count", "TEXT\r\n\x1bK\xff\xff" + std::string(100, '\x55')},
+        {"truncated 9-pin count", "TEXT\r\n\x1b^\x01\xff\xff" + std::string(101, '\x55')},
+        {"huge band", "\x1b*\x03\xff\xff" + std::string(65535, '\xff') + "AFTER\r\n"},
+        {"random bytes", noise},
+    };
+    for (const auto& [name, stream] : streams) {
+        writeFile(input_, stream);
+        std::string out = dir_.file("hostile.pdf");
+        BinaryRun r = runBinary({input_, "-o", out});
+        EXPECT_TRUE(r.exited) << name << ": ended by signal " << -r.status;
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << name;
+        EXPECT_LT(r.peakKb, 512 * 1024) << name;
+        EXPECT_TRUE(isPdf(readFile(out))) << name;
+    }
+}
+
 }  // namespace

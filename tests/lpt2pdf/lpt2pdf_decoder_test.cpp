@@ -318,6 +318,120 @@ INSTANTIATE_TEST_SUITE_P(Forms, DecoderPages, ::testing::Values(
 ), pageCaseName);
 // clang-format on
 
+// Character tables: the PC graphics table after escape "t" 1, its upper controls printable
+// after escape "6", the international sets of escape "R".
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CharacterTables, DecoderRuns, ::testing::Values(
+    RunCase{"GraphicsTableLetters", esc("t") + bytes({1}) + "PE\xa5" "A G\xa2MEZ", {"p1 y0 x0 'PEÑA GóMEZ'"}},
+    RunCase{"GraphicsTableDigitParameter", esc("t1") + "\xa4", {"p1 y0 x0 'ñ'"}},
+    RunCase{"GraphicsTableBoxCharacters", esc("t") + bytes({1}) + "\xc9\xcd\xbb\r\n\xba\xb0\xdb\xba",
+            {"p1 y0 x0 '╔═╗'", "p1 y36 x0 '║░█║'"}},
+    RunCase{"GraphicsTableGreekAndSigns", esc("t") + bytes({1}) + "\xe0\xe1\xe3\xf1\xf8\xfd",
+            {"p1 y0 x0 'αßπ±°²'"}},
+    RunCase{"GraphicsTableUpperControlsAct", esc("t") + bytes({1}) + "A\x8a" "B\x82" "C",
+            {"p1 y0 x0 'A'", "p1 y36 x0 'BC'"}},
+    RunCase{"UpperControlsPrintAfterEscapeSix", esc("t") + bytes({1}) + esc("6") + "JOS\x90 \x8a" + esc("7") + "\x8a" "X",
+            {"p1 y0 x0 'JOSÉ è'", "p1 y36 x0 'X'"}},
+    RunCase{"EscapeSixLeavesTheItalicTable", esc("6") + "A\x8a" "B", {"p1 y0 x0 'A'", "p1 y36 x0 'B'"}},
+    RunCase{"GraphicsTableLastByteIsABlank", esc("t") + bytes({1}) + "A\xff" "B", {"p1 y0 x0 'A B'"}},
+    RunCase{"ItalicTableAgain", esc("t") + bytes({1}) + "\xa5" + esc("t") + bytes({0}) + "\xc1",
+            {"p1 y0 x0 'Ñ'", "p1 y0 x12 I'A'"}},
+    RunCase{"ResetRestoresTheItalicTable", esc("t") + bytes({1}) + esc("@") + "\xc1", {"p1 y0 x0 I'A'"}},
+    RunCase{"GermanSet", esc("R") + bytes({2}) + "[\\]{|}~@", {"p1 y0 x0 'ÄÖÜäöüß§'"}},
+    RunCase{"UnitedKingdomSet", esc("R") + bytes({3}) + "#12", {"p1 y0 x0 '£12'"}},
+    RunCase{"SpanishSetInItalics", esc("R") + bytes({7}) + "\xdc", {"p1 y0 x0 I'Ñ'"}},
+    RunCase{"UnknownSetIgnored", esc("R") + bytes({2}) + esc("R") + bytes({99}) + "[", {"p1 y0 x0 'Ä'"}},
+    RunCase{"GraphicsTableKeepsTheSetBelow", esc("R") + bytes({2}) + esc("t") + bytes({1}) + "[\x8e",
+            {"p1 y0 x0 'Ä'"}}
+), caseName);
+// clang-format on
+
+// Bit images: every band is kept with its place, its density and its dots, as "#" and ".".
+struct ImageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> images;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> describeImages(const Document& doc) {
+    std::vector<std::string> out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        for (const auto& image : doc.pages[p].images) {
+            std::string d = "p" + std::to_string(p + 1) + " y" + std::to_string(image.y) + " x" +
+                            across(image.x) + " @" + std::to_string(image.dotWidth) + " ";
+            for (int row = 0; row < image.rows; ++row) {
+                if (row) d += '|';
+                for (int column = 0; column < image.columns; ++column)
+                    d += image.dot(row, column) ? '#' : '.';
+            }
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+class DecoderImages : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(DecoderImages, KeepsTheseBands) {
+    const ImageCase& c = GetParam();
+    EXPECT_EQ(describeImages(lpt2pdf::decodeStream(c.bytes)), c.images);
+    EXPECT_EQ(describeImages(decodeBytewise(c.bytes)), c.images) << "fed byte by byte";
+}
+
+std::string imageCaseName(const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Bands, DecoderImages, ::testing::Values(
+    // The top pin is a column's high bit.
+    ImageCase{"SingleDensity", esc("K") + bytes({3, 0, 0x80, 0x01, 0xff}),
+              {"p1 y0 x0 @12 #.#|..#|..#|..#|..#|..#|..#|.##"}},
+    ImageCase{"DoubleDensityPrintsNeighbours", esc("L") + bytes({2, 0, 0xc0, 0xc0}),
+              {"p1 y0 x0 @6 ##|##|..|..|..|..|..|.."}},
+    // The high-speed modes cannot fire a pin in two neighbouring columns.
+    ImageCase{"HighSpeedDoubleDensityDropsNeighbours", esc("Y") + bytes({3, 0, 0x80, 0x80, 0x80}),
+              {"p1 y0 x0 @6 #.#|...|...|...|...|...|...|..."}},
+    ImageCase{"QuadrupleDensity", esc("Z") + bytes({4, 0, 0x80, 0x80, 0x00, 0x80}),
+              {"p1 y0 x0 @3 #..#|....|....|....|....|....|....|...."}},
+    ImageCase{"EveryStarDensity",
+              esc("*") + bytes({0, 1, 0, 1}) + esc("*") + bytes({1, 1, 0, 1}) + esc("*") + bytes({2, 1, 0, 1}) +
+                  esc("*") + bytes({3, 1, 0, 1}) + esc("*") + bytes({4, 1, 0, 1}) + esc("*") + bytes({5, 1, 0, 1}) +
+                  esc("*") + bytes({6, 1, 0, 1}) + esc("*") + bytes({7, 1, 0, 1}),
+              {"p1 y0 x0 @12 .|.|.|.|.|.|.|#", "p1 y0 x2 @6 .|.|.|.|.|.|.|#", "p1 y0 x3 @6 .|.|.|.|.|.|.|#",
+               "p1 y0 x4 @3 .|.|.|.|.|.|.|#", "p1 y0 x4+3/6 @9 .|.|.|.|.|.|.|#", "p1 y0 x6 @10 .|.|.|.|.|.|.|#",
+               "p1 y0 x7+4/6 @8 .|.|.|.|.|.|.|#", "p1 y0 x9 @5 .|.|.|.|.|.|.|#"}},
+    ImageCase{"NinePins", esc("^") + bytes({0, 2, 0, 0x00, 0x80, 0x80, 0x00}),
+              {"p1 y0 x0 @12 .#|..|..|..|..|..|..|..|#."}},
+    ImageCase{"NinePinsDoubleDensity", esc("^") + bytes({1, 1, 0, 0xff, 0x80}),
+              {"p1 y0 x0 @6 #|#|#|#|#|#|#|#|#"}},
+    ImageCase{"ReassignedMode", esc("?") + "K" + bytes({3}) + esc("K") + bytes({2, 0, 0x80, 0x80}),
+              {"p1 y0 x0 @3 #.|..|..|..|..|..|..|.."}},
+    ImageCase{"ResetRestoresTheModes", esc("?") + "K" + bytes({3}) + esc("@") + esc("K") + bytes({1, 0, 0x80}),
+              {"p1 y0 x0 @12 #|.|.|.|.|.|.|."}},
+    ImageCase{"AtTheHeadAndTheLine", "AB\r\n" + esc("J") + bytes({5}) + esc("$") + bytes({10, 0}) + esc("K") + bytes({1, 0, 0x80}),
+              {"p1 y41 x20 @12 #|.|.|.|.|.|.|."}},
+    ImageCase{"BandsSideBySide", esc("K") + bytes({1, 0, 0x80}) + esc("K") + bytes({1, 0, 0x01}),
+              {"p1 y0 x0 @12 #|.|.|.|.|.|.|.", "p1 y0 x2 @12 .|.|.|.|.|.|.|#"}},
+    ImageCase{"BlankBandLeavesNothing", esc("K") + bytes({2, 0, 0, 0}), {}},
+    ImageCase{"ColumnsPastTheRightMarginAreNotPrinted", esc("Q") + bytes({1}) + esc("K") + bytes({8, 0}) + std::string(8, '\xff'),
+              {"p1 y0 x0 @12 ######|######|######|######|######|######|######|######"}},
+    ImageCase{"TruncatedBandIsDropped", esc("K") + bytes({5, 0, 0xff, 0xff}), {}},
+    ImageCase{"TwentyFourPinModeIsNotDrawn", esc("*") + bytes({39, 1, 0, 0xff, 0xff, 0xff}), {}}
+), imageCaseName);
+// clang-format on
+
+TEST(Decoder, HugeBandKeepsTheCarriageAndTheTextAfterIt) {
+    // 65,535 columns at 60 dots per inch: only the 480 of the carriage are kept, every data byte
+    // is passed over, and the text after it goes on at the next line, as the head is at the margin.
+    std::string stream = esc("*") + bytes({0, 0xff, 0xff}) + std::string(65535, '\x10') + "AFTER";
+    Document doc = lpt2pdf::decodeStream(stream);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    ASSERT_EQ(doc.pages[0].images.size(), 1u);
+    EXPECT_EQ(doc.pages[0].images[0].columns, 480);
+    EXPECT_EQ(describe(doc), std::vector<std::string>{"p1 y36 x0 'AFTER'"});
+}
+
 TEST(Decoder, ControlCodesBelowThirtyTwoPrintNothing) {
     // Every code that is not a command of the printer leaves the paper blank and the head still.
     for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 19, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31}) {
