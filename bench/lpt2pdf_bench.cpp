@@ -23,6 +23,7 @@
 
 #include "bench/pdf_floor.h"
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 
 namespace {
@@ -167,8 +168,7 @@ void BM_Lpt2pdfConvert(benchmark::State& state) {
     auto start = Clock::now();
     timeEach(state, gConvert, [&] {
         lpt2pdf::Document doc = lpt2pdf::decodeStream(stream);
-        lpt2pdf::CairoRenderer renderer(lpt2pdf::Paper::Letter);
-        std::string pdf = renderer.pdf(doc, "listing");
+        std::string pdf = lpt2pdf::pdfOf(doc, lpt2pdf::Paper::Letter, "listing");
         benchmark::DoNotOptimize(pdf.data());
         size = pdf.size();
     });
@@ -180,11 +180,10 @@ void BM_Lpt2pdfConvert(benchmark::State& state) {
 // Drawing only: the stream decoded and the fonts loaded beforehand.
 void BM_Lpt2pdfRender(benchmark::State& state) {
     lpt2pdf::Document doc = lpt2pdf::decodeStream(listing().stream);
-    lpt2pdf::CairoRenderer renderer(lpt2pdf::Paper::Letter);
     double floor = floorSeconds();
     auto start = Clock::now();
     timeEach(state, gRender, [&] {
-        std::string pdf = renderer.pdf(doc, "listing");
+        std::string pdf = lpt2pdf::pdfOf(doc, lpt2pdf::Paper::Letter, "listing");
         benchmark::DoNotOptimize(pdf.data());
     });
     double perRun = seconds(Clock::now() - start) / static_cast<double>(state.iterations());

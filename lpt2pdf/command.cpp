@@ -13,6 +13,7 @@
 
 #include "lpt2pdf/options.h"
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 
 namespace lpt2pdf {
@@ -234,38 +235,36 @@ void convert(const Options& o, bool fromStdin, const std::string& output, std::i
     StagedFiles staged;
     StagedFiles::Output& pdf = staged.open(output);
     std::string writeFailure;
+    PdfRenderer renderer(o.paper, [&](std::string_view bytes) {
+        try {
+            StagedFiles::write(pdf, bytes);
+            return true;
+        } catch (const Failure& f) {
+            writeFailure = f.message;
+            return false;
+        }
+    });
     try {
-        CairoRenderer renderer(o.paper);
-        renderer.beginPdf(
-            [&](std::string_view bytes) {
-                try {
-                    StagedFiles::write(pdf, bytes);
-                    return true;
-                } catch (const Failure& f) {
-                    writeFailure = f.message;
-                    return false;
-                }
-            },
-            fromStdin ? "standard input" : o.input);
+        // The PNG pages' fonts are read only when they are asked for.
+        std::unique_ptr<CairoRenderer> pictures;
+        if (!o.pngPrefix.empty()) pictures = std::make_unique<CairoRenderer>(o.paper);
         size_t number = 0;
         StreamDecoder decoder([&](Page&& page) {
-            renderer.addPdfPage(page);
-            if (!o.pngPrefix.empty())
+            renderer.addPage(page);
+            if (!writeFailure.empty()) throw Failure{writeFailure};
+            if (pictures)
                 staged.writeFile(o.pngPrefix + "-" + std::to_string(++number) + ".png",
-                                 renderer.png(page, o.dotsPerInch));
+                                 pictures->png(page, o.dotsPerInch));
         });
         for (std::string_view piece = input->next(); !piece.empty(); piece = input->next())
             decoder.feed(piece);
         if (decoder.finish().tooLong)
             throw Failure{"the stream feeds more than " + std::to_string(kMaxPages) +
                           " forms, as no print job does: nothing written"};
-        renderer.endPdf();
-        // The drawing library does not always report a write its output stream refused.
-        if (!writeFailure.empty()) throw Failure{writeFailure};
     } catch (const RenderError& e) {
-        throw Failure{writeFailure.empty() ? std::string("cannot draw the pages: ") + e.what()
-                                           : writeFailure};
+        throw Failure{std::string("cannot draw the pages: ") + e.what()};
     }
+    if (!renderer.finish(fromStdin ? "standard input" : o.input)) throw Failure{writeFailure};
     input.reset();
     staged.commit(out);
 }

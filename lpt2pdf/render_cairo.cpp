@@ -1,7 +1,6 @@
 #include "lpt2pdf/render_cairo.h"
 
 #include <cairo-ft.h>
-#include <cairo-pdf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -15,30 +14,17 @@
 
 #include "lpt2pdf/cell_shapes.h"
 #include "lpt2pdf/char_tables.h"
+#include "lpt2pdf/typesetting.h"
 
 namespace lpt2pdf {
 
 namespace {
 
-constexpr double kPointsPerUnitX = kPointsPerInch / kUnitsPerInchX;
-constexpr double kPointsPerUnitY = kPointsPerInch / kUnitsPerInchY;
-
-// A 9-pin character is 9 dots of 1/72 inch high: a font size of 10.8 points gives capitals of
-// about 7 dots with room for descenders, and leaves a thin gap between 1/6-inch lines.
-constexpr double kFontHeight = 10.8;
-constexpr double kBaseline = 8.6;  // from the top of the line
-// Scripts are printed half high in the upper or lower part of the line.
-constexpr double kScriptHeight = 0.6 * kFontHeight;
-constexpr double kSuperBaseline = 5.5;
-constexpr double kSubBaseline = 9.6;
-constexpr double kUnderlineOffset = 1.4;  // below the baseline
-constexpr double kUnderlineThickness = 0.7;
 // A face drawn for a style it lacks: italic leans as far as the oblique face seems to (about
 // 12 degrees), bold strikes each letter twice this far apart, about as heavy as the bold face.
 constexpr double kSlant = 0.22;
 constexpr double kBoldOffset = 0.75;
 
-constexpr double kInk = 0.08;  // a fresh ribbon is not quite black
 constexpr double kHoleSpacing = 0.5 * kPointsPerInch;
 constexpr double kHoleRadius = 5.0 / 32.0 / 2.0 * kPointsPerInch;
 constexpr double kFullCircle = 2 * std::numbers::pi;
@@ -46,12 +32,6 @@ constexpr double kFullCircle = 2 * std::numbers::pi;
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t toSink(void* closure, const unsigned char* data, unsigned int length) {
-    const ByteSink& sink = *static_cast<const ByteSink*>(closure);
-    return sink(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
-                                                                               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void check(cairo_status_t status, const char* what) {
@@ -111,29 +91,6 @@ void setFontOptions(cairo_t* cr, cairo_hint_style_t hinting) {
 double inkGray(double ink) { return 1 - ink * (1 - kInk); }
 
 }  // namespace
-
-RunPlacement placeRun(const TextRun& run) {
-    RunPlacement p;
-    p.x = run.x * kPointsPerUnitX;
-    double top = run.y * kPointsPerUnitY;
-    p.pitch = advance(run.style) * kPointsPerUnitX;
-    p.cell = charWidth(run.style) * kPointsPerUnitX;
-    switch (run.style.script) {
-    case Script::None:
-        p.baseline = top + kBaseline;
-        p.height = kFontHeight;
-        break;
-    case Script::Super:
-        p.baseline = top + kSuperBaseline;
-        p.height = kScriptHeight;
-        break;
-    case Script::Sub:
-        p.baseline = top + kSubBaseline;
-        p.height = kScriptHeight;
-        break;
-    }
-    return p;
-}
 
 CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir) : paper_(paper), fontDir_(fontDir) {
     face(0);
@@ -202,58 +159,11 @@ unsigned long CairoRenderer::glyph(Face& f, char32_t ch) {
 }
 
 CairoRenderer::~CairoRenderer() {
-    if (pdfContext_) cairo_destroy(pdfContext_);
-    if (pdf_) cairo_surface_destroy(pdf_);
     // A derived face holds references of its own to the face it was made from.
     for (Face& f : faces_) {
         if (f.lookup) cairo_scaled_font_destroy(f.lookup);
         if (f.face) cairo_font_face_destroy(f.face);
     }
-}
-
-void CairoRenderer::beginPdf(ByteSink sink, const std::string& title) {
-    sink_ = std::move(sink);
-    title_ = title;
-}
-
-void CairoRenderer::addPdfPage(const Page& page) {
-    Sheet sheet = sheetFor(page.length, paper_);
-    if (!pdf_) {
-        pdf_ = cairo_pdf_surface_create_for_stream(toSink, &sink_, sheet.width, sheet.height);
-        check(cairo_surface_status(pdf_), "PDF");
-        cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, title_.c_str());
-        cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_CREATOR, "lpt2pdf");
-        pdfContext_ = cairo_create(pdf_);
-        setFontOptions(pdfContext_, CAIRO_HINT_STYLE_NONE);
-    }
-    cairo_pdf_surface_set_size(pdf_, sheet.width, sheet.height);
-    drawPage(pdfContext_, page, false);
-    cairo_show_page(pdfContext_);
-    check(cairo_status(pdfContext_), "PDF");
-}
-
-void CairoRenderer::endPdf() {
-    if (!pdf_) addPdfPage(Page{});
-    cairo_destroy(pdfContext_);
-    pdfContext_ = nullptr;
-    cairo_surface_finish(pdf_);
-    cairo_status_t status = cairo_surface_status(pdf_);
-    cairo_surface_destroy(pdf_);
-    pdf_ = nullptr;
-    check(status, "PDF");
-}
-
-std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
-    std::string out;
-    beginPdf(
-        [&](std::string_view bytes) {
-            out.append(bytes);
-            return true;
-        },
-        title);
-    for (const Page& page : doc.pages) addPdfPage(page);
-    endPdf();
-    return out;
 }
 
 std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
@@ -268,7 +178,7 @@ std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
     cairo_paint(cr.p);
     cairo_scale(cr.p, scale, scale);
     setFontOptions(cr.p, CAIRO_HINT_STYLE_SLIGHT);
-    drawPage(cr.p, page, true);
+    drawPage(cr.p, page);
     check(cairo_status(cr.p), "PNG");
     cairo_surface_flush(surface.p);
     std::string out;
@@ -276,7 +186,7 @@ std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
     return out;
 }
 
-void CairoRenderer::drawPage(cairo_t* cr, const Page& page, bool raster) {
+void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
     Sheet sheet = sheetFor(page.length, paper_);
     if (paper_ == Paper::Continuous) drawStationery(cr, sheet);
     cairo_save(cr);
@@ -305,7 +215,7 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page, bool raster) {
         }
         Face& f = face(faceIndex(run.style));
         RunPlacement p = placeRun(run);
-        double top = run.y * kPointsPerUnitY;
+        double top = p.top;
         const std::u32string& text = run.text;
         std::vector<cairo_glyph_t>& glyphs = batch->glyphs;
         for (size_t i = 0; i < text.size();) {
@@ -336,7 +246,7 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page, bool raster) {
         }
     }
 
-    drawImages(cr, page, raster);
+    drawImages(cr, page);
     cairo_set_source_rgb(cr, kInk, kInk, kInk);
     for (size_t b = 0; b < used; ++b) {
         const Batch& one = batches_[b];
@@ -374,14 +284,12 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page, bool raster) {
 
 // Each band is one image whose pixels are the dots: a column as wide as the density's step,
 // a row as high as a pin (1/72 inch).
-void CairoRenderer::drawImages(cairo_t* cr, const Page& page, bool raster) {
+void CairoRenderer::drawImages(cairo_t* cr, const Page& page) {
     if (page.images.empty()) return;
-    // On a raster, bands that meet between two pixels would each cover part of the pixel and
-    // leave a pale seam: their coverage is summed first, and the ink goes through the sum.
-    if (raster) {
-        cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-        cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    }
+    // Bands that meet between two pixels would each cover part of the pixel and leave a pale
+    // seam: their coverage is summed first, and the ink goes through the sum.
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
     for (const BitImage& received : page.images) {
         BitImage image = printedDots(received);
         Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, image.columns, image.rows));
@@ -410,11 +318,9 @@ void CairoRenderer::drawImages(cairo_t* cr, const Page& page, bool raster) {
         cairo_mask(cr, pattern.p);
         cairo_restore(cr);
     }
-    if (raster) {
-        Pattern coverage(cairo_pop_group(cr));
-        cairo_set_source_rgb(cr, kInk, kInk, kInk);
-        cairo_mask(cr, coverage.p);
-    }
+    Pattern coverage(cairo_pop_group(cr));
+    cairo_set_source_rgb(cr, kInk, kInk, kInk);
+    cairo_mask(cr, coverage.p);
 }
 
 void CairoRenderer::drawStationery(cairo_t* cr, const Sheet& sheet) {

@@ -1,14 +1,12 @@
-// Draws decoded pages with cairo: real text in a monospaced font, each character in the column
-// and on the line where the printer would put it, the PC table's box and block characters as
-// the dots they are, and each band of a bit image as one image at its dots' places.
+// Draws decoded pages as PNG images with cairo: the text in a monospaced font, each character in
+// the column and on the line where the printer would put it, the PC table's box and block
+// characters as the dots they are, and each band of a bit image as one image at its dots' places.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,31 +14,17 @@
 
 #include "lpt2pdf/page_model.h"
 #include "lpt2pdf/sheet.h"
+#include "lpt2pdf/typesetting.h"
 
 namespace lpt2pdf {
 
 // Where Debian's fonts-dejavu-core puts DejaVu Sans Mono.
 inline constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu";
 
-// Where the characters of a run go and how large they are, in points on the form (from column
-// 1 and the top of the form).
-struct RunPlacement {
-    double x = 0;         // left edge of the first character
-    double baseline = 0;  // baseline of the characters
-    double pitch = 0;     // distance from one character to the next
-    double cell = 0;      // width of one character
-    double height = 0;    // font size
-};
-
-RunPlacement placeRun(const TextRun& run);
-
 // Raised when cairo cannot draw or encode a page.
 struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// Takes the bytes of an output as they are made; false when they cannot be kept.
-using ByteSink = std::function<bool(std::string_view)>;
 
 class CairoRenderer {
 public:
@@ -53,13 +37,6 @@ public:
     CairoRenderer(const CairoRenderer&) = delete;
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
-    // A PDF written page by page into sink: begin, a page at a time, end. title goes into its
-    // metadata.
-    void beginPdf(ByteSink sink, const std::string& title);
-    void addPdfPage(const Page& page);
-    void endPdf();
-    // The whole document as the bytes of a PDF file.
-    std::string pdf(const Document& doc, const std::string& title);
     // One page as the bytes of a PNG image at the given resolution.
     std::string png(const Page& page, int dotsPerInch);
 
@@ -82,9 +59,8 @@ private:
     };
     Face& face(size_t index);
     unsigned long glyph(Face& f, char32_t ch);
-    // raster: drawn on an image, not into a PDF.
-    void drawPage(cairo_t* cr, const Page& page, bool raster);
-    void drawImages(cairo_t* cr, const Page& page, bool raster);
+    void drawPage(cairo_t* cr, const Page& page);
+    void drawImages(cairo_t* cr, const Page& page);
     void drawStationery(cairo_t* cr, const Sheet& sheet);
 
     Paper paper_;
@@ -94,11 +70,6 @@ private:
     // Kept from page to page so that their storage is reused.
     std::vector<Batch> batches_;
     std::vector<Fill> fills_;
-    // The PDF being written.
-    ByteSink sink_;
-    cairo_surface_t* pdf_ = nullptr;
-    cairo_t* pdfContext_ = nullptr;
-    std::string title_;
 };
 
 }  // namespace lpt2pdf

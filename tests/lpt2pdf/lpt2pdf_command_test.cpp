@@ -322,10 +322,13 @@ TEST_F(Command, ReadOnlyDirectoryIsAWriteFailure) {
 }
 
 TEST_F(Command, FullDiskMidWayLeavesNoHalfWrittenFile) {
-    // The PDF of a check is about 10 KB; the file size limit lets only 4 KB reach the disk, as a
+    // The PDF of 40 checks is about 12 KB; the file size limit lets only 4 KB reach the disk, as a
     // full disk would. The real command runs in a child with the limit, and with the kernel's
     // signal for a write past it in force, as a user's shell would start it.
     std::string out = dir_.file("out.pdf");
+    std::string checks;
+    for (int i = 0; i < 40; ++i) checks += checkStream() + "\x0c";
+    writeFile(input_, checks);
     int errFds[2];
     ASSERT_EQ(::pipe(errFds), 0);
     pid_t pid = ::fork();

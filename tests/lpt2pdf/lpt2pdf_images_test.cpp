@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 #include "tests/support.h"
 
@@ -260,9 +261,8 @@ TEST_F(Producers, TextAroundAnImageStaysTextAndEachBandIsOneImage) {
     ASSERT_EQ(doc.pages.size(), 1u);
     size_t bands = doc.pages[0].images.size();
     EXPECT_GT(bands, 50u);
-    CairoRenderer renderer(Paper::Letter);
     std::string pdf = dir_.file("out.pdf");
-    testing_support::writeFile(pdf, renderer.pdf(doc, "picture"));
+    testing_support::writeFile(pdf, lpt2pdf::pdfOf(doc, Paper::Letter, "picture"));
     std::string text = run("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("BEFORE THE PICTURE"), std::string::npos) << text;
     EXPECT_NE(text.find("AFTER THE PICTURE"), std::string::npos) << text;

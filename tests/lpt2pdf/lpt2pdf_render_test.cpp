@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 #include "tests/lpt2pdf/font_sets.h"
 #include "tests/support.h"
@@ -59,11 +60,9 @@ bool havePoppler() {
 #define REQUIRE_POPPLER() \
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) not installed"
 
-std::string writePdf(const TempDir& dir, const std::string& stream, Paper paper = Paper::Letter,
-                     const std::string& fontDir = lpt2pdf::kDejaVuDir) {
-    CairoRenderer renderer(paper, fontDir);
+std::string writePdf(const TempDir& dir, const std::string& stream, Paper paper = Paper::Letter) {
     std::string path = dir.file("out.pdf");
-    testing_support::writeFile(path, renderer.pdf(lpt2pdf::decodeStream(stream), "test"));
+    testing_support::writeFile(path, lpt2pdf::pdfOf(lpt2pdf::decodeStream(stream), paper, "test"));
     return path;
 }
 
@@ -347,13 +346,10 @@ TEST(RenderPdf, HundredPagesOfSixtySixLinesStaySmall) {
 }
 
 // The settings prnsetup sends, each around a line of text: every mode is drawn as the printer
-// draws it, with every face there or with fewer.
-class PrnsetupModes : public ::testing::TestWithParam<font_sets::FontSet> {};
-
-TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
+// draws it, in the standard Courier faces every PDF reader has.
+TEST(RenderPdf, PrnsetupModesChangeTheLettersNotTheirPlaces) {
     REQUIRE_POPPLER();
     TempDir dir;
-    const font_sets::FontSet& set = GetParam();
     struct Mode {
         const char* on;
         const char* off;
@@ -390,8 +386,7 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         if (on == "\x1bS") on.push_back('\0');
         stream += on + "\r\n" + m.text + "\r\n" + off + "\r\n";
     }
-    std::string pdf = writePdf(dir, stream, Paper::Letter, font_sets::fontDir(dir, set));
-    // A face drawn twice for bold still gives each word once.
+    std::string pdf = writePdf(dir, stream, Paper::Letter);
     std::vector<Box> boxes = pdfBoxes(pdf);
     ASSERT_EQ(boxes.size(), 8u);
     const double s = kLetter.scale;
@@ -406,38 +401,26 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         // half high, in the upper or the lower part of the line.
         double top = kLetter.top + s * kLine * static_cast<double>(2 + 3 * i);
         double height = b.yMax - b.yMin;
+        // pdftotext's box is Courier's ascent (629/1000 of the size) over the baseline and its
+        // descent (157/1000) below.
         if (b.text == "SUPERSCRIPT" || b.text == "SUBSCRIPT") {
-            EXPECT_NEAR(height, 0.6 * 12.56 * s, 0.5) << b.text;
+            EXPECT_NEAR(height, 0.786 * 6.48 * s, 0.05) << b.text;
             if (b.text == "SUPERSCRIPT")
                 EXPECT_LT(b.yMax, top + 8.0 * s);
             else
                 EXPECT_GT(b.yMin, top + 2.0 * s);
         } else {
-            EXPECT_NEAR(height, 12.56 * s, 0.5) << b.text;
-            // Letters sheared for italic reach a little higher in pdftotext's box.
-            EXPECT_NEAR(b.yMin, top - 1.42 * s, b.text == "ITALICS" ? 0.3 : 0.01) << b.text;
+            EXPECT_NEAR(height, 0.786 * 10.8 * s, 0.05) << b.text;
+            EXPECT_NEAR(b.yMin, top + (8.6 - 0.629 * 10.8) * s, 0.01) << b.text;
         }
     }
-    // The faces of the set that these modes use (regular, bold, oblique), and no other: a style
-    // without its face is drawn from them, never from whatever font the machine has instead.
+    // The faces these modes use (regular, bold, oblique), named and not embedded, and no other.
     std::string fonts = run("pdffonts '" + pdf + "'");
-    long expected = 0;
-    for (size_t face = 0; face < 3; ++face) {
-        std::string file = font_sets::kAllFaces.files[face];
-        bool inSet = std::find(set.files.begin(), set.files.end(), file) != set.files.end();
-        std::string name = "+" + file.substr(0, file.size() - 4) + " ";
-        EXPECT_EQ(fonts.find(name) != std::string::npos, inSet) << name << fonts;
-        expected += inSet;
-    }
-    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + expected) << fonts;
+    for (const char* face : {"Courier ", "Courier-Bold ", "Courier-Oblique "})
+        EXPECT_NE(fonts.find(std::string("\n") + face), std::string::npos) << face << fonts;
+    EXPECT_EQ(fonts.find(" yes "), std::string::npos) << "an embedded font: " << fonts;
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 3) << fonts;
 }
-
-INSTANTIATE_TEST_SUITE_P(FontSets, PrnsetupModes,
-                         ::testing::Values(font_sets::kAllFaces, font_sets::kCoreOnly,
-                                           font_sets::kRegularOnly),
-                         [](const ::testing::TestParamInfo<font_sets::FontSet>& param) {
-                             return std::string(param.param.name);
-                         });
 
 TEST(RenderPdf, PrnsetupSessionFromThePrograms) {
     REQUIRE_POPPLER();
@@ -534,21 +517,13 @@ TEST(RenderPdf, CutSheetsKeepEveryLineInsideTheMargin) {
             double s = paper == Paper::A4 ? kA4.scale : kLetter.scale;
             for (const Box& b : boxes) {
                 EXPECT_GE(b.xMin, 18 - 0.01) << lines << " " << b.text;
-                EXPECT_LE(b.xMax, width - 18 + 0.01) << lines << " " << b.text;
+                EXPECT_LE(b.xMax, width - 18 + 0.05) << lines << " " << b.text;
                 EXPECT_GE(b.yMin + 1.42 * s, 18 - 0.01) << lines << " " << b.text;
                 EXPECT_LE(b.yMax, height - 18 + 0.01) << lines << " " << b.text;
             }
             EXPECT_EQ(pageSizes(pdf).size(), 1u);
         }
     }
-}
-
-TEST(RenderPdf, WithoutTheFontFileFontconfigFindsOne) {
-    REQUIRE_POPPLER();
-    TempDir dir;
-    std::string stream = sample("check.prn");
-    std::string pdf = writePdf(dir, stream, Paper::Letter, dir.file("no-fonts-here"));
-    EXPECT_EQ(pdfWords(pdf), referenceWords(stream));
 }
 
 TEST(RenderPdf, RandomBytesGiveAValidPdf) {
@@ -649,6 +624,16 @@ TEST(RenderPng, ContinuousStationeryHasTractorHolesAndPerforation) {
     EXPECT_GT(hole, 150);                                      // faint, not ink
     EXPECT_LT(img.darkest(100, 202.5, 600, 204.5, 100), 240);  // the perforation at the foot
     EXPECT_EQ(img.darkest(100, 100, 600, 150, 100), 255);      // blank paper between
+}
+
+TEST(RenderPng, WithoutTheFontFileFontconfigFindsOne) {
+    TempDir dir;
+    auto doc = lpt2pdf::decodeStream(sample("check.prn"));
+    CairoRenderer renderer(Paper::Letter, dir.file("no-fonts-here"));
+    Image img = decodePng(renderer.png(doc.pages[0], 100));
+    const double s = kLetter.scale, top = kLetter.top;
+    double x = kLetter.left + 14 * kPica * s;  // "HARBOR", columns 15 to 20 of line 10
+    EXPECT_LT(img.darkest(x, top + 9 * kLine * s, x + 6 * kPica * s, top + 10 * kLine * s, 100), 60);
 }
 
 }  // namespace
