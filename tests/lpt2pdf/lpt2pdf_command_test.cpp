@@ -221,6 +221,12 @@ TEST_F(Command, HelpAndVersion) {
         }
     }
     EXPECT_EQ(help.rfind("Usage: lpt2pdf ", 0), 0u);
+    // What is drawn and what is ignored, and lines that fit a terminal.
+    for (const char* part : {"Drawn as the printer prints them", "ESC K L Y Z", "ESC ^", "ESC t", "ESC R",
+                             "ESC D", "ESC B", "Read and ignored", "24-pin bit images", "1/4 inch"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     // The version is the suite's, as on the manual page.
     Result r = lpt2pdf({"--version"});
     EXPECT_EQ(r.status, 0);
