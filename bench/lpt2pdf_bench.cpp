@@ -23,6 +23,7 @@
 
 #include "bench/pdf_floor.h"
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 
 namespace {
@@ -167,8 +168,7 @@ void BM_Lpt2pdfConvert(benchmark::State& state) {
     auto start = Clock::now();
     timeEach(state, gConvert, [&] {
         lpt2pdf::Document doc = lpt2pdf::decodeStream(stream);
-        lpt2pdf::CairoRenderer renderer(lpt2pdf::Paper::Letter);
-        std::string pdf = renderer.pdf(doc, "listing");
+        std::string pdf = lpt2pdf::pdfOf(doc, lpt2pdf::Paper::Letter, "listing");
         benchmark::DoNotOptimize(pdf.data());
         size = pdf.size();
     });
@@ -180,11 +180,10 @@ void BM_Lpt2pdfConvert(benchmark::State& state) {
 // Drawing only: the stream decoded and the fonts loaded beforehand.
 void BM_Lpt2pdfRender(benchmark::State& state) {
     lpt2pdf::Document doc = lpt2pdf::decodeStream(listing().stream);
-    lpt2pdf::CairoRenderer renderer(lpt2pdf::Paper::Letter);
     double floor = floorSeconds();
     auto start = Clock::now();
     timeEach(state, gRender, [&] {
-        std::string pdf = renderer.pdf(doc, "listing");
+        std::string pdf = lpt2pdf::pdfOf(doc, lpt2pdf::Paper::Letter, "listing");
         benchmark::DoNotOptimize(pdf.data());
     });
     double perRun = seconds(Clock::now() - start) / static_cast<double>(state.iterations());
@@ -261,12 +260,16 @@ const CairoPages& cairoPages() {
 
         lpt2pdf::Document doc = lpt2pdf::decodeStream(listing().stream);
         for (const lpt2pdf::Page& page : doc.pages) {
-            lpt2pdf::Sheet sheet = lpt2pdf::sheetFor(page, lpt2pdf::Paper::Letter);
+            lpt2pdf::Sheet sheet = lpt2pdf::sheetFor(page.length, lpt2pdf::Paper::Letter);
             std::vector<lpt2pdf::Style> styles;
             std::vector<CairoPages::Batch> batches;
             for (const lpt2pdf::TextRun& run : page.runs) {
                 size_t b = std::find(styles.begin(), styles.end(), run.style) - styles.begin();
-                lpt2pdf::RunPlacement p = lpt2pdf::placeRun(run, sheet);
+                lpt2pdf::RunPlacement p = lpt2pdf::placeRun(run);
+                p.x = sheet.left + sheet.scale * p.x;
+                p.baseline = sheet.top + sheet.scale * p.baseline;
+                p.pitch *= sheet.scale;
+                p.height *= sheet.scale;
                 if (b == styles.size()) {
                     styles.push_back(run.style);
                     CairoPages::Batch batch;
@@ -274,18 +277,18 @@ const CairoPages& cairoPages() {
                     cairo_matrix_init_scale(&batch.matrix, p.pitch / advance, p.height);
                     batches.push_back(batch);
                 }
-                const std::string& t = run.text;
+                const std::u32string& t = run.text;
                 for (size_t i = 0; i < t.size();) {
                     size_t end = i + 1;
-                    if (t[i] == ' ') {
-                        while (end < t.size() && t[end] == ' ') ++end;
+                    if (t[i] == U' ') {
+                        while (end < t.size() && t[end] == U' ') ++end;
                         if (end - i >= 3) {
                             i = end;
                             continue;
                         }
                     }
                     for (; i < end; ++i) {
-                        auto code = static_cast<unsigned char>(t[i]);
+                        char32_t code = t[i];
                         batches[b].glyphs.push_back(
                             {glyphOf[batches[b].face][code >= 32 && code < 127 ? code - 32 : 0],
                              p.x + static_cast<double>(i) * p.pitch, p.baseline});

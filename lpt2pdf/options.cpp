@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef SUITE_VERSION
+#error "SUITE_VERSION must be defined by the build (the project's version)"
+#endif
+
 namespace lpt2pdf {
 
 namespace {
@@ -107,13 +111,15 @@ std::string defaultOutputPath(const std::string& input) {
 }
 
 std::string usageText() {
-    return "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--paper letter|a4|continuous] [FILE]\n"
+    return "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--dpi N]\n"
+           "               [--paper letter|a4|continuous] [FILE]\n"
            "Draws what an Epson-compatible 9-pin printer would print from the printer stream\n"
            "FILE (standard input when FILE is missing or -) as PDF pages of searchable text.\n"
            "\n"
-           "  -o, --output OUT.pdf  write the PDF to OUT.pdf (- for standard output); without\n"
-           "                        it, FILE's name with .pdf (LPT1.PRN gives LPT1.pdf), or\n"
-           "                        standard output when reading standard input\n"
+           "  -o, --output OUT.pdf  write the PDF to OUT.pdf (- for standard output);\n"
+           "                        without it, FILE's name with .pdf (LPT1.PRN gives\n"
+           "                        LPT1.pdf), or standard output when reading standard\n"
+           "                        input\n"
            "  --png PREFIX          also write each page as PREFIX-1.png, PREFIX-2.png ...\n"
            "  --dpi N               resolution of the PNG pages, 36 to 300 (default 100)\n"
            "  --paper letter        one form per US letter sheet (the default)\n"
@@ -123,8 +129,31 @@ std::string usageText() {
            "  -h, --help            show this text\n"
            "  --version             show the version\n"
            "\n"
-           "Exit status: 0 done, 1 the input could not be read or the output not written,\n"
-           "2 wrong arguments.\n";
+           "On letter and A4 sheets the form keeps a blank margin of 1/4 inch on every side,\n"
+           "where an office printer cannot print: the 8-inch line and the form's length are\n"
+           "scaled down to fit inside it (an 11-inch form on letter paper to 95%), centred\n"
+           "across the sheet. Continuous stationery is drawn at full size.\n"
+           "\n"
+           "Drawn as the printer prints them: text in pica, elite and compressed pitch,\n"
+           "double width (and for one line), emphasized, double strike, italics, underline,\n"
+           "superscript and subscript, added character space (ESC SP); CR, LF (to the left\n"
+           "margin), FF, BS, HT with tab stops (ESC D), VT with vertical tabs (ESC B);\n"
+           "line spacing (ESC 0 1 2 3 A), feeds (ESC J, reverse ESC j), form length\n"
+           "(ESC C) and skip over perforation (ESC N O), margins (ESC l Q), positions\n"
+           "(ESC $ \\), reset (ESC @); character tables (ESC t: italic, or the PC graphics\n"
+           "table with its letters and box-drawing characters), ESC 6 and 7, international\n"
+           "sets (ESC R); bit images (ESC K L Y Z, ESC * at 60, 72, 80, 90, 120, 144 and\n"
+           "240 dots per inch, ESC ^ for 9 pins, ESC ? to reassign), each band one image.\n"
+           "Read and ignored, as they leave the paper as it is: unidirectional printing,\n"
+           "the paper-out detector, bell, select and deselect, cancel, the vertical tab\n"
+           "channels (ESC b /), 24-pin bit images, user-defined characters (ESC &, which\n"
+           "then print as the built-in ones) and unknown escape sequences (dropped, and\n"
+           "the text after them kept).\n"
+           "\n"
+           "Exit status: 0 done, 1 the input could not be read, the output not written, or\n"
+           "the stream feeds more than a million forms (a runaway); 2 wrong arguments.\n";
 }
+
+std::string versionText() { return std::string("lpt2pdf (ledger suite) ") + SUITE_VERSION + "\n"; }
 
 }  // namespace lpt2pdf

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/sheet.h"
 
 namespace lpt2pdf {
 
@@ -32,7 +32,7 @@ std::string defaultOutputPath(const std::string& input);
 
 // The text of --help.
 std::string usageText();
-
-inline constexpr const char* kVersion = "lpt2pdf 1.0";
+// The text of --version: the suite's version, as every program of it and the manual page show.
+std::string versionText();
 
 }  // namespace lpt2pdf

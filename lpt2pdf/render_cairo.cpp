@@ -1,55 +1,34 @@
 #include "lpt2pdf/render_cairo.h"
 
 #include <cairo-ft.h>
-#include <cairo-pdf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
+
+#include "lpt2pdf/cell_shapes.h"
+#include "lpt2pdf/char_tables.h"
+#include "lpt2pdf/typesetting.h"
 
 namespace lpt2pdf {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-constexpr double kPointsPerUnitX = kPointsPerInch / kUnitsPerInchX;
-constexpr double kPointsPerUnitY = kPointsPerInch / kUnitsPerInchY;
-
-// A 9-pin character is 9 dots of 1/72 inch high: a font size of 10.8 points gives capitals of
-// about 7 dots with room for descenders, and leaves a thin gap between 1/6-inch lines.
-constexpr double kFontHeight = 10.8;
-constexpr double kBaseline = 8.6;  // from the top of the line
-// Scripts are printed half high in the upper or lower part of the line.
-constexpr double kScriptHeight = 0.6 * kFontHeight;
-constexpr double kSuperBaseline = 5.5;
-constexpr double kSubBaseline = 9.6;
-constexpr double kUnderlineOffset = 1.4;  // below the baseline
-constexpr double kUnderlineThickness = 0.7;
 // A face drawn for a style it lacks: italic leans as far as the oblique face seems to (about
 // 12 degrees), bold strikes each letter twice this far apart, about as heavy as the bold face.
 constexpr double kSlant = 0.22;
 constexpr double kBoldOffset = 0.75;
 
-constexpr double kInk = 0.08;  // a fresh ribbon is not quite black
-constexpr double kTractorStrip = 0.5 * kPointsPerInch;
 constexpr double kHoleSpacing = 0.5 * kPointsPerInch;
 constexpr double kHoleRadius = 5.0 / 32.0 / 2.0 * kPointsPerInch;
 constexpr double kFullCircle = 2 * std::numbers::pi;
 
-constexpr double kLetterWidth = 8.5 * kPointsPerInch;
-constexpr double kLetterHeight = 11 * kPointsPerInch;
-constexpr double kA4Width = 210 / 25.4 * kPointsPerInch;
-constexpr double kA4Height = 297 / 25.4 * kPointsPerInch;
-
-// Column 1 sits a whole number of pica columns from the edge of the sheet: 0.3 inch on letter
-// paper (the 8-inch line leaves 0.2 inch on the right), 0.1 inch on A4.
-constexpr double kLetterMargin = 0.3 * kPointsPerInch;
-constexpr double kA4Margin = 0.1 * kPointsPerInch;
-
-// Collects what cairo writes.
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -72,7 +51,7 @@ struct Owned {
 using Surface = Owned<cairo_surface_t, cairo_surface_destroy>;
 using Context = Owned<cairo_t, cairo_destroy>;
 using FontOptions = Owned<cairo_font_options_t, cairo_font_options_destroy>;
-using ScaledFont = Owned<cairo_scaled_font_t, cairo_scaled_font_destroy>;
+using Pattern = Owned<cairo_pattern_t, cairo_pattern_destroy>;
 
 // A face read straight from its file: much quicker than starting fontconfig. Null when the
 // file cannot be read.
@@ -102,48 +81,22 @@ size_t faceIndex(const Style& style) {
     return (bold ? 1u : 0u) + (style.italic ? 2u : 0u);
 }
 
+void setFontOptions(cairo_t* cr, cairo_hint_style_t hinting) {
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.p, hinting);
+    cairo_set_font_options(cr, options.p);
+}
+
+double inkGray(double ink) { return 1 - ink * (1 - kInk); }
+
 }  // namespace
-
-Sheet sheetFor(const Page& page, Paper paper) {
-    double form = page.length * kPointsPerUnitY;
-    switch (paper) {
-    case Paper::A4:
-        return {kA4Width, std::max(kA4Height, form), kA4Margin};
-    case Paper::Continuous:
-        return {kLetterWidth + 2 * kTractorStrip, form, kTractorStrip + kLetterMargin};
-    case Paper::Letter:
-        break;
-    }
-    return {kLetterWidth, std::max(kLetterHeight, form), kLetterMargin};
-}
-
-RunPlacement placeRun(const TextRun& run, const Sheet& sheet) {
-    RunPlacement p;
-    p.x = sheet.left + run.x * kPointsPerUnitX;
-    double top = run.y * kPointsPerUnitY;
-    p.pitch = charWidth(run.style) * kPointsPerUnitX;
-    switch (run.style.script) {
-    case Script::None:
-        p.baseline = top + kBaseline;
-        p.height = kFontHeight;
-        break;
-    case Script::Super:
-        p.baseline = top + kSuperBaseline;
-        p.height = kScriptHeight;
-        break;
-    case Script::Sub:
-        p.baseline = top + kSubBaseline;
-        p.height = kScriptHeight;
-        break;
-    }
-    return p;
-}
 
 CairoRenderer::CairoRenderer(Paper paper, const std::string& fontDir) : paper_(paper), fontDir_(fontDir) {
     face(0);
 }
 
-const CairoRenderer::Face& CairoRenderer::face(size_t index) {
+CairoRenderer::Face& CairoRenderer::face(size_t index) {
     Face& f = faces_[index];
     if (f.face) return f;
     static const char* const kFiles[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
@@ -153,11 +106,12 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
         // A style without a file of its own is drawn with the nearest face there is (bold
         // italic from bold, the others from regular), slanted or struck twice here, so that no
         // style the stream asks for is lost on a machine with fewer fonts.
-        Face derived = face(index == 3 ? 1 : 0);
-        cairo_font_face_reference(derived.face);
-        if (index & 2) derived.slanted = true;
-        if (index == 1) derived.emboldened = true;
-        f = derived;
+        Face& from = face(index == 3 ? 1 : 0);
+        f.face = cairo_font_face_reference(from.face);
+        f.lookup = cairo_scaled_font_reference(from.lookup);
+        f.ascii = from.ascii;
+        f.slanted = from.slanted || (index & 2) != 0;
+        f.emboldened = from.emboldened || index == 1;
         return f;
     }
     // Without even the regular file, fontconfig finds the family or the nearest monospaced font.
@@ -169,58 +123,51 @@ const CairoRenderer::Face& CairoRenderer::face(size_t index) {
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, 1000, 1000);
     cairo_matrix_init_identity(&identity);
-    ScaledFont font(cairo_scaled_font_create(f.face, &size, &identity, options.p));
-    check(cairo_scaled_font_status(font.p), "font");
+    f.lookup = cairo_scaled_font_create(f.face, &size, &identity, options.p);
+    check(cairo_scaled_font_status(f.lookup), "font");
     std::string ascii;
     for (int c = 32; c < 127; ++c) ascii.push_back(static_cast<char>(c));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
-    check(cairo_scaled_font_text_to_glyphs(font.p, 0, 0, ascii.data(), static_cast<int>(ascii.size()),
+    check(cairo_scaled_font_text_to_glyphs(f.lookup, 0, 0, ascii.data(), static_cast<int>(ascii.size()),
                                            &glyphs, &count, nullptr, nullptr, nullptr),
           "font");
-    for (int k = 0; k < count && k < 95; ++k) f.glyphs[k] = glyphs[k].index;
+    for (int k = 0; k < count && k < 95; ++k) f.ascii[static_cast<size_t>(k)] = glyphs[k].index;
     cairo_glyph_free(glyphs);
     if (index == 0) {
         cairo_text_extents_t extents;
-        cairo_scaled_font_text_extents(font.p, "0", &extents);
+        cairo_scaled_font_text_extents(f.lookup, "0", &extents);
         if (extents.x_advance > 0) advance_ = extents.x_advance / 1000;
     }
     return f;
 }
 
+unsigned long CairoRenderer::glyph(Face& f, char32_t ch) {
+    if (ch >= 32 && ch < 127) return f.ascii[ch - 32];
+    if (auto known = f.others.find(ch); known != f.others.end()) return known->second;
+    std::string text = toUtf8(std::u32string_view(&ch, 1));
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    unsigned long index = f.ascii[0];
+    if (cairo_scaled_font_text_to_glyphs(f.lookup, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1)
+        index = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+    f.others.emplace(ch, index);
+    return index;
+}
+
 CairoRenderer::~CairoRenderer() {
-    // A derived face holds a reference of its own to the face it was made from.
+    // A derived face holds references of its own to the face it was made from.
     for (Face& f : faces_) {
+        if (f.lookup) cairo_scaled_font_destroy(f.lookup);
         if (f.face) cairo_font_face_destroy(f.face);
     }
 }
 
-std::string CairoRenderer::pdf(const Document& doc, const std::string& title) {
-    std::string out;
-    Sheet first = sheetFor(doc.pages.front(), paper_);
-    Surface surface(cairo_pdf_surface_create_for_stream(appendBytes, &out, first.width, first.height));
-    check(cairo_surface_status(surface.p), "PDF");
-    cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface.p, CAIRO_PDF_METADATA_CREATOR, "lpt2pdf");
-    Context cr(cairo_create(surface.p));
-    FontOptions options(cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.p, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr.p, options.p);
-    for (const Page& page : doc.pages) {
-        Sheet sheet = sheetFor(page, paper_);
-        cairo_pdf_surface_set_size(surface.p, sheet.width, sheet.height);
-        drawPage(cr.p, page);
-        cairo_show_page(cr.p);
-    }
-    check(cairo_status(cr.p), "PDF");
-    cairo_surface_finish(surface.p);
-    check(cairo_surface_status(surface.p), "PDF");
-    return out;
-}
-
 std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
-    Sheet sheet = sheetFor(page, paper_);
+    Sheet sheet = sheetFor(page.length, paper_);
     double scale = dotsPerInch / kPointsPerInch;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
                                                static_cast<int>(std::ceil(sheet.width * scale)),
@@ -230,10 +177,7 @@ std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
     cairo_set_source_rgb(cr.p, 1, 1, 1);
     cairo_paint(cr.p);
     cairo_scale(cr.p, scale, scale);
-    FontOptions options(cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.p, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.p, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_set_font_options(cr.p, options.p);
+    setFontOptions(cr.p, CAIRO_HINT_STYLE_SLIGHT);
     drawPage(cr.p, page);
     check(cairo_status(cr.p), "PNG");
     cairo_surface_flush(surface.p);
@@ -243,8 +187,11 @@ std::string CairoRenderer::png(const Page& page, int dotsPerInch) {
 }
 
 void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
-    Sheet sheet = sheetFor(page, paper_);
+    Sheet sheet = sheetFor(page.length, paper_);
     if (paper_ == Paper::Continuous) drawStationery(cr, sheet);
+    cairo_save(cr);
+    cairo_translate(cr, sheet.left, sheet.top);
+    cairo_scale(cr, sheet.scale, sheet.scale);
 
     // All the text of one style on a page goes out in one call: the glyphs carry their own
     // positions, so the font's advances cannot move a character out of its column, and wide
@@ -252,7 +199,7 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
     // font, so the text stays searchable.
     for (Batch& b : batches_) b.glyphs.clear();
     size_t used = 0;  // batches_[0, used) hold this page's styles
-    underlines_.clear();
+    fills_.clear();
     Batch* batch = nullptr;
     for (const TextRun& run : page.runs) {
         if (!batch || !(batch->style == run.style)) {
@@ -266,45 +213,50 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
                 batch->style = run.style;
             }
         }
-        const Face& f = face(faceIndex(run.style));
-        RunPlacement p = placeRun(run, sheet);
-        const std::string& text = run.text;
+        Face& f = face(faceIndex(run.style));
+        RunPlacement p = placeRun(run);
+        double top = p.top;
+        const std::u32string& text = run.text;
         std::vector<cairo_glyph_t>& glyphs = batch->glyphs;
-        glyphs.reserve(glyphs.size() + text.size());
         for (size_t i = 0; i < text.size();) {
             size_t end = i + 1;
-            if (text[i] == ' ') {
+            if (text[i] == U' ') {
                 // A blank among at least three: the head jumps over these. Single blanks
                 // between words are drawn, which keeps a line of words one string in the PDF.
-                while (end < text.size() && text[end] == ' ') ++end;
+                while (end < text.size() && text[end] == U' ') ++end;
                 if (end - i >= 3) {
                     i = end;
                     continue;
                 }
             }
             for (; i < end; ++i) {
-                auto code = static_cast<unsigned char>(text[i]);
-                unsigned long glyph = f.glyphs[code >= 32 && code < 127 ? code - 32 : 0];
-                glyphs.push_back({glyph, p.x + static_cast<double>(i) * p.pitch, p.baseline});
+                double x = p.x + static_cast<double>(i) * p.pitch;
+                if (isCellShape(text[i])) {
+                    for (const CellRect& r : cellShape(text[i], p.cell))
+                        fills_.push_back({x + r.x0, top + r.y0, r.x1 - r.x0, r.y1 - r.y0, r.ink});
+                } else {
+                    glyphs.push_back({glyph(f, text[i]), x, p.baseline});
+                }
             }
         }
         if (run.style.underline) {
             // Under the line's own baseline, so scripts are underlined where the rest is.
-            underlines_.push_back({p.x, run.y * kPointsPerUnitY + kBaseline + kUnderlineOffset,
-                                   p.pitch * static_cast<double>(text.size())});
+            fills_.push_back({p.x, top + kBaseline + kUnderlineOffset,
+                              p.pitch * static_cast<double>(text.size()), kUnderlineThickness, 1});
         }
     }
 
+    drawImages(cr, page);
     cairo_set_source_rgb(cr, kInk, kInk, kInk);
     for (size_t b = 0; b < used; ++b) {
         const Batch& one = batches_[b];
         if (one.glyphs.empty()) continue;
-        RunPlacement p = placeRun(TextRun{0, 0, one.style, {}}, sheet);
+        RunPlacement p = placeRun(TextRun{0, 0, one.style, {}});
         const Face& f = faces_[faceIndex(one.style)];
         // The font's y axis points down: leaning the tops of the letters right takes a
         // negative shear.
         cairo_matrix_t m;
-        cairo_matrix_init(&m, p.pitch / advance_, 0, f.slanted ? -kSlant * p.height : 0, p.height, 0, 0);
+        cairo_matrix_init(&m, p.cell / advance_, 0, f.slanted ? -kSlant * p.height : 0, p.height, 0, 0);
         cairo_set_font_face(cr, f.face);
         cairo_set_font_matrix(cr, &m);
         cairo_show_glyphs(cr, one.glyphs.data(), static_cast<int>(one.glyphs.size()));
@@ -316,10 +268,59 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
             cairo_restore(cr);
         }
     }
-    if (!underlines_.empty()) {
-        for (const Underline& u : underlines_) cairo_rectangle(cr, u.x, u.y, u.width, kUnderlineThickness);
+    // Solid ink first, then each shade in one fill of its own.
+    std::stable_sort(fills_.begin(), fills_.end(),
+                     [](const Fill& a, const Fill& b) { return a.ink > b.ink; });
+    for (size_t i = 0; i < fills_.size();) {
+        double ink = fills_[i].ink;
+        for (; i < fills_.size() && fills_[i].ink == ink; ++i)
+            cairo_rectangle(cr, fills_[i].x, fills_[i].y, fills_[i].width, fills_[i].height);
+        double gray = inkGray(ink);
+        cairo_set_source_rgb(cr, gray, gray, gray);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
+}
+
+// Each band is one image whose pixels are the dots: a column as wide as the density's step,
+// a row as high as a pin (1/72 inch).
+void CairoRenderer::drawImages(cairo_t* cr, const Page& page) {
+    if (page.images.empty()) return;
+    // Bands that meet between two pixels would each cover part of the pixel and leave a pale
+    // seam: their coverage is summed first, and the ink goes through the sum.
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (const BitImage& received : page.images) {
+        BitImage image = printedDots(received);
+        Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, image.columns, image.rows));
+        check(cairo_surface_status(mask.p), "image");
+        cairo_surface_flush(mask.p);
+        unsigned char* data = cairo_image_surface_get_data(mask.p);
+        int stride = cairo_image_surface_get_stride(mask.p);
+        for (int row = 0; row < image.rows; ++row) {
+            auto* words = reinterpret_cast<uint32_t*>(data + row * stride);
+            for (int column = 0; column < image.columns; ++column) {
+                if (!image.dot(row, column)) continue;
+                // cairo keeps 1-bit pixels in native 32-bit words, the first pixel in the low
+                // bit on a little-endian machine and in the high bit on a big-endian one.
+                uint32_t bit = std::endian::native == std::endian::little ? 1u << (column % 32)
+                                                                          : 0x80000000u >> (column % 32);
+                words[column / 32] |= bit;
+            }
+        }
+        cairo_surface_mark_dirty(mask.p);
+        cairo_save(cr);
+        cairo_translate(cr, image.x * kPointsPerUnitX, image.y * kPointsPerUnitY);
+        cairo_scale(cr, image.dotWidth * kPointsPerUnitX, kPinSpacing * kPointsPerUnitY);
+        cairo_set_source_rgb(cr, kInk, kInk, kInk);
+        Pattern pattern(cairo_pattern_create_for_surface(mask.p));
+        cairo_pattern_set_filter(pattern.p, CAIRO_FILTER_GOOD);
+        cairo_mask(cr, pattern.p);
+        cairo_restore(cr);
+    }
+    Pattern coverage(cairo_pop_group(cr));
+    cairo_set_source_rgb(cr, kInk, kInk, kInk);
+    cairo_mask(cr, coverage.p);
 }
 
 void CairoRenderer::drawStationery(cairo_t* cr, const Sheet& sheet) {

@@ -10,6 +10,8 @@ namespace {
 constexpr unsigned char kEsc = 27;
 // The printer takes no form longer than 22 inches.
 constexpr int kLongestForm = 22 * kUnitsPerInchY;
+constexpr int kTabStops = 32;          // escape "D"
+constexpr int kVerticalTabStops = 16;  // escape "B"
 
 // Parameter bytes that follow each command byte after escape on a 9-pin printer; -1 for a byte
 // that is no command. Commands without effect on the paper are listed too, so that their
@@ -98,22 +100,36 @@ int switchValue(unsigned char n) {
     return -1;
 }
 
-// Longest tab list of escape "D" (32 stops) and of escape "B" and "b" (16 stops).
-int tabListLimit(unsigned char command) { return command == 'D' ? 32 : 16; }
+// The 8-pin bit-image modes of escape "*" (and of "K", "L", "Y", "Z" through escape "?"):
+// horizontal density, and whether a pin may fire in two neighbouring columns.
+struct ImageMode {
+    int dotsPerInch;
+    bool adjacentDots;
+};
+constexpr ImageMode kImageModes[8] = {{60, true}, {120, true}, {120, false}, {240, false},
+                                      {80, true}, {72, true},  {90, true},   {144, true}};
 
 }  // namespace
 
-StreamDecoder::StreamDecoder() { doc_.pages.emplace_back(); }
+StreamDecoder::StreamDecoder(std::function<void(Page&&)> finished) : finished_(std::move(finished)) {
+    updateTable();
+}
+
+void StreamDecoder::updateTable() { table_ = characterTable(charTable_, country_, upperControlsPrint_); }
 
 void StreamDecoder::feed(std::string_view bytes) {
+    std::u32string text;
     size_t i = 0;
-    while (i < bytes.size()) {
+    while (i < bytes.size() && !stopped_) {
         if (mode_ == Mode::Text) {
             // Plain text is by far the most of a stream: take a whole stretch of it at once.
             size_t end = i;
             while (end < bytes.size() && bytes[end] >= 32 && bytes[end] < 127) ++end;
             if (end > i) {
-                printText(bytes.substr(i, end - i), currentStyle());
+                text.clear();
+                for (size_t k = i; k < end; ++k)
+                    text.push_back(table_[static_cast<unsigned char>(bytes[k])].ch);
+                printText(text, currentStyle());
                 i = end;
                 continue;
             }
@@ -122,35 +138,61 @@ void StreamDecoder::feed(std::string_view bytes) {
     }
 }
 
-Document StreamDecoder::finish() {
-    for (Page& p : doc_.pages) {
-        for (TextRun& run : p.runs) {
-            // Blanks only extend a run so that a line is one run; at its end they print nothing.
-            if (!run.style.underline) {
-                auto last = run.text.find_last_not_of(' ');
-                run.text.erase(last == std::string::npos ? 0 : last + 1);
-            }
+StreamEnd StreamDecoder::finish() {
+    if (!stopped_) {
+        if (!page_.blank()) {
+            handOn(std::move(page_));
+        } else if (!anyPrint_) {
+            // Nothing printed at all: one blank form, as the paper came out.
+            finished_(Page{pages_ == 0 ? page_.length : firstLength_, {}, {}});
+            ++handedOn_;
         }
-        std::erase_if(p.runs, [](const TextRun& run) { return run.text.empty(); });
     }
-    while (doc_.pages.size() > 1 && doc_.pages.back().runs.empty()) doc_.pages.pop_back();
-    Document out = std::move(doc_);
-    *this = StreamDecoder{};
-    return out;
+    StreamEnd end{handedOn_, stopped_};
+    auto finished = std::move(finished_);
+    *this = StreamDecoder(std::move(finished));
+    return end;
+}
+
+void StreamDecoder::handOn(Page&& page) {
+    for (TextRun& run : page.runs) {
+        // Blanks only extend a run so that a line is one run; at its end they print nothing.
+        if (!run.style.underline) {
+            auto last = run.text.find_last_not_of(U' ');
+            run.text.erase(last == std::u32string::npos ? 0 : last + 1);
+        }
+    }
+    std::erase_if(page.runs, [](const TextRun& run) { return run.text.empty(); });
+    if (page.blank()) {
+        if (!heldBlank_.empty() && heldBlank_.back().first == page.length)
+            ++heldBlank_.back().second;
+        else
+            heldBlank_.emplace_back(page.length, 1);
+        return;
+    }
+    for (const auto& [length, count] : heldBlank_) {
+        for (size_t k = 0; k < count; ++k) finished_(Page{length, {}, {}});
+        handedOn_ += count;
+    }
+    heldBlank_.clear();
+    anyPrint_ = true;
+    finished_(std::move(page));
+    ++handedOn_;
 }
 
 void StreamDecoder::byte(unsigned char b) {
     switch (mode_) {
     case Mode::Text:
-        if (b < 32)
+        if (TableChar t = table_[b]; t.ch != 0) {
+            Style style = currentStyle();
+            style.italic = style.italic || t.italic;
+            printText(std::u32string_view(&t.ch, 1), style);
+        } else if (b < 32) {
             control(b);
-        else if (b < 127)
-            printChar(b, false);
-        else if (b >= 128 && b < 160)
+        } else if (b >= 128 && b < 160) {
             control(static_cast<unsigned char>(b - 128));
-        else if (b >= 160 && b < 255)
-            printChar(static_cast<unsigned char>(b & 0x7f), true);
-        // 127 and 255 print nothing.
+        }
+        // Delete (127, and 255 in the italic table) prints nothing.
         return;
     case Mode::Escape:
         escapeCommand(b);
@@ -159,8 +201,14 @@ void StreamDecoder::byte(unsigned char b) {
         seq_.push_back(static_cast<char>(b));
         if (--need_ == 0) execute();
         return;
+    case Mode::Image:
+        imageByte(b);
+        return;
     case Mode::SkipData:
         if (--skip_ <= 0) mode_ = Mode::Text;
+        return;
+    case Mode::TabList:
+        tabListByte(b);
         return;
     case Mode::SkipToNul:
         if (b == 0 || --need_ == 0) mode_ = Mode::Text;
@@ -170,20 +218,20 @@ void StreamDecoder::byte(unsigned char b) {
 
 void StreamDecoder::control(unsigned char c) {
     switch (c) {
-    case 8: {  // backspace
-        x_ = std::max(leftMargin_, x_ - charWidth(currentStyle()));
+    case 8:  // backspace
+        x_ = std::max(leftMargin_, x_ - advance(currentStyle()));
         lastRun_ = -1;
         break;
-    }
-    case 9: {  // tab: stops every 8 characters
-        int stop = 8 * charWidth(currentStyle());
-        int next = leftMargin_ + ((x_ - leftMargin_) / stop + 1) * stop;
-        if (next < rightMargin_) x_ = next;
+    case 9:
+        horizontalTab();
         break;
-    }
-    case 10:  // line feed; a vertical tab with no stops set feeds one line too
-    case 11:
+    case 10:  // line feed: the next line, at the left margin
         lineFeed(lineSpacing_);
+        carriageReturn();
+        doubleWidthLine_ = false;
+        break;
+    case 11:
+        verticalTab();
         doubleWidthLine_ = false;
         break;
     case 12:
@@ -295,6 +343,26 @@ void StreamDecoder::execute() {
         underline_ = n & 128;
         break;
     }
+    case ' ':  // added space in 1/120 inch
+        extraSpace_ = param(1) * kUnitsPerInchX / 120;
+        break;
+    case 't':
+        if (param(1) == 0 || param(1) == '0') charTable_ = CharTable::Italic;
+        if (param(1) == 1 || param(1) == '1') charTable_ = CharTable::Graphics;
+        updateTable();
+        break;
+    case 'R':
+        if (knownCountry(param(1))) country_ = param(1);
+        updateTable();
+        break;
+    case '6':
+        upperControlsPrint_ = true;
+        updateTable();
+        break;
+    case '7':
+        upperControlsPrint_ = false;
+        updateTable();
+        break;
     case '0':
         lineSpacing_ = kSpacingEighth;
         break;
@@ -308,13 +376,14 @@ void StreamDecoder::execute() {
         lineSpacing_ = param(1);
         break;
     case 'A':
-        lineSpacing_ = 3 * param(1);
+        if (param(1) <= 85) lineSpacing_ = kPinSpacing * param(1);
         break;
-    case 'J':
+    case 'J':  // an immediate feed that leaves the head where it is
         lineFeed(param(1));
         break;
     case 'j':
-        reverseFeed(param(1));
+        y_ = std::max(0, y_ - param(1));
+        lastRun_ = -1;
         break;
     case 'C':
         if (seq_.size() == 2 && param(1) == 0) {  // escape "C", 0: the length in inches follows
@@ -345,53 +414,66 @@ void StreamDecoder::execute() {
         if (margin < rightMargin_) leftMargin_ = margin;
         break;
     }
-    case '$': {  // absolute position in 1/60 inch
-        int x = leftMargin_ + 2 * word(1);
-        if (x < rightMargin_) x_ = x;
-        lastRun_ = -1;
+    case '$': {  // absolute position in 1/60 inch from the left margin
+        int x = leftMargin_ + word(1) * (kUnitsPerInchX / 60);
+        if (x < rightMargin_ && x != x_) {
+            x_ = x;
+            lastRun_ = -1;
+        }
         break;
     }
     case '\\': {  // relative position in 1/120 inch, signed
         int delta = word(1);
         if (delta >= 32768) delta -= 65536;
-        if (x_ + delta >= leftMargin_ && x_ + delta < rightMargin_) x_ += delta;
-        lastRun_ = -1;
+        delta *= kUnitsPerInchX / 120;
+        if (delta != 0 && x_ + delta >= leftMargin_ && x_ + delta < rightMargin_) {
+            x_ += delta;
+            lastRun_ = -1;
+        }
         break;
     }
     case 'K':
-        skipGraphics(word(1), 60, 1);
-        break;
     case 'L':
     case 'Y':
-        skipGraphics(word(1), 120, 1);
-        break;
-    case 'Z':
-        skipGraphics(word(1), 240, 1);
-        break;
-    case '*': {
-        static constexpr int kDensity[] = {60, 120, 120, 240, 80, 72, 90, 144};
-        unsigned char m = param(1);
-        if (m < 8)
-            skipGraphics(word(2), kDensity[m], 1);
-        else if (m >= 32 && m < 64)
-            skipGraphics(word(2), 180, 3);
-        else
-            skipGraphics(word(2), 60, 1);
+    case 'Z': {
+        static constexpr char kCommands[] = "KLYZ";
+        const ImageMode& m = kImageModes[imageModes_[static_cast<size_t>(
+            std::find(kCommands, kCommands + 4, static_cast<char>(command)) - kCommands)]];
+        startImage(word(1), m.dotsPerInch, 1, m.adjacentDots);
         break;
     }
-    case '^':
-        skipGraphics(word(2), param(1) == 0 ? 60 : 120, 2);
+    case '*': {
+        unsigned char m = param(1);
+        if (m < 8)
+            startImage(word(2), kImageModes[m].dotsPerInch, 1, kImageModes[m].adjacentDots);
+        else if (m >= 32 && m < 64)  // a 24-pin mode: not printed here, its data is passed over
+            startImage(word(2), 0, 3, true);
+        else
+            startImage(word(2), 0, 1, true);
         break;
+    }
+    case '^':  // 9-pin graphics: two bytes a column, the ninth pin in the second's top bit
+        startImage(word(2), param(1) == 0 ? 60 : param(1) == 1 ? 120 : 0, 2, true);
+        break;
+    case '?': {  // reassigns the mode of "K", "L", "Y" or "Z"
+        static constexpr char kCommands[] = "KLYZ";
+        const char* at = std::find(kCommands, kCommands + 4, static_cast<char>(param(1)));
+        if (at != kCommands + 4 && param(2) < 8) imageModes_[static_cast<size_t>(at - kCommands)] = param(2);
+        break;
+    }
     case '&':  // user-defined characters: an attribute byte and 11 columns each
         if (param(3) >= param(2)) {
             skip_ = 12L * (param(3) - param(2) + 1);
             mode_ = Mode::SkipData;
         }
         break;
-    case 'B':
     case 'D':
-    case 'b':  // tab stops, ended by 0; the default stops stay
-        need_ = tabListLimit(command) + 1;
+    case 'B':
+        tabList_ = TabListIn{command, {}, 0};
+        mode_ = Mode::TabList;
+        break;
+    case 'b':  // a channel's vertical tabs, ended by 0: channels are not printed here
+        need_ = kVerticalTabStops + 1;
         mode_ = Mode::SkipToNul;
         break;
     default:  // unidirectional, paper-out detector and the rest leave the paper as it is
@@ -399,43 +481,106 @@ void StreamDecoder::execute() {
     }
 }
 
-void StreamDecoder::printChar(unsigned char c, bool italic) {
-    Style style = currentStyle();
-    style.italic = style.italic || italic;
-    char ch = static_cast<char>(c);
-    printText(std::string_view(&ch, 1), style);
+// Escape "D" and "B": stops in ascending order, ended by 0 or by a stop not beyond the one
+// before; "D" takes 32, "B" 16. The stops are in the pitch and line spacing of the moment.
+void StreamDecoder::tabListByte(unsigned char b) {
+    bool horizontal = tabList_.command == 'D';
+    bool ends = b == 0 || b <= tabList_.last;
+    if (!ends) {
+        tabList_.stops.push_back(b);
+        tabList_.last = b;
+    }
+    size_t limit = horizontal ? kTabStops : kVerticalTabStops;
+    if (!ends && tabList_.stops.size() < limit) return;
+    mode_ = Mode::Text;
+    if (horizontal) {
+        defaultTabs_ = false;
+        tabs_.clear();
+        for (int stop : tabList_.stops) tabs_.push_back(stop * advance(currentStyle()));
+    } else {
+        verticalTabMode_ = tabList_.stops.empty() ? VerticalTabs::Cleared : VerticalTabs::Set;
+        verticalTabs_.clear();
+        for (int stop : tabList_.stops) verticalTabs_.push_back(stop * lineSpacing_);
+    }
 }
 
-void StreamDecoder::printText(std::string_view text, const Style& style) {
-    int w = charWidth(style);
-    while (!text.empty()) {
-        if (x_ > leftMargin_ && x_ + w > rightMargin_) {
+void StreamDecoder::horizontalTab() {
+    int next = -1;
+    if (defaultTabs_) {
+        int stop = 8 * advance(currentStyle());
+        next = leftMargin_ + ((x_ - leftMargin_) / stop + 1) * stop;
+    } else {
+        for (int stop : tabs_) {
+            if (leftMargin_ + stop > x_) {
+                next = leftMargin_ + stop;
+                break;
+            }
+        }
+    }
+    // No stop to the right, or one past the right margin: the head stays.
+    if (next > x_ && next < rightMargin_) {
+        x_ = next;
+        lastRun_ = -1;
+    }
+}
+
+void StreamDecoder::verticalTab() {
+    switch (verticalTabMode_) {
+    case VerticalTabs::Unset:  // as a line feed
+        lineFeed(lineSpacing_);
+        break;
+    case VerticalTabs::Cleared:  // as a carriage return
+        break;
+    case VerticalTabs::Set: {
+        auto next =
+            std::find_if(verticalTabs_.begin(), verticalTabs_.end(), [&](int stop) { return stop > y_; });
+        if (next == verticalTabs_.end() || *next >= page_.length) {
+            formFeed();
+            return;
+        }
+        y_ = *next;
+        lastRun_ = -1;
+        break;
+    }
+    }
+    carriageReturn();
+}
+
+void StreamDecoder::printText(std::u32string_view text, const Style& style) {
+    int w = advance(style);
+    while (!text.empty() && !stopped_) {
+        if (x_ > leftMargin_ && x_ + charWidth(style) > rightMargin_) {
             // The line is full: the printer feeds a line and goes on at the left margin.
             carriageReturn();
             lineFeed(lineSpacing_);
+            continue;
         }
-        size_t fit = x_ + w > rightMargin_ ? 1 : static_cast<size_t>((rightMargin_ - x_) / w);
+        size_t fit = x_ + charWidth(style) > rightMargin_
+                         ? 1
+                         : static_cast<size_t>((rightMargin_ - x_ - charWidth(style)) / w + 1);
         size_t take = std::min(fit, text.size());
-        place(text.substr(0, take), style, w);
+        place(text.substr(0, take), style);
         text.remove_prefix(take);
     }
 }
 
-void StreamDecoder::place(std::string_view chunk, const Style& style, int w) {
-    auto& runs = page().runs;
-    bool extends = lastRun_ >= 0 && runs[lastRun_].y == y_ && runs[lastRun_].style == style &&
-                   runs[lastRun_].x + runs[lastRun_].width() == x_;
+void StreamDecoder::place(std::u32string_view chunk, const Style& style) {
+    int w = advance(style);
+    auto& runs = page_.runs;
+    bool extends = lastRun_ >= 0 && runs[static_cast<size_t>(lastRun_)].y == y_ &&
+                   runs[static_cast<size_t>(lastRun_)].style == style &&
+                   runs[static_cast<size_t>(lastRun_)].x + runs[static_cast<size_t>(lastRun_)].width() == x_;
     if (extends) {
-        runs[lastRun_].text.append(chunk);
+        runs[static_cast<size_t>(lastRun_)].text.append(chunk);
     } else {
         if (!style.underline) {
             // Blanks before a run print nothing: only the head moves.
-            size_t lead = std::min(chunk.find_first_not_of(' '), chunk.size());
+            size_t lead = std::min(chunk.find_first_not_of(U' '), chunk.size());
             x_ += w * static_cast<int>(lead);
             chunk.remove_prefix(lead);
             if (chunk.empty()) return;
         }
-        runs.push_back(TextRun{x_, y_, style, std::string(chunk)});
+        runs.push_back(TextRun{x_, y_, style, std::u32string(chunk)});
         lastRun_ = static_cast<int>(runs.size()) - 1;
     }
     x_ += w * static_cast<int>(chunk.size());
@@ -445,28 +590,40 @@ void StreamDecoder::reset() {
     emphasized_ = doubleStrike_ = doubleWidth_ = doubleWidthLine_ = false;
     italic_ = underline_ = compressed_ = elite_ = false;
     script_ = Script::None;
+    extraSpace_ = 0;
     lineSpacing_ = kSpacingSixth;
     leftMargin_ = 0;
     rightMargin_ = kCarriageWidth;
+    defaultTabs_ = true;
+    tabs_.clear();
+    verticalTabMode_ = VerticalTabs::Unset;
+    verticalTabs_.clear();
+    charTable_ = CharTable::Italic;
+    country_ = 0;
+    upperControlsPrint_ = false;
+    imageModes_ = {0, 1, 2, 3};
+    updateTable();
     setTopOfForm(kDefaultFormLength);
 }
 
-void StreamDecoder::carriageReturn() { x_ = leftMargin_; }
+void StreamDecoder::carriageReturn() {
+    x_ = leftMargin_;
+    lastRun_ = -1;
+}
 
 void StreamDecoder::lineFeed(int units) {
     y_ += units;
+    lastRun_ = -1;
     // The paper is continuous: a line past the end of a form lands on the next one.
-    while (y_ >= formLength_) {
-        y_ -= formLength_;
+    while (y_ >= page_.length && !stopped_) {
+        y_ -= page_.length;
         newPage();
     }
-    if (skipPerforation_ > 0 && y_ >= formLength_ - skipPerforation_) {
+    if (skipPerforation_ > 0 && y_ >= page_.length - skipPerforation_ && !stopped_) {
         y_ = 0;
         newPage();
     }
 }
-
-void StreamDecoder::reverseFeed(int units) { y_ = std::max(0, y_ - units); }
 
 void StreamDecoder::formFeed() {
     newPage();
@@ -477,36 +634,84 @@ void StreamDecoder::formFeed() {
 
 void StreamDecoder::newPage() {
     lastRun_ = -1;
-    if (doc_.pages.size() >= kMaxPages) {
-        // Feeding on would only add blank forms of a runaway stream: the rest prints over
-        // the last one.
-        doc_.truncated = true;
+    if (pages_ + 1 >= kMaxPages) {
+        // A runaway stream: it is not read on, and its conversion fails.
+        stopped_ = true;
         return;
     }
-    doc_.pages.push_back(Page{formLength_, {}});
+    if (pages_ == 0) firstLength_ = page_.length;
+    ++pages_;
+    handOn(std::exchange(page_, Page{formLength_, {}, {}}));
 }
 
-// Escape "C" and escape "@" make the current line the top of a form of the given length. A form
-// that already holds print ends there; a blank one simply starts here.
+// Escape "C" and escape "@" make the current line the top of a form of the given length. The
+// paper does not move: a form that already holds print goes on to a form length below this
+// line, and a blank one simply starts here.
 void StreamDecoder::setTopOfForm(int length) {
     formLength_ = length;
     skipPerforation_ = 0;
-    const auto& runs = page().runs;
-    bool fits = runs.empty() || (y_ == 0 && std::all_of(runs.begin(), runs.end(),
-                                                        [&](const TextRun& run) { return run.y < length; }));
-    if (fits)
-        page().length = length;
-    else
-        newPage();
-    y_ = 0;
+    if (page_.blank()) {
+        page_.length = length;
+        y_ = 0;
+    } else {
+        page_.length = y_ + length;
+    }
+    lastRun_ = -1;
 }
 
-void StreamDecoder::skipGraphics(int columns, int dotsPerInch, int bytesPerColumn) {
-    // The image is not drawn, but the head moves across it and the data is not text.
-    x_ = std::min(x_ + columns * kUnitsPerInchX / dotsPerInch, rightMargin_);
+void StreamDecoder::startImage(int columns, int dotsPerInch, int bytesPerColumn, bool adjacentDots) {
     lastRun_ = -1;
-    skip_ = static_cast<long>(columns) * bytesPerColumn;
-    if (skip_ > 0) mode_ = Mode::SkipData;
+    Incoming& in = incoming_;
+    in = Incoming{};
+    in.bytesLeft = static_cast<long>(columns) * bytesPerColumn;
+    in.bytesPerColumn = bytesPerColumn;
+    in.adjacentDots = adjacentDots;
+    BitImage& image = in.image;
+    image.x = x_;
+    image.y = y_;
+    image.rows = bytesPerColumn == 2 ? 9 : 8;
+    image.dotWidth = dotsPerInch > 0 ? kUnitsPerInchX / dotsPerInch : 0;
+    if (dotsPerInch > 0) {
+        // Dots past the right margin are not printed: only the columns that fit are kept.
+        image.columns = std::clamp((rightMargin_ - x_) / image.dotWidth, 0, columns);
+        image.bits.assign(static_cast<size_t>(image.rows * image.rowBytes()), 0);
+    }
+    if (in.bytesLeft > 0)
+        mode_ = Mode::Image;
+    else
+        endImage();
+}
+
+void StreamDecoder::imageByte(unsigned char b) {
+    Incoming& in = incoming_;
+    in.byte[static_cast<size_t>((in.bytesPerColumn - 1) - (in.bytesLeft - 1) % in.bytesPerColumn)] = b;
+    bool columnDone = (in.bytesLeft - 1) % in.bytesPerColumn == 0;
+    if (columnDone) {
+        BitImage& image = in.image;
+        if (in.column < image.columns) {
+            unsigned pins = static_cast<unsigned>(in.byte[0]) << 1;  // pin 1 in bit 8
+            if (image.rows == 9) pins |= in.byte[1] >> 7;
+            if (!in.adjacentDots) pins &= ~in.lastFired;
+            in.lastFired = pins;
+            for (int row = 0; row < image.rows; ++row) {
+                if ((pins >> (8 - row)) & 1u)
+                    image.bits[static_cast<size_t>(row * image.rowBytes() + in.column / 8)] |=
+                        static_cast<unsigned char>(0x80u >> (in.column % 8));
+            }
+        }
+        ++in.column;
+    }
+    if (--in.bytesLeft == 0) endImage();
+}
+
+void StreamDecoder::endImage() {
+    mode_ = Mode::Text;
+    BitImage& image = incoming_.image;
+    // The head crosses every column sent, up to the right margin.
+    if (x_ < rightMargin_) x_ = std::min(x_ + incoming_.column * image.dotWidth, rightMargin_);
+    if (std::any_of(image.bits.begin(), image.bits.end(), [](unsigned char b) { return b != 0; }))
+        page_.images.push_back(std::move(image));
+    incoming_ = Incoming{};
 }
 
 Style StreamDecoder::currentStyle() const {
@@ -518,13 +723,16 @@ Style StreamDecoder::currentStyle() const {
     s.underline = underline_;
     s.pitch = elite_ ? Pitch::Elite : compressed_ ? Pitch::Compressed : Pitch::Pica;
     s.script = script_;
+    s.extraSpace = extraSpace_;
     return s;
 }
 
 Document decodeStream(std::string_view bytes) {
-    StreamDecoder decoder;
+    Document doc;
+    StreamDecoder decoder([&](Page&& page) { doc.pages.push_back(std::move(page)); });
     decoder.feed(bytes);
-    return decoder.finish();
+    doc.tooLong = decoder.finish().tooLong;
+    return doc;
 }
 
 }  // namespace lpt2pdf

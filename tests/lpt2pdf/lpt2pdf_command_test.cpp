@@ -210,11 +210,27 @@ TEST_F(Command, HelpAndVersion) {
         EXPECT_EQ(r.out, lpt2pdf::usageText());
         EXPECT_EQ(r.err, "");
     }
-    EXPECT_EQ(lpt2pdf::usageText().substr(0, 81),
-              "Usage: lpt2pdf [-o OUT.pdf] [--png PREFIX] [--paper letter|a4|continuous] [FILE]\n");
+    // Every option in the usage, and each explained below it.
+    std::string help = lpt2pdf::usageText();
+    std::string usage = help.substr(0, help.find("\nDraws"));
+    for (const char* option : {"-o", "--output", "--png", "--dpi", "--paper", "--help", "--version"}) {
+        EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
+        if (std::string(option) != "--output" && std::string(option) != "--help" &&
+            std::string(option) != "--version") {
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+        }
+    }
+    EXPECT_EQ(help.rfind("Usage: lpt2pdf ", 0), 0u);
+    // What is drawn and what is ignored, and lines that fit a terminal.
+    for (const char* part : {"Drawn as the printer prints them", "ESC K L Y Z", "ESC ^", "ESC t", "ESC R",
+                             "ESC D", "ESC B", "Read and ignored", "24-pin bit images", "1/4 inch"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    // The version is the suite's, as on the manual page.
     Result r = lpt2pdf({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "lpt2pdf 1.0\n");
+    EXPECT_EQ(r.out, "lpt2pdf (ledger suite) " SUITE_VERSION "\n");
     // Help wins over a file that is not there: nothing is read.
     EXPECT_EQ(lpt2pdf({dir_.file("missing"), "--help"}).status, 0);
 }
@@ -312,10 +328,13 @@ TEST_F(Command, ReadOnlyDirectoryIsAWriteFailure) {
 }
 
 TEST_F(Command, FullDiskMidWayLeavesNoHalfWrittenFile) {
-    // The PDF of a check is about 10 KB; the file size limit lets only 4 KB reach the disk, as a
+    // The PDF of 40 checks is about 12 KB; the file size limit lets only 4 KB reach the disk, as a
     // full disk would. The real command runs in a child with the limit, and with the kernel's
     // signal for a write past it in force, as a user's shell would start it.
     std::string out = dir_.file("out.pdf");
+    std::string checks;
+    for (int i = 0; i < 40; ++i) checks += checkStream() + "\x0c";
+    writeFile(input_, checks);
     int errFds[2];
     ASSERT_EQ(::pipe(errFds), 0);
     pid_t pid = ::fork();
@@ -376,18 +395,101 @@ TEST_F(Command, EmptyAndRandomInputGiveValidPdfs) {
     EXPECT_TRUE(isPdf(readFile(dir_.file("LPT1.pdf"))));
 }
 
-TEST_F(Command, RunawayStreamIsCutShortWithAWarning) {
+TEST_F(Command, RunawayStreamFailsAndWritesNothing) {
     // Forms of 1/216 inch and line feeds of 255/216 inch: every line feed passes 255 forms.
     writeFile(input_, "\x1b"
                       "3\x01\x1b"
                       "C\x01\x1b"
-                      "3\xff" +
-                          std::string(2000, '\n') + "X");
+                      "3\xff"
+                      "A" +
+                          std::string(4000, '\n') + "X");
+    Result r = lpt2pdf({input_, "--png", dir_.file("page")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lpt2pdf: the stream feeds more than 1000000 forms, as no print job does: "
+                     "nothing written\n");
+    EXPECT_EQ(listing(dir_.path), std::vector<std::string>{"LPT1.PRN"});
+}
+
+TEST_F(Command, LongStreamIsDrawnWhole) {
+    // 25,000 forms, more than a conversion once kept: every one is a page of the PDF, with its
+    // own text, and nothing is drawn over the last.
+    std::string stream;
+    for (int i = 1; i <= 25000; ++i) stream += "FORM " + std::to_string(i) + "\x0c";
+    writeFile(input_, stream);
     Result r = lpt2pdf({input_});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "lpt2pdf: warning: the stream feeds more than 20000 forms; what follows is "
-                     "drawn on the last one\n");
-    EXPECT_TRUE(isPdf(readFile(dir_.file("LPT1.pdf"))));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string text = testing_support::commandOutput("pdftotext -f 24999 -l 25000 '" +
+                                                      dir_.file("LPT1.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(text.find("FORM 24999\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\fFORM 25000\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+}
+
+// A run of the real binary: how it ended, its peak memory and its messages. The processor time
+// it may take is bounded, so a hang ends the run (by SIGXCPU) instead of the test.
+struct BinaryRun {
+    bool exited = false;
+    int status = -1;
+    long peakKb = 0;
+    std::string err;
+};
+
+BinaryRun runBinary(const std::vector<std::string>& args) {
+    int errFds[2];
+    if (::pipe(errFds) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(errFds[0]);
+        ::dup2(errFds[1], STDERR_FILENO);
+        struct rlimit cpu {
+            600, 600
+        };
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        std::vector<char*> argv{const_cast<char*>(LPT2PDF_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(LPT2PDF_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(errFds[1]);
+    BinaryRun r;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(errFds[0], buffer, sizeof buffer)) > 0) r.err.append(buffer, static_cast<size_t>(n));
+    ::close(errFds[0]);
+    int wstatus = 0;
+    struct rusage usage {};
+    ::wait4(pid, &wstatus, 0, &usage);
+    r.exited = WIFEXITED(wstatus);
+    r.status = r.exited ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
+    r.peakKb = usage.ru_maxrss;
+    return r;
+}
+
+// Streams made to hurt: an image count that promises more than comes, a band of 65,535 columns,
+// and 10 MB of random bytes. Each ends with a valid PDF, in bounded time and memory.
+TEST_F(Command, HostileStreamsEndCleanly) {
+    std::mt19937 gen(2024);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string noise(10 * 1024 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(byte(gen));
+    const std::pair<const char*, std::string> streams[] = {
+        {"truncated count", "TEXT\r\n\x1bK\xff\xff" + std::string(100, '\x55')},
+        {"truncated 9-pin count", "TEXT\r\n\x1b^\x01\xff\xff" + std::string(101, '\x55')},
+        {"huge band", "\x1b*\x03\xff\xff" + std::string(65535, '\xff') + "AFTER\r\n"},
+        {"random bytes", noise},
+    };
+    for (const auto& [name, stream] : streams) {
+        writeFile(input_, stream);
+        std::string out = dir_.file("hostile.pdf");
+        BinaryRun r = runBinary({input_, "-o", out});
+        EXPECT_TRUE(r.exited) << name << ": ended by signal " << -r.status;
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << name;
+        EXPECT_LT(r.peakKb, 512 * 1024) << name;
+        EXPECT_TRUE(isPdf(readFile(out))) << name;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 #include "tests/lpt2pdf/font_sets.h"
 #include "tests/support.h"
@@ -27,10 +28,23 @@ using lpt2pdf::CairoRenderer;
 using lpt2pdf::Paper;
 using testing_support::TempDir;
 
-constexpr double kPica = 7.2;              // points per column at 10 characters per inch
-constexpr double kLine = 12.0;             // points per line at 6 lines per inch
-constexpr double kLetterColumnOne = 21.6;  // left edge of column 1 on letter paper
-constexpr int kLayoutIndent = 3;           // columns pdftotext sees left of column 1
+constexpr double kPica = 7.2;   // points per column at 10 characters per inch
+constexpr double kLine = 12.0;  // points per line at 6 lines per inch
+
+// Where a form is drawn on its sheet: column 1's left edge and the form's top, in points, and
+// the scale. On letter paper an 11-inch form is drawn in the 10.5 inches inside margins of 1/4
+// inch, the 8-inch line centred across the sheet; on A4 the line fills the width inside the
+// margins; continuous stationery is the form itself, column 1 0.3 inch inside the tractor strip.
+struct Place {
+    double left, top, scale;
+};
+constexpr double kLetterScale = 756.0 / 792.0;
+constexpr Place kLetter{(612 - 576 * kLetterScale) / 2, 18, kLetterScale};
+constexpr double kA4Scale = (595.276 - 36) / 576;
+constexpr Place kA4{18, 18, kA4Scale};
+constexpr Place kContinuous{57.6, 0, 1};
+// Columns pdftotext lays out left of column 1 on letter paper, in columns of the scaled pitch.
+constexpr int kLayoutIndent = 5;
 
 std::string sample(const std::string& name) {
     return testing_support::readFile(std::string(LPT2PDF_SAMPLES) + "/" + name);
@@ -46,11 +60,9 @@ bool havePoppler() {
 #define REQUIRE_POPPLER() \
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) not installed"
 
-std::string writePdf(const TempDir& dir, const std::string& stream, Paper paper = Paper::Letter,
-                     const std::string& fontDir = lpt2pdf::kDejaVuDir) {
-    CairoRenderer renderer(paper, fontDir);
+std::string writePdf(const TempDir& dir, const std::string& stream, Paper paper = Paper::Letter) {
     std::string path = dir.file("out.pdf");
-    testing_support::writeFile(path, renderer.pdf(lpt2pdf::decodeStream(stream), "test"));
+    testing_support::writeFile(path, lpt2pdf::pdfOf(lpt2pdf::decodeStream(stream), paper, "test"));
     return path;
 }
 
@@ -154,12 +166,13 @@ std::vector<Box> pdfBoxes(const std::string& pdf) {
 }
 
 // The words of 10-pitch text on 1/6-inch lines by page, line and column.
-std::vector<Word> pdfWords(const std::string& pdf, double columnOne = kLetterColumnOne) {
+std::vector<Word> pdfWords(const std::string& pdf, const Place& place = kLetter) {
     std::vector<Word> words;
     for (const Box& b : pdfBoxes(pdf)) {
         double middle = (b.yMin + b.yMax) / 2;
-        words.push_back(Word{b.page, static_cast<int>(std::floor(middle / kLine)) + 1,
-                             static_cast<int>(std::lround((b.xMin - columnOne) / kPica)) + 1, b.text});
+        words.push_back(
+            Word{b.page, static_cast<int>(std::floor((middle - place.top) / (kLine * place.scale))) + 1,
+                 static_cast<int>(std::lround((b.xMin - place.left) / (kPica * place.scale))) + 1, b.text});
     }
     // pdftotext reads tables column by column; what counts is where each word is.
     std::sort(words.begin(), words.end());
@@ -169,7 +182,8 @@ std::vector<Word> pdfWords(const std::string& pdf, double columnOne = kLetterCol
 // The lines that carry text on each page, as pdftotext lays them out in 7.2-point columns.
 std::vector<std::vector<std::string>> layoutPages(const std::string& pdf) {
     std::vector<std::vector<std::string>> pages(1);
-    std::istringstream in(run("pdftotext -layout -fixed 7.2 '" + pdf + "' -"));
+    std::istringstream in(
+        run("pdftotext -layout -fixed " + std::to_string(kPica * kLetter.scale) + " '" + pdf + "' -"));
     std::string line;
     while (std::getline(in, line)) {
         while (!line.empty() && line[0] == '\f') {
@@ -260,7 +274,7 @@ TEST(RenderPdf, CheckOnTheFormLengthPrnsetupSet) {
     // fill one form of continuous stationery.
     std::string pdf = writePdf(dir, sample("prnsetup_then_check.prn"), Paper::Continuous);
     EXPECT_EQ(pageSizes(pdf), std::vector<std::string>{"684 x 204"});
-    auto words = pdfWords(pdf, 57.6);
+    auto words = pdfWords(pdf, kContinuous);
     EXPECT_TRUE(has(words, Word{1, 3, 39, "NOVEMBER"}));
     EXPECT_TRUE(has(words, Word{1, 7, 11, "ONE"}));
     EXPECT_TRUE(has(words, Word{1, 8, 50, "****1867.42"}));
@@ -332,13 +346,10 @@ TEST(RenderPdf, HundredPagesOfSixtySixLinesStaySmall) {
 }
 
 // The settings prnsetup sends, each around a line of text: every mode is drawn as the printer
-// draws it, with every face there or with fewer.
-class PrnsetupModes : public ::testing::TestWithParam<font_sets::FontSet> {};
-
-TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
+// draws it, in the standard Courier faces every PDF reader has.
+TEST(RenderPdf, PrnsetupModesChangeTheLettersNotTheirPlaces) {
     REQUIRE_POPPLER();
     TempDir dir;
-    const font_sets::FontSet& set = GetParam();
     struct Mode {
         const char* on;
         const char* off;
@@ -375,53 +386,41 @@ TEST_P(PrnsetupModes, ChangeTheLettersNotTheirPlaces) {
         if (on == "\x1bS") on.push_back('\0');
         stream += on + "\r\n" + m.text + "\r\n" + off + "\r\n";
     }
-    std::string pdf = writePdf(dir, stream, Paper::Letter, font_sets::fontDir(dir, set));
-    // A face drawn twice for bold still gives each word once.
+    std::string pdf = writePdf(dir, stream, Paper::Letter);
     std::vector<Box> boxes = pdfBoxes(pdf);
     ASSERT_EQ(boxes.size(), 8u);
+    const double s = kLetter.scale;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         EXPECT_EQ(b.text, modes[i].text);
-        EXPECT_NEAR(b.xMin, kLetterColumnOne, 0.01) << b.text;
+        EXPECT_NEAR(b.xMin, kLetter.left, 0.01) << b.text;
         double pitch = (b.xMax - b.xMin) / static_cast<double>(b.text.size());
         double expected = b.text == "DOUBLEWIDTH" ? 2 * kPica : b.text == "COMPRESSED" ? 4.2 : kPica;
-        EXPECT_NEAR(pitch, expected, 0.01) << b.text;
+        EXPECT_NEAR(pitch, expected * s, 0.01) << b.text;
         // Lines 3, 6, 9 ...: each text line follows the line of its on sequence. Scripts are
         // half high, in the upper or the lower part of the line.
-        double top = kLine * static_cast<double>(2 + 3 * i);
+        double top = kLetter.top + s * kLine * static_cast<double>(2 + 3 * i);
         double height = b.yMax - b.yMin;
+        // pdftotext's box is Courier's ascent (629/1000 of the size) over the baseline and its
+        // descent (157/1000) below.
         if (b.text == "SUPERSCRIPT" || b.text == "SUBSCRIPT") {
-            EXPECT_NEAR(height, 0.6 * 12.56, 0.5) << b.text;
+            EXPECT_NEAR(height, 0.786 * 6.48 * s, 0.05) << b.text;
             if (b.text == "SUPERSCRIPT")
-                EXPECT_LT(b.yMax, top + 8.0);
+                EXPECT_LT(b.yMax, top + 8.0 * s);
             else
-                EXPECT_GT(b.yMin, top + 2.0);
+                EXPECT_GT(b.yMin, top + 2.0 * s);
         } else {
-            EXPECT_NEAR(height, 12.56, 0.5) << b.text;
-            // Letters sheared for italic reach a little higher in pdftotext's box.
-            EXPECT_NEAR(b.yMin, top - 1.42, b.text == "ITALICS" ? 0.3 : 0.01) << b.text;
+            EXPECT_NEAR(height, 0.786 * 10.8 * s, 0.05) << b.text;
+            EXPECT_NEAR(b.yMin, top + (8.6 - 0.629 * 10.8) * s, 0.01) << b.text;
         }
     }
-    // The faces of the set that these modes use (regular, bold, oblique), and no other: a style
-    // without its face is drawn from them, never from whatever font the machine has instead.
+    // The faces these modes use (regular, bold, oblique), named and not embedded, and no other.
     std::string fonts = run("pdffonts '" + pdf + "'");
-    long expected = 0;
-    for (size_t face = 0; face < 3; ++face) {
-        std::string file = font_sets::kAllFaces.files[face];
-        bool inSet = std::find(set.files.begin(), set.files.end(), file) != set.files.end();
-        std::string name = "+" + file.substr(0, file.size() - 4) + " ";
-        EXPECT_EQ(fonts.find(name) != std::string::npos, inSet) << name << fonts;
-        expected += inSet;
-    }
-    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + expected) << fonts;
+    for (const char* face : {"Courier ", "Courier-Bold ", "Courier-Oblique "})
+        EXPECT_NE(fonts.find(std::string("\n") + face), std::string::npos) << face << fonts;
+    EXPECT_EQ(fonts.find(" yes "), std::string::npos) << "an embedded font: " << fonts;
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 3) << fonts;
 }
-
-INSTANTIATE_TEST_SUITE_P(FontSets, PrnsetupModes,
-                         ::testing::Values(font_sets::kAllFaces, font_sets::kCoreOnly,
-                                           font_sets::kRegularOnly),
-                         [](const ::testing::TestParamInfo<font_sets::FontSet>& param) {
-                             return std::string(param.param.name);
-                         });
 
 TEST(RenderPdf, PrnsetupSessionFromThePrograms) {
     REQUIRE_POPPLER();
@@ -470,14 +469,22 @@ INSTANTIATE_TEST_SUITE_P(
                                     "\x03"
                                     "C",
                                 {"684 x 264", "684 x 216"}},
-                      PaperCase{"LetterHoldsALongerForm",
+                      PaperCase{"LetterTakesALongerFormScaledDown",
                                 Paper::Letter,
                                 "\x1b"
                                 "C" +
                                     std::string(1, '\0') +
                                     "\x0e"
                                     "A",
-                                {"612 x 1008"}},
+                                {"612 x 792"}},
+                      PaperCase{"A4TakesALongerFormScaledDown",
+                                Paper::A4,
+                                "\x1b"
+                                "C" +
+                                    std::string(1, '\0') +
+                                    "\x16"
+                                    "A",
+                                {"595.276 x 841.89"}},
                       PaperCase{"EmptyStreamOneBlankPage", Paper::Letter, "", {"612 x 792"}}),
     [](const ::testing::TestParamInfo<PaperCase>& param) { return std::string(param.param.name); });
 
@@ -485,16 +492,38 @@ TEST(RenderPdf, ColumnsOnA4AndContinuousPaper) {
     REQUIRE_POPPLER();
     TempDir dir;
     std::string stream = sample("check.prn");
-    EXPECT_EQ(pdfWords(writePdf(dir, stream, Paper::A4), 7.2), referenceWords(stream));
-    EXPECT_EQ(pdfWords(writePdf(dir, stream, Paper::Continuous), 57.6), referenceWords(stream));
+    EXPECT_EQ(pdfWords(writePdf(dir, stream, Paper::A4), kA4), referenceWords(stream));
+    EXPECT_EQ(pdfWords(writePdf(dir, stream, Paper::Continuous), kContinuous), referenceWords(stream));
 }
 
-TEST(RenderPdf, WithoutTheFontFileFontconfigFindsOne) {
+// On a cut sheet every line of a whole form lies inside the margin an office printer can print,
+// however long the form: the first and the last line of 66, and of 132 lines of a 22-inch form.
+TEST(RenderPdf, CutSheetsKeepEveryLineInsideTheMargin) {
     REQUIRE_POPPLER();
     TempDir dir;
-    std::string stream = sample("check.prn");
-    std::string pdf = writePdf(dir, stream, Paper::Letter, dir.file("no-fonts-here"));
-    EXPECT_EQ(pdfWords(pdf), referenceWords(stream));
+    for (Paper paper : {Paper::Letter, Paper::A4}) {
+        for (int lines : {66, 132}) {
+            std::string stream = "\x1b"
+                                 "C" +
+                                 std::string(1, '\0') + std::string(1, static_cast<char>(lines / 6)) +
+                                 std::string(80, 'W') + "\r\n";
+            for (int i = 2; i < lines; ++i) stream += "\r\n";
+            stream += std::string(80, 'L');
+            std::string pdf = writePdf(dir, stream, paper);
+            std::vector<Box> boxes = pdfBoxes(pdf);
+            ASSERT_EQ(boxes.size(), 2u) << lines;
+            double width = paper == Paper::A4 ? 595.276 : 612, height = paper == Paper::A4 ? 841.89 : 792;
+            // pdftotext's boxes reach 1.42 points (at full size) above the top of the line.
+            double s = paper == Paper::A4 ? kA4.scale : kLetter.scale;
+            for (const Box& b : boxes) {
+                EXPECT_GE(b.xMin, 18 - 0.01) << lines << " " << b.text;
+                EXPECT_LE(b.xMax, width - 18 + 0.05) << lines << " " << b.text;
+                EXPECT_GE(b.yMin + 1.42 * s, 18 - 0.01) << lines << " " << b.text;
+                EXPECT_LE(b.yMax, height - 18 + 0.01) << lines << " " << b.text;
+            }
+            EXPECT_EQ(pageSizes(pdf).size(), 1u);
+        }
+    }
 }
 
 TEST(RenderPdf, RandomBytesGiveAValidPdf) {
@@ -563,10 +592,11 @@ TEST(RenderPng, CheckPageAtItsResolution) {
     EXPECT_EQ(img.width, 850);
     EXPECT_EQ(img.height, 1100);
     // "HARBOR" in columns 15 to 20 of line 10 is inked; the column before it and line 16 are not.
-    double x = kLetterColumnOne + 14 * kPica;
-    EXPECT_LT(img.darkest(x, 9 * kLine, x + 6 * kPica, 10 * kLine, 100), 60);
-    EXPECT_EQ(img.darkest(x - kPica, 9 * kLine, x - 0.5, 10 * kLine, 100), 255);
-    EXPECT_EQ(img.darkest(0, 15 * kLine, 612, 16 * kLine, 100), 255);
+    const double s = kLetter.scale, top = kLetter.top;
+    double x = kLetter.left + 14 * kPica * s;
+    EXPECT_LT(img.darkest(x, top + 9 * kLine * s, x + 6 * kPica * s, top + 10 * kLine * s, 100), 60);
+    EXPECT_EQ(img.darkest(x - kPica * s, top + 9 * kLine * s, x - 0.5, top + 10 * kLine * s, 100), 255);
+    EXPECT_EQ(img.darkest(0, top + 15 * kLine * s, 612, top + 16 * kLine * s, 100), 255);
     EXPECT_EQ(decodePng(renderer.png(doc.pages[0], 50)).width, 425);
 }
 
@@ -575,9 +605,10 @@ TEST(RenderPng, UnderlineIsDrawnBelowTheLetters) {
     auto plain = decodePng(renderer.png(lpt2pdf::decodeStream("ABCD").pages[0], 144));
     auto under = decodePng(renderer.png(lpt2pdf::decodeStream("\x1b-1ABCD").pages[0], 144));
     // Just below the baseline: ink only where the underline runs.
-    double x0 = kLetterColumnOne, x1 = kLetterColumnOne + 4 * kPica;
-    EXPECT_EQ(plain.darkest(x0 + 1, 10.1, x1 - 1, 10.6, 144), 255);
-    EXPECT_LT(under.darkest(x0 + 1, 10.1, x1 - 1, 10.6, 144), 60);
+    const double s = kLetter.scale, top = kLetter.top;
+    double x0 = kLetter.left, x1 = kLetter.left + 4 * kPica * s;
+    EXPECT_EQ(plain.darkest(x0 + 1, top + 10.1 * s, x1 - 1, top + 10.6 * s, 144), 255);
+    EXPECT_LT(under.darkest(x0 + 1, top + 10.1 * s, x1 - 1, top + 10.6 * s, 144), 60);
 }
 
 TEST(RenderPng, ContinuousStationeryHasTractorHolesAndPerforation) {
@@ -593,6 +624,16 @@ TEST(RenderPng, ContinuousStationeryHasTractorHolesAndPerforation) {
     EXPECT_GT(hole, 150);                                      // faint, not ink
     EXPECT_LT(img.darkest(100, 202.5, 600, 204.5, 100), 240);  // the perforation at the foot
     EXPECT_EQ(img.darkest(100, 100, 600, 150, 100), 255);      // blank paper between
+}
+
+TEST(RenderPng, WithoutTheFontFileFontconfigFindsOne) {
+    TempDir dir;
+    auto doc = lpt2pdf::decodeStream(sample("check.prn"));
+    CairoRenderer renderer(Paper::Letter, dir.file("no-fonts-here"));
+    Image img = decodePng(renderer.png(doc.pages[0], 100));
+    const double s = kLetter.scale, top = kLetter.top;
+    double x = kLetter.left + 14 * kPica * s;  // "HARBOR", columns 15 to 20 of line 10
+    EXPECT_LT(img.darkest(x, top + 9 * kLine * s, x + 6 * kPica * s, top + 10 * kLine * s, 100), 60);
 }
 
 }  // namespace

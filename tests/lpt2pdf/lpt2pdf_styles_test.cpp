@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lpt2pdf/render_cairo.h"
+#include "lpt2pdf/render_pdf.h"
 #include "lpt2pdf/stream_decoder.h"
 #include "tests/lpt2pdf/font_sets.h"
 #include "tests/support.h"
@@ -26,7 +27,9 @@ using lpt2pdf::CairoRenderer;
 using lpt2pdf::Paper;
 using testing_support::TempDir;
 
-constexpr double kColumnOne = 21.6;  // left edge of column 1 on letter paper, points
+// The pages are drawn on continuous stationery, where the form is drawn at full size: column 1
+// is 0.3 inch inside the half-inch tractor strip.
+constexpr double kColumnOne = 57.6;  // left edge of column 1, points
 constexpr double kUnit = 0.6;        // points per 1/120 inch
 constexpr double kLine = 12.0;
 
@@ -77,21 +80,30 @@ std::map<std::string, Seen> wordsOf(const std::string& pdf) {
         if (open == std::string::npos) continue;
         std::string content = line.substr(line.find('>', open) + 1);
         content.erase(content.rfind("</text>"));
-        bool bold = content.find("<b>") != std::string::npos;
-        bool italic = content.find("<i>") != std::string::npos;
-        std::string plain;
-        for (size_t i = 0; i < content.size(); ++i) {
-            if (content[i] == '<')
-                i = content.find('>', i);
-            else
-                plain.push_back(content[i]);
-        }
-        std::istringstream split(plain);
+        // The faces change within a line where tags open and close.
+        bool bold = false, italic = false;
         std::string word;
-        while (split >> word) {
+        auto endWord = [&] {
+            if (word.empty()) return;
             words[word].bold = bold;
             words[word].italic = italic;
+            word.clear();
+        };
+        for (size_t k = 0; k < content.size(); ++k) {
+            if (content[k] == '<') {
+                size_t close = content.find('>', k);
+                std::string tag = content.substr(k + 1, close - k - 1);
+                endWord();
+                if (tag == "b" || tag == "/b") bold = tag == "b";
+                if (tag == "i" || tag == "/i") italic = tag == "i";
+                k = close;
+            } else if (content[k] == ' ') {
+                endWord();
+            } else {
+                word.push_back(content[k]);
+            }
         }
+        endWord();
     }
     return words;
 }
@@ -140,9 +152,9 @@ class StyledWords : public ::testing::TestWithParam<Expected> {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        CairoRenderer renderer(Paper::Letter, font_sets::fontDir(*dir_, font_sets::kAllFaces));
         std::string path = dir_->file("styles.pdf");
-        testing_support::writeFile(path, renderer.pdf(lpt2pdf::decodeStream(kStream), "styles"));
+        testing_support::writeFile(
+            path, lpt2pdf::pdfOf(lpt2pdf::decodeStream(kStream), Paper::Continuous, "styles"));
         words_ = new std::map<std::string, Seen>(wordsOf(path));
     }
     static void TearDownTestSuite() {
@@ -235,7 +247,7 @@ TEST(StyledPng, BoldAndUnderlineStayOnTheirPage) {
                          std::string(1, '\0') + "\r\n\x0cMMMM MMMM MMMM\r\nUUUU\r\n";
     auto doc = lpt2pdf::decodeStream(stream);
     ASSERT_EQ(doc.pages.size(), 2u);
-    CairoRenderer renderer(Paper::Letter);
+    CairoRenderer renderer(Paper::Continuous);
     const int dpi = 144;
     Ink first(renderer.png(doc.pages[0], dpi), dpi);
     Ink second(renderer.png(doc.pages[1], dpi), dpi);
@@ -297,7 +309,7 @@ struct Stances {
 };
 
 Stances stancesWith(const TempDir& dir, const font_sets::FontSet& set) {
-    CairoRenderer renderer(Paper::Letter, font_sets::fontDir(dir, set));
+    CairoRenderer renderer(Paper::Continuous, font_sets::fontDir(dir, set));
     const int dpi = 288;
     Ink page(renderer.png(lpt2pdf::decodeStream(kStyles).pages[0], dpi), dpi);
     return {stanceOf(page, 1), stanceOf(page, 6), stanceOf(page, 11), stanceOf(page, 16)};
