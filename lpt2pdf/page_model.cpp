@@ -22,13 +22,12 @@ BitImage printedDots(const BitImage& image) {
     if (reach == 1) return image;
     BitImage out = image;
     out.columns = image.columns + reach - 1;
-    out.bits.assign(static_cast<size_t>(out.rows * out.rowBytes()), 0);
+    out.bits.assign(out.byteCount(), 0);
     for (int row = 0; row < image.rows; ++row) {
         for (int column = 0; column < image.columns; ++column) {
             if (!image.dot(row, column)) continue;
             for (int k = column; k < column + reach; ++k)
-                out.bits[static_cast<size_t>(row * out.rowBytes() + k / 8)] |=
-                    static_cast<unsigned char>(0x80u >> (k % 8));
+                out.bits[out.byteOf(row, k)] |= static_cast<unsigned char>(0x80u >> (k % 8));
         }
     }
     return out;

@@ -68,9 +68,12 @@ struct BitImage {
     std::vector<unsigned char> bits;  // rows of ceil(columns / 8) bytes, first column in the
                                       // high bit, a dot where the bit is 1
     int rowBytes() const { return (columns + 7) / 8; }
-    bool dot(int row, int column) const {
-        return (bits[static_cast<size_t>(row * rowBytes() + column / 8)] >> (7 - column % 8)) & 1;
+    // Bytes the band's bits take, and the index of the byte holding a dot.
+    size_t byteCount() const { return static_cast<size_t>(rows) * static_cast<size_t>(rowBytes()); }
+    size_t byteOf(int row, int column) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(rowBytes()) + static_cast<size_t>(column / 8);
     }
+    bool dot(int row, int column) const { return (bits[byteOf(row, column)] >> (7 - column % 8)) & 1; }
 };
 
 // A pin's dot is about 1/72 inch across, wider than a column at the higher densities: the band

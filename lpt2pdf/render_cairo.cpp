@@ -298,7 +298,7 @@ void CairoRenderer::drawImages(cairo_t* cr, const Page& page) {
         unsigned char* data = cairo_image_surface_get_data(mask.p);
         int stride = cairo_image_surface_get_stride(mask.p);
         for (int row = 0; row < image.rows; ++row) {
-            auto* words = reinterpret_cast<uint32_t*>(data + row * stride);
+            auto* words = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
             for (int column = 0; column < image.columns; ++column) {
                 if (!image.dot(row, column)) continue;
                 // cairo keeps 1-bit pixels in native 32-bit words, the first pixel in the low

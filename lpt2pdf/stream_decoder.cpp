@@ -674,7 +674,7 @@ void StreamDecoder::startImage(int columns, int dotsPerInch, int bytesPerColumn,
     if (dotsPerInch > 0) {
         // Dots past the right margin are not printed: only the columns that fit are kept.
         image.columns = std::clamp((rightMargin_ - x_) / image.dotWidth, 0, columns);
-        image.bits.assign(static_cast<size_t>(image.rows * image.rowBytes()), 0);
+        image.bits.assign(image.byteCount(), 0);
     }
     if (in.bytesLeft > 0)
         mode_ = Mode::Image;
@@ -695,7 +695,7 @@ void StreamDecoder::imageByte(unsigned char b) {
             in.lastFired = pins;
             for (int row = 0; row < image.rows; ++row) {
                 if ((pins >> (8 - row)) & 1u)
-                    image.bits[static_cast<size_t>(row * image.rowBytes() + in.column / 8)] |=
+                    image.bits[image.byteOf(row, in.column)] |=
                         static_cast<unsigned char>(0x80u >> (in.column % 8));
             }
         }
