@@ -7,9 +7,7 @@
 namespace conlib {
 
 namespace {
-Cell blankCell(int bg) {
-    return Cell{' ', 7, static_cast<std::uint8_t>(bg)};
-}
+Cell blankCell(int bg) { return Cell{' ', 7, static_cast<std::uint8_t>(bg)}; }
 }  // namespace
 
 void Screen::clear() {
