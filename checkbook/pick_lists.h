@@ -29,5 +29,7 @@ void pickPayee(CheckbookState& st);
 const LedgerEntry& ledgerEntry(const CheckbookState& st, float number);
 // The account name of a ledger code's numeric value, as stored; empty for an unknown code.
 std::string ledgerName(const CheckbookState& st, std::string_view code);
+// The same in a ledger table of its own.
+std::string ledgerName(const LedgerTable& ledgers, std::string_view code);
 
 }  // namespace checkbook

@@ -33,8 +33,21 @@ std::string utf8ToCp437(std::string_view utf8) {
 }
 
 std::string cp437ToUtf8(std::string_view cp437) {
+    // The UTF-8 of every byte's glyph, made once: a text converts without building a string per
+    // character.
+    static const std::array<std::string, 256> glyphs = [] {
+        std::array<std::string, 256> table;
+        for (std::size_t b = 0; b < table.size(); ++b) table[b] = utf8Of(cp437Glyphs[b]);
+        return table;
+    }();
     std::string out;
-    for (unsigned char b : cp437) out += utf8Of(cp437Glyphs[b]);
+    out.reserve(cp437.size());
+    for (unsigned char b : cp437) {
+        if (b >= 32 && b < 127)
+            out += static_cast<char>(b);
+        else
+            out += glyphs[b];
+    }
     return out;
 }
 

@@ -556,7 +556,13 @@ int recordSlot(int number, float recordNumber, int& n) {
 
 }  // namespace
 
-int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+namespace {
+
+// How a record file is opened: for reading and writing (created when missing, locked for this
+// program alone), or for reading only (never created, locked only against writers).
+enum class RecordAccess { ReadWrite, ReadOnly };
+
+int openRecord(int number, std::string_view name, int recordLength, RecordAccess access) {
     detail::DosName dos;
     std::string path;
     bool exists = false;
@@ -564,13 +570,21 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
     if (recordLength < 0 || recordLength > 32767) return err::IllegalFunctionCall;
     const std::string key = fileKeyOf(dos);
     if (conflictingOpen(key, false)) return err::FileAlreadyOpen;
+    const bool readOnly = access == RecordAccess::ReadOnly;
+    if (readOnly && !exists) return err::FileNotFound;
 
-    bool writable = true;
-    int writeError = 0;
+    bool writable = !readOnly;
+    int writeError = readOnly ? err::BadFileMode : 0;
     int fd = -1;
     if (!exists) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return createError(errno);
+    }
+    if (fd < 0 && readOnly) {
+        // Without waiting: a name that leads to a FIFO must not hang the reader.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     if (fd < 0) {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -585,7 +599,7 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
 
     OpenFile& f = detail::fileEntry(number);
     f = OpenFile{};
-    if (int err = lockFile(fd, true, f)) {
+    if (int err = lockFile(fd, !readOnly, f)) {
         ::close(fd);
         return err;
     }
@@ -599,6 +613,23 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
     f.recordLength = recordLength == 0 ? 128 : recordLength;
     f.buffer.assign(static_cast<std::size_t>(f.recordLength), '\0');
     return 0;
+}
+
+}  // namespace
+
+int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+    return openRecord(number, name, recordLength, RecordAccess::ReadWrite);
+}
+
+int openRecordFileForReading(int number, std::string_view name, int recordLength) {
+    return openRecord(number, name, recordLength, RecordAccess::ReadOnly);
+}
+
+std::string hostPathOf(std::string_view name) {
+    detail::DosName dos;
+    if (detail::parseDosName(name, dos) != 0) return "";
+    bool exists = false;
+    return detail::hostPath(dos, exists);
 }
 
 void openRecordFile(int number, std::string_view name, int recordLength, FileLoc loc) {
@@ -845,11 +876,7 @@ void writeItems(int number, const Values& values, FileLoc loc) {
             line += *text;
             line += '"';
         } else if (const auto* amount = std::get_if<Cents>(&values[i])) {
-            // Dollars, a point and the two digits of the cents, exactly.
-            const std::int64_t c = amount->count;
-            const std::string cents = std::to_string(c < 0 ? -(c % 100) : c % 100);
-            line += (c < 0 ? "-" : "") + std::to_string(c < 0 ? -(c / 100) : c / 100) + "." +
-                    (cents.size() < 2 ? "0" : "") + cents;
+            line += centsText(*amount);
         } else {
             std::string num = numberText(std::get<float>(values[i]));
             if (!num.empty() && num.front() == ' ') num.erase(0, 1);
