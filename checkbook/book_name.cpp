@@ -46,7 +46,7 @@ BookName nameBook(std::string_view name) {
         const char letter =
             name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
         if (letter < 'A' || letter > 'D') {
-            book.refused = "no drive " + std::string(name.substr(0, 2)) + " (the drives are A: to D:)";
+            book.refused = "there is no drive " + std::string(name.substr(0, 2)) + " (the drives are A: to D:)";
             return book;
         }
         drive = std::string(1, letter);

@@ -74,7 +74,7 @@ std::string readFailure(const std::string& file, int error) {
 
 int exportBookNamed(const std::string& name, const Format& format, const std::string& target) {
     const BookName book = nameBook(name);
-    if (!book.refused.empty()) return usageError(book.refused + ": '" + name + "'");
+    if (!book.refused.empty()) return usageError("'" + name + "': " + book.refused);
     if (book.error) return failure(readFailure("DRIVE.DAT", book.error));
     // The output must not take the place of a file the book is read from.
     for (const std::string& file : {book.fileName, std::string("LEDGER.DAT"), std::string("DRIVE.DAT")})

@@ -48,7 +48,8 @@ std::string writeCommandOutput(std::string_view target, std::string_view bytes) 
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return failure(target, EISDIR);
-    if (replacing && ::access(path.c_str(), W_OK) != 0) return failure(target, errno);
+    // A file that may not be written may not be replaced either.
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return failure(target, errno);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string temp;
     int fd = -1;
