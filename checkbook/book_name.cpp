@@ -46,7 +46,8 @@ BookName nameBook(std::string_view name) {
         const char letter =
             name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
         if (letter < 'A' || letter > 'D') {
-            book.refused = "there is no drive " + std::string(name.substr(0, 2)) + " (the drives are A: to D:)";
+            book.refused =
+                "there is no drive " + std::string(name.substr(0, 2)) + " (the drives are A: to D:)";
             return book;
         }
         drive = std::string(1, letter);
@@ -70,7 +71,12 @@ BookName nameBook(std::string_view name) {
         if (book.error) return book;
         drive = driveLetter(number);
     }
-    book.fileName = drive + ":" + std::string(name);
+    // In capitals, as the program names its books (typed with Caps Lock on); the files are
+    // found whatever their case.
+    std::string capitals(name);
+    for (char& c : capitals)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    book.fileName = drive + ":" + capitals;
     return book;
 }
 

@@ -18,7 +18,7 @@ NameFault nameFault(std::string_view name);
 
 // A checkbook named on a command line.
 struct BookName {
-    std::string fileName;  // drive letter, ":" and the name ("B:HOUSE"), as the program opens it
+    std::string fileName;  // drive letter, ":" and the name in capitals ("B:HOUSE"), as the program opens it
     std::string refused;   // what is wrong with the name as given; empty for a good name
     int error = 0;         // DRIVE.DAT could not be read: its error number (fileName is empty)
 };

@@ -612,13 +612,12 @@ TEST(CheckbookExport, ABookThatIsNotThereIsStatus1AndNoFileIsMade) {
     AwkwardBook b;
     fs::remove(b.dir.file("LEDGER.DAT"));
     const auto before = filesIn(b.dir.path);
-    for (const std::string args : {"NOBOOK", "-o out.journal NOBOOK", "--format csv -o out.csv nobook"}) {
+    for (const char* args : {"NOBOOK", "-o out.journal NOBOOK", "--format csv -o out.csv nobook"}) {
         SCOPED_TRACE(args);
         const ShellRun r = b.exportWith(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "checkbook export: there is no checkbook A:" + args.substr(args.rfind(' ') + 1) +
-                             " (" + b.dir.file("NOBOOK") + ")\n");
+        EXPECT_EQ(r.err, "checkbook export: there is no checkbook A:NOBOOK (" + b.dir.file("NOBOOK") + ")\n");
         EXPECT_EQ(filesIn(b.dir.path), before);
     }
     // A drive whose directory is not there.
