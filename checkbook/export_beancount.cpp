@@ -37,9 +37,7 @@ std::string quoted(std::string_view text) {
 std::string usd(Cents amount) { return centsText(amount) + " USD"; }
 
 std::string posting(const std::string& account, Cents amount) {
-    std::string line = "  " + account;
-    line.append(line.size() + 2 < 48 ? 48 - line.size() : 2, ' ');
-    return line + usd(amount) + "\n";
+    return postingLine("  ", account, usd(amount));
 }
 
 }  // namespace

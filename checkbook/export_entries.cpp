@@ -80,6 +80,17 @@ std::string singleBlanks(std::string_view text) {
     return out;
 }
 
+std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
+                        std::size_t amountColumn) {
+    std::string line = std::string(indent) + std::string(account);
+    // UTF-8: every byte but the continuation bytes starts a character.
+    std::size_t width = 0;
+    for (char c : line)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    line.append(width + 2 < amountColumn ? amountColumn - width : 2, ' ');
+    return line + std::string(amount) + "\n";
+}
+
 ExportBook exportBook(std::string_view fileName, const Book& book) {
     ExportBook out;
     out.fileName = std::string(fileName);

@@ -55,5 +55,9 @@ inline constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 std::string replaceEach(std::string_view text, std::string_view cut);
 // The text with each run of blanks made one blank and no blank at either end.
 std::string singleBlanks(std::string_view text);
+// A posting's line: indent and account, padded to column `amountColumn` (counted in characters,
+// so that amounts line up), at least two blanks, the amount, a line end.
+std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
+                        std::size_t amountColumn = 48);
 
 }  // namespace checkbook

@@ -8,15 +8,10 @@ using namespace conlib;
 
 namespace {
 
-// The account column of a posting is padded to here, so amounts line up.
-constexpr std::size_t amountColumn = 48;
-
 std::string dollars(Cents amount) { return "$" + centsText(amount); }
 
 std::string posting(const std::string& account, const std::string& amount) {
-    std::string line = "    " + account;
-    line.append(line.size() + 2 < amountColumn ? amountColumn - line.size() : 2, ' ');
-    return line + amount + "\n";
+    return postingLine("    ", account, amount);
 }
 
 std::string otherAccount(const ExportEntry& e) {
