@@ -48,8 +48,17 @@ std::string writeCommandOutput(std::string_view target, std::string_view bytes) 
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return failure(target, EISDIR);
+    // A device or a FIFO (/dev/null, a pipe's name) is written to, never replaced by a file.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return failure(target, errno);
+        int err = writeAll(fd, bytes);
+        if (::close(fd) != 0 && err == 0) err = errno;
+        return err ? failure(target, err) : "";
+    }
     // A file that may not be written may not be replaced either.
-    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return failure(target, errno);
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return failure(target, errno);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string temp;
     int fd = -1;

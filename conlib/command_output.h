@@ -12,7 +12,8 @@ bool isStandardOutput(std::string_view target);
 
 // Writes bytes to the target: standard output, or a file path of this machine. A file grows
 // under a hidden name in its directory and takes the old one's place only when it is complete,
-// with the old file's permissions; a name that is a link replaces the file it leads to. Returns
+// with the old file's permissions; a name that is a link replaces the file it leads to; a
+// device or a FIFO is written to as it is. Returns
 // "" or what went wrong, naming the target ("out.csv: Permission denied").
 std::string writeCommandOutput(std::string_view target, std::string_view bytes);
 

@@ -165,6 +165,23 @@ TEST(CommandOutput, AFileAppearsWholeKeepsItsPermissionsAndALinksTarget) {
     EXPECT_EQ(names, (std::vector<std::string>{"link.txt", "out.txt"}));
 }
 
+TEST(CommandOutput, AFifoIsWrittenToAndStaysOne) {
+    // As /dev/null or a named pipe is: a file that is not a regular one is never replaced.
+    testing_support::TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const testing_support::ShellRun reader = testing_support::shellRun(
+        "cat " + testing_support::shellQuoted(fifo) + " > " + testing_support::shellQuoted(dir.file("read")) +
+        " & " + "sleep 0.1; echo started");
+    ASSERT_EQ(reader.out, "started\n");
+    EXPECT_EQ(conlib::writeCommandOutput(fifo, "through the pipe\n"), "");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    for (int i = 0; i < 100 && readFile(dir.file("read")).empty(); ++i) ::usleep(10000);
+    EXPECT_EQ(readFile(dir.file("read")), "through the pipe\n");
+    EXPECT_EQ(conlib::writeCommandOutput("/dev/null", "nothing"), "");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST(CommandOutput, TheTargetIsStandardOutputOrAFileOfThisMachine) {
     EXPECT_TRUE(conlib::isStandardOutput("-"));
     EXPECT_TRUE(conlib::isStandardOutput(""));
