@@ -14,6 +14,9 @@ namespace {
 // The transactions of the book open on channel 1, and its balance.
 void readEntries(Book& book) {
     const TransactionFields& f = transactionFields();
+    // Room for the most a book can hold: only the part that is filled is ever touched, and a
+    // long book is not copied as the list grows.
+    book.entries.reserve(highestRecordNumber);
     for (int n = 1; n <= highestRecordNumber; ++n) {
         getRecord(checkbookChannel, static_cast<float>(n));
         if (isEmptyPayee(fieldView(f.payee))) break;

@@ -36,8 +36,8 @@ std::string quoted(std::string_view text) {
 
 std::string usd(Cents amount) { return centsText(amount) + " USD"; }
 
-std::string posting(const std::string& account, Cents amount) {
-    return postingLine("  ", account, usd(amount));
+void posting(std::string& out, const std::string& account, Cents amount) {
+    appendPosting(out, "  ", account, usd(amount));
 }
 
 }  // namespace
@@ -64,8 +64,10 @@ std::string beancountText(const ExportBook& book) {
     std::string out = "; The checkbook " + book.fileName + ", exported by checkbook.\n";
     out += "option \"operating_currency\" \"USD\"\n";
     if (book.entries.empty()) return out;
+    out.reserve(out.size() + 200 * book.entries.size());
+    AccountNames names;
     std::set<std::string> accounts{"Assets:Checking"};
-    for (const ExportEntry& e : book.entries) accounts.insert(otherAccount(e));
+    for (const ExportEntry& e : book.entries) accounts.insert(names.of(e, otherAccount));
     out += "\n";
     for (const std::string& account : accounts) out += book.firstDate + " open " + account + " USD\n";
     for (const ExportEntry& e : book.entries) {
@@ -73,8 +75,8 @@ std::string beancountText(const ExportBook& book) {
                quoted(trimBlanks(e.purpose)) + "\n";
         const std::string_view number = trimBlanks(e.number);
         if (!number.empty()) out += "  number: " + quoted(number) + "\n";
-        out += posting(otherAccount(e), Cents{} - e.amount);
-        out += posting("Assets:Checking", e.amount);
+        posting(out, names.of(e, otherAccount), Cents{} - e.amount);
+        posting(out, "Assets:Checking", e.amount);
     }
     // Three decimals: beancount lets a balance be off by one unit of its last written digit,
     // which for two decimals would let a cent pass.

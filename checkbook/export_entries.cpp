@@ -12,11 +12,24 @@ using namespace conlib;
 
 namespace {
 
-// The account a stored ledger code goes to, and the account's name.
-AccountKind accountOf(const LedgerTable& ledgers, std::string_view code, std::string& name) {
-    if (noCodeChosen(code)) return AccountKind::NoCode;
-    name = std::string(trimBlanks(fieldUtf8(ledgerName(ledgers, code))));
-    return name.empty() ? AccountKind::UnknownCode : AccountKind::Named;
+// The account a stored ledger code goes to, with its name and number; the names of the
+// table's accounts in UTF-8 are made at their first use and kept in names.
+void setAccount(ExportEntry& e, const LedgerTable& ledgers, std::string_view code,
+                std::vector<std::string>& names) {
+    if (noCodeChosen(code)) {
+        e.account = AccountKind::NoCode;
+        return;
+    }
+    const LedgerEntry& entry = ledgerEntryOfCode(ledgers, code);
+    const auto k = static_cast<std::size_t>(entry.recordNumber);
+    if (k != 0 && names[k].empty()) names[k] = std::string(trimBlanks(fieldUtf8(entry.name)));
+    if (k == 0 || names[k].empty()) {
+        e.account = AccountKind::UnknownCode;
+        return;
+    }
+    e.account = AccountKind::Named;
+    e.ledgerName = names[k];
+    e.ledgerNumber = entry.recordNumber;
 }
 
 int digitsValue(std::string_view text) {
@@ -46,7 +59,10 @@ std::string isoDate(std::string_view stored) {
     const std::chrono::year_month_day d{std::chrono::year{year},
                                         std::chrono::month{static_cast<unsigned>(month)},
                                         std::chrono::day{static_cast<unsigned>(day)}};
-    return d.ok() ? formatIso(d) : "";
+    if (!d.ok()) return "";
+    // The digits as they stand, in the order year, month, day.
+    return std::string(stored.substr(6, 4)) + "-" + std::string(stored.substr(0, 2)) + "-" +
+           std::string(stored.substr(3, 2));
 }
 
 std::string nextDay(std::string_view iso) {
@@ -80,15 +96,17 @@ std::string singleBlanks(std::string_view text) {
     return out;
 }
 
-std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
-                        std::size_t amountColumn) {
-    std::string line = std::string(indent) + std::string(account);
+void appendPosting(std::string& out, std::string_view indent, std::string_view account,
+                   std::string_view amount, std::size_t amountColumn) {
     // UTF-8: every byte but the continuation bytes starts a character.
-    std::size_t width = 0;
-    for (char c : line)
+    std::size_t width = indent.size();
+    for (char c : account)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-    line.append(width + 2 < amountColumn ? amountColumn - width : 2, ' ');
-    return line + std::string(amount) + "\n";
+    out += indent;
+    out += account;
+    out.append(width + 2 < amountColumn ? amountColumn - width : 2, ' ');
+    out += amount;
+    out += '\n';
 }
 
 ExportBook exportBook(std::string_view fileName, const Book& book) {
@@ -96,6 +114,7 @@ ExportBook exportBook(std::string_view fileName, const Book& book) {
     out.fileName = std::string(fileName);
     out.balance = book.balance;
     out.entries.reserve(book.entries.size());
+    std::vector<std::string> names(ledgerCapacity + 1);
     for (const BookEntry& b : book.entries) {
         ExportEntry& e = out.entries.emplace_back();
         e.record = b.record;
@@ -105,7 +124,7 @@ ExportBook exportBook(std::string_view fileName, const Book& book) {
         e.payee = fieldUtf8(b.payee);
         e.purpose = fieldUtf8(b.purpose);
         e.ledgerCode = std::string(trimBlanks(fieldUtf8(b.ledgerCode)));
-        e.account = accountOf(book.ledgers, b.ledgerCode, e.ledgerName);
+        setAccount(e, book.ledgers, b.ledgerCode, names);
         e.check = b.check;
         e.deposit = b.deposit;
         e.amount = b.deposit - b.check;

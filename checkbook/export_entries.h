@@ -25,6 +25,7 @@ struct ExportEntry {
     std::string number, payee, purpose;  // padding cut on the right
     std::string ledgerCode;              // blanks at both ends cut
     std::string ledgerName;              // the account's name (Named), blanks at both ends cut
+    int ledgerNumber = 0;                // its record number in LEDGER.DAT (Named)
     AccountKind account = AccountKind::NoCode;
     bool income = false;  // a deposit without a check: money in; every other record is a check
     conlib::Cents check, deposit, amount;  // amount: the deposit less the check
@@ -55,9 +56,27 @@ inline constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 std::string replaceEach(std::string_view text, std::string_view cut);
 // The text with each run of blanks made one blank and no blank at either end.
 std::string singleBlanks(std::string_view text);
-// A posting's line: indent and account, padded to column `amountColumn` (counted in characters,
-// so that amounts line up), at least two blanks, the amount, a line end.
-std::string postingLine(std::string_view indent, std::string_view account, std::string_view amount,
-                        std::size_t amountColumn = 48);
+// Appends a posting's line: indent and account, padded to column `amountColumn` (counted in
+// characters, so that amounts line up), at least two blanks, the amount, a line end.
+void appendPosting(std::string& out, std::string_view indent, std::string_view account,
+                   std::string_view amount, std::size_t amountColumn = 48);
+
+// The account a format names for an entry's other posting, made by `make` (from the entry) once
+// for each named ledger account and side and kept, since a book names a few accounts many times.
+class AccountNames {
+public:
+    template <class Make>
+    const std::string& of(const ExportEntry& e, Make make) {
+        if (e.account != AccountKind::Named || e.ledgerNumber < 1 || e.ledgerNumber > ledgerCapacity)
+            return other_ = make(e);
+        std::string& kept = named_[static_cast<std::size_t>(2 * e.ledgerNumber + (e.income ? 1 : 0))];
+        if (kept.empty()) kept = make(e);
+        return kept;
+    }
+
+private:
+    std::vector<std::string> named_ = std::vector<std::string>(2 * (ledgerCapacity + 1));
+    std::string other_;
+};
 
 }  // namespace checkbook

@@ -50,8 +50,12 @@ const LedgerEntry& ledgerEntry(const CheckbookState& st, float number) {
     return ledgerAt(st, static_cast<int>(std::floor(number)));
 }
 
+const LedgerEntry& ledgerEntryOfCode(const LedgerTable& ledgers, std::string_view code) {
+    return ledgerAt(ledgers, indexNamed(code, ledgerCapacity));
+}
+
 std::string ledgerName(const LedgerTable& ledgers, std::string_view code) {
-    return ledgerAt(ledgers, indexNamed(code, ledgerCapacity)).name;
+    return ledgerEntryOfCode(ledgers, code).name;
 }
 
 std::string ledgerName(const CheckbookState& st, std::string_view code) {

@@ -31,5 +31,8 @@ const LedgerEntry& ledgerEntry(const CheckbookState& st, float number);
 std::string ledgerName(const CheckbookState& st, std::string_view code);
 // The same in a ledger table of its own.
 std::string ledgerName(const LedgerTable& ledgers, std::string_view code);
+// The entry of the table that a ledger code's numeric value names: record number 0 and no name
+// for a code that names none.
+const LedgerEntry& ledgerEntryOfCode(const LedgerTable& ledgers, std::string_view code);
 
 }  // namespace checkbook

@@ -1,5 +1,7 @@
 #include "conlib/cp437.h"
 
+#include <algorithm>
+
 namespace conlib {
 
 std::string utf8Of(char32_t cp) {
@@ -40,9 +42,13 @@ std::string cp437ToUtf8(std::string_view cp437) {
         for (std::size_t b = 0; b < table.size(); ++b) table[b] = utf8Of(cp437Glyphs[b]);
         return table;
     }();
-    std::string out;
-    out.reserve(cp437.size());
-    for (unsigned char b : cp437) {
+    // Plain ASCII, what most texts are, is itself.
+    const auto plain = [](char c) { return c >= 32 && c < 127; };
+    const auto first = std::find_if_not(cp437.begin(), cp437.end(), plain);
+    std::string out(cp437.begin(), first);
+    if (first == cp437.end()) return out;
+    out.reserve(cp437.size() + 16);
+    for (unsigned char b : cp437.substr(static_cast<std::size_t>(first - cp437.begin()))) {
         if (b >= 32 && b < 127)
             out += static_cast<char>(b);
         else
