@@ -45,7 +45,8 @@ void posting(std::string& out, const std::string& account, Cents amount) {
 std::string beancountComponent(std::string_view name) {
     std::string out;
     bool gap = false;
-    for (char ch : name) {
+    // A no-break space is a blank, not a letter.
+    for (char ch : singleBlanks(name)) {
         const auto c = static_cast<unsigned char>(ch);
         // Bytes of UTF-8 beyond ASCII are letters to beancount.
         if (asciiLetterOrDigit(c) || c >= 0x80) {

@@ -87,9 +87,19 @@ std::string replaceEach(std::string_view text, std::string_view cut) {
 }
 
 std::string singleBlanks(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, noBreakSpace.size()) == noBreakSpace) {
+            plain += ' ';
+            i += noBreakSpace.size() - 1;
+        } else {
+            plain += text[i];
+        }
+    }
     std::string out;
-    out.reserve(text.size());
-    for (char c : trimBlanks(text)) {
+    out.reserve(plain.size());
+    for (char c : trimBlanks(plain)) {
         if (c == ' ' && !out.empty() && out.back() == ' ') continue;
         out += c;
     }

@@ -54,7 +54,10 @@ std::string nextDay(std::string_view iso);
 inline constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 // The text with every character of `cut` written as the replacement character.
 std::string replaceEach(std::string_view text, std::string_view cut);
-// The text with each run of blanks made one blank and no blank at either end.
+// Byte 255 of code page 437, the no-break space, which hledger takes for a blank.
+inline constexpr std::string_view noBreakSpace = "\xC2\xA0";
+// The text with each run of blanks (no-break spaces among them) made one blank and no blank at
+// either end.
 std::string singleBlanks(std::string_view text);
 // Appends a posting's line: indent and account, padded to column `amountColumn` (counted in
 // characters, so that amounts line up), at least two blanks, the amount, a line end.

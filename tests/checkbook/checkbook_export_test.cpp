@@ -131,6 +131,8 @@ const std::string sixteen(16, '\x0F');
 const std::string suns = "☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼☼";  // 25 bytes of 15 as the screen shows them
 
 std::vector<Item> items() {
+    // Byte 255, the no-break space, twice: hledger would end an account name at them.
+    const std::string nbsp2 = "HOUSE\u00a0\u00a0";
     const std::string garden = "expenses:HOUSE AND" + R + "GARDEN" + R + " X";
     return {
         {{"101", "SMITH;  JONES, \"JR.\"", "RENT: MARCH [1/2]", 1234.56f, 0, "1", "1", "01-05-1991"},
@@ -142,9 +144,9 @@ std::vector<Item> items() {
          "RENT: MARCH [1/2]",
          garden,
          "Expenses:HOUSE-AND-GARDEN-X",
-         "HOUSE  AND" + R + "GARDEN; X",
+         nbsp2 + "AND" + R + "GARDEN; X",
          "1",
-         "HOUSE  AND:GARDEN; X",
+         nbsp2 + "AND:GARDEN; X",
          "-1234.56",
          "1234.56",
          "0.00",
@@ -158,9 +160,9 @@ std::vector<Item> items() {
          "LUNCH, TIPS",
          "expenses:CAFé [TIPS]",
          "Expenses:CAFé-TIPS",
-         "CAFé " + R + "TIPS" + R,
+         "CAFé  " + R + "TIPS" + R,
          "3",
-         "CAFé [TIPS]",
+         "CAFé  [TIPS]",
          "-45.05",
          "45.05",
          "0.00",
@@ -270,9 +272,9 @@ std::vector<Item> items() {
          "Payee: OTHER",
          garden,
          "Expenses:HOUSE-AND-GARDEN-X",
-         "HOUSE  AND" + R + "GARDEN; X",
+         nbsp2 + "AND" + R + "GARDEN; X",
          "1",
-         "HOUSE  AND:GARDEN; X",
+         nbsp2 + "AND:GARDEN; X",
          "-100.00",
          "100.00",
          "0.00",
@@ -286,9 +288,9 @@ std::vector<Item> items() {
          "",
          "expenses:CAFé [TIPS]",
          "Expenses:CAFé-TIPS",
-         "CAFé " + R + "TIPS" + R,
+         "CAFé  " + R + "TIPS" + R,
          "3",
-         "CAFé [TIPS]",
+         "CAFé  [TIPS]",
          "-1.50",
          "1.50",
          "0.00",
@@ -325,8 +327,11 @@ constexpr int deletedRecord = 3;
 // The book of the items in a fresh directory, every drive there, and the real binary.
 struct AwkwardBook : Checkbook {
     AwkwardBook() {
-        put("LEDGER.DAT", ledger("HOUSE  AND:GARDEN; X") + padded(fifteens(30), 64) +
-                              ledger("CAF\x82 [TIPS]") + ledger("") + ledger("SALARY"));
+        // Two no-break spaces (byte 255) in one name, two blanks in another.
+        put("LEDGER.DAT", ledger("HOUSE\xFF\xFF"
+                                 "AND:GARDEN; X") +
+                              padded(fifteens(30), 64) + ledger("CAF\x82  [TIPS]") + ledger("") +
+                              ledger("SALARY"));
         put("HOME", bookBytes(items()));
     }
     static std::string bookBytes(const std::vector<Item>& list) {
