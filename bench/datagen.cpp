@@ -85,6 +85,7 @@ void writeCheckbook(const std::string& dir, const std::string& name, int records
             put(rec, at, fifteens, 2);
             put(rec, at, fifteens, 10);
             put(rec, at, fifteens, 1);
+            put(rec, at, fifteens.substr(0, 6), 27);
         } else {
             put(rec, at, std::to_string(n % 100000), 5);
             put(rec, at, t.payee, 45);

@@ -3,6 +3,11 @@
 add_executable(bench_datagen datagen_tool.cpp)
 target_link_libraries(bench_datagen PRIVATE bench_data)
 
+# The floor of `checkbook export`: the same journal from one read of the book.
+add_executable(bench_export_floor export_floor.cpp)
+target_link_libraries(bench_export_floor PRIVATE bench_data)
+fast_start(bench_export_floor)
+
 add_library(bench_batch STATIC batch_backend.cpp)
 target_include_directories(bench_batch PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_batch PUBLIC conlib)

@@ -24,7 +24,7 @@ void computeBalance(CheckbookState& st) {
     for (int n = 1; n <= highestRecordNumber; ++n) {
         getRecord(checkbookChannel, static_cast<float>(n));
         if (isEmptyPayee(fieldView(f.payee))) break;
-        st.balance += readCents(f.depositAmount) - readCents(f.checkAmount);
+        st.balance += transactionAmount();
     }
     placeCursor(17, 50, 0);
     printText("Checkbook Balance          ", Sep::RunOn);

@@ -6,6 +6,7 @@
 
 #include "checkbook/account_reports.h"
 #include "checkbook/balance.h"
+#include "checkbook/book_name.h"
 #include "checkbook/check_printing.h"
 #include "checkbook/error_report.h"
 #include "checkbook/keyboard.h"
@@ -82,9 +83,6 @@ void drawOptionLines(const CheckbookState& st) {
     showAt(23, 2, "{Esc} ══> END                     "_cp);
     setColor(7, 0);
 }
-
-// The letter of drive number 1..4.
-std::string driveLetter(int driveNumber) { return std::string(1, static_cast<char>('A' + driveNumber - 1)); }
 
 // Remembers the drive as record 2 of DRIVE.DAT, its other bytes as they were.
 void storeDataDrive(int driveNumber) {
@@ -183,12 +181,19 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
                 break;
             }
             const char* message = nullptr;
-            if (answer.find(' ') != std::string::npos)
+            switch (nameFault(answer)) {
+            case NameFault::Blank:
                 message = "Invalid file name.  Do not use spaces  ";
-            else if (answer.size() > 8)
+                break;
+            case NameFault::TooLong:
                 message = "File name to long.  Limit 8 characters.";
-            else if (answer.empty())
+                break;
+            case NameFault::Empty:
                 message = "Please enter a file name.              ";
+                break;
+            case NameFault::None:
+                break;
+            }
             if (message) {
                 // The name is asked again where this one was typed: nothing of it may stay,
                 // also where it ran on to the next row.
@@ -244,8 +249,7 @@ void startUp(CheckbookState& st) {
     // Only 1..4 name a drive; anything else in the file (or a new, empty file) means drive A,
     // and is never turned into a whole number that could overflow. The file is left as it is
     // until the user changes the drive.
-    float stored = decodeSingle(fieldText(settingsFields().driveNumber));
-    int driveNumber = stored >= 1 && stored < 5 ? static_cast<int>(stored) : 1;
+    const int driveNumber = dataDriveNumber(decodeSingle(fieldText(settingsFields().driveNumber)));
     st.fileChosen = false;
     st.checkWritingOn = false;
     fillNumberWords(st);

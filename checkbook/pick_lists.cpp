@@ -17,10 +17,12 @@ constexpr int slotsPerColumn = 19;
 
 // Index k of a table, or an empty entry for one the table cannot hold (the last page of a full
 // table runs past its capacity).
-const LedgerEntry& ledgerAt(const CheckbookState& st, int k) {
+const LedgerEntry& ledgerAt(const LedgerTable& ledgers, int k) {
     static const LedgerEntry none;
-    return k >= 1 && k <= ledgerCapacity ? st.ledgers.entries[k] : none;
+    return k >= 1 && k <= ledgerCapacity ? ledgers.entries[k] : none;
 }
+
+const LedgerEntry& ledgerAt(const CheckbookState& st, int k) { return ledgerAt(st.ledgers, k); }
 
 const PayeeEntry& payeeAt(const CheckbookState& st, int k) {
     static const PayeeEntry none;
@@ -48,8 +50,16 @@ const LedgerEntry& ledgerEntry(const CheckbookState& st, float number) {
     return ledgerAt(st, static_cast<int>(std::floor(number)));
 }
 
+const LedgerEntry& ledgerEntryOfCode(const LedgerTable& ledgers, std::string_view code) {
+    return ledgerAt(ledgers, indexNamed(code, ledgerCapacity));
+}
+
+std::string ledgerName(const LedgerTable& ledgers, std::string_view code) {
+    return ledgerEntryOfCode(ledgers, code).name;
+}
+
 std::string ledgerName(const CheckbookState& st, std::string_view code) {
-    return ledgerAt(st, indexNamed(code, ledgerCapacity)).name;
+    return ledgerName(st.ledgers, code);
 }
 
 bool noCodeChosen(std::string_view code) { return sortsBelow(code, "1"); }

@@ -29,5 +29,10 @@ void pickPayee(CheckbookState& st);
 const LedgerEntry& ledgerEntry(const CheckbookState& st, float number);
 // The account name of a ledger code's numeric value, as stored; empty for an unknown code.
 std::string ledgerName(const CheckbookState& st, std::string_view code);
+// The same in a ledger table of its own.
+std::string ledgerName(const LedgerTable& ledgers, std::string_view code);
+// The entry of the table that a ledger code's numeric value names: record number 0 and no name
+// for a code that names none.
+const LedgerEntry& ledgerEntryOfCode(const LedgerTable& ledgers, std::string_view code);
 
 }  // namespace checkbook

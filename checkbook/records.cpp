@@ -1,6 +1,7 @@
 #include "checkbook/records.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "conlib/bsf.h"
 #include "conlib/console.h"
@@ -23,26 +24,62 @@ const TransactionFields& transactionFields() { return transactionLayout; }
 const PayeeFields& payeeFields() { return payeeLayout; }
 const LedgerFields& ledgerFields() { return ledgerLayout; }
 
+namespace {
+
+// The layouts laid over the files just opened on their channels.
+void laySettingsFields() {
+    auto f = defineFields(checkbookChannel, {4, 12});
+    settingsLayout = {f[0], f[1]};
+}
+
+void layTransactionFields() {
+    auto f = defineFields(checkbookChannel, {5, 45, 25, 6, 6, 1, 2, 10, 1, 27});
+    transactionLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+}
+
+void layLedgerFields() {
+    auto f = defineFields(ledgerChannel, {30, 34});
+    ledgerLayout = {f[0], f[1]};
+}
+
+// Opens a file for reading on its channel (closing what the channel held) and lays its fields:
+// 0 or the error number.
+int openForReading(int channel, std::string_view name, int recordLength, void (*layFields)()) {
+    closeFile(channel);
+    if (int err = openRecordFileForReading(channel, name, recordLength)) return err;
+    layFields();
+    return 0;
+}
+
+}  // namespace
+
 void openSettingsFile() {
     closeAllFiles();
     openRecordFile(checkbookChannel, "DRIVE.DAT", 16);
-    auto f = defineFields(checkbookChannel, {4, 12});
-    settingsLayout = {f[0], f[1]};
+    laySettingsFields();
 }
 
 void openCheckbookFile(const CheckbookState& st) {
     closeFile(checkbookChannel);
     openRecordFile(checkbookChannel, st.checkbookFileName, 128);
-    auto f = defineFields(checkbookChannel, {5, 45, 25, 6, 6, 1, 2, 10, 1, 27});
-    transactionLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+    layTransactionFields();
 }
 
 void openLedgerFile() {
     closeFile(ledgerChannel);
     openRecordFile(ledgerChannel, "LEDGER.DAT", 64);
-    auto f = defineFields(ledgerChannel, {30, 34});
-    ledgerLayout = {f[0], f[1]};
+    layLedgerFields();
 }
+
+int openSettingsFileForReading() {
+    return openForReading(checkbookChannel, "DRIVE.DAT", 16, laySettingsFields);
+}
+
+int openCheckbookFileForReading(std::string_view fileName) {
+    return openForReading(checkbookChannel, fileName, 128, layTransactionFields);
+}
+
+int openLedgerFileForReading() { return openForReading(ledgerChannel, "LEDGER.DAT", 64, layLedgerFields); }
 
 void openPayeeFile() {
     closeFile(payeeChannel);
@@ -79,6 +116,11 @@ float readMoney(const Field& field) { return decodeSingle(fieldView(field).subst
 
 Cents readCents(const Field& field) { return nearestCent(readMoney(field)); }
 
+Cents transactionAmount() {
+    const TransactionFields& f = transactionLayout;
+    return readCents(f.depositAmount) - readCents(f.checkAmount);
+}
+
 void writeMoney(const Field& field, float amount) { setFieldBytes(field, encodeSingle(amount) + "  "); }
 
 void clearTransaction(CheckbookState& st) { st.transaction = Transaction{}; }
@@ -103,19 +145,49 @@ void writeTransaction(const CheckbookState& st, std::string_view date) {
     setField(f.date, date);
 }
 
+namespace {
+
+// The bytes of each field of a deleted transaction (a field's width exactly), and whether the
+// field is one of the marks that tell a deleted record: the payee, the amounts and the codes.
+// The others (number, purpose, ledger code, date, filler) may differ in a deleted record that
+// another writer made, or whose date was changed afterwards.
+struct DeletedField {
+    Field TransactionFields::*field;
+    std::string bytes;
+    bool mark;
+};
+
+const std::vector<DeletedField>& deletedTransactionForm() {
+    static const std::vector<DeletedField> form = [] {
+        auto fifteens = [](std::size_t n) { return std::string(n, '\x0F'); };
+        const std::string noMoney = encodeSingle(0) + "  ";
+        return std::vector<DeletedField>{
+            {&TransactionFields::number, "00000", false},
+            {&TransactionFields::payee, "DELETED" + std::string(38, ' '), true},
+            {&TransactionFields::purpose, fifteens(25), false},
+            {&TransactionFields::checkAmount, noMoney, true},
+            {&TransactionFields::depositAmount, noMoney, true},
+            {&TransactionFields::outCode, "9", true},
+            {&TransactionFields::reserved, fifteens(1), true},
+            {&TransactionFields::ledgerCode, fifteens(2), false},
+            {&TransactionFields::date, fifteens(10), false},
+            {&TransactionFields::filler, fifteens(6) + std::string(21, ' '), false},
+        };
+    }();
+    return form;
+}
+
+}  // namespace
+
 void fillDeletedTransaction() {
-    const TransactionFields& f = transactionLayout;
-    auto fifteens = [](int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); };
-    setField(f.number, "00000");
-    setField(f.payee, "DELETED");
-    setFieldBytes(f.purpose, fifteens(25));
-    writeMoney(f.checkAmount, 0);
-    writeMoney(f.depositAmount, 0);
-    setField(f.outCode, "9");
-    setFieldBytes(f.reserved, fifteens(1));
-    setFieldBytes(f.ledgerCode, fifteens(2));
-    setFieldBytes(f.date, fifteens(10));
-    setFieldBytes(f.filler, fifteens(6) + std::string(21, ' '));
+    for (const DeletedField& d : deletedTransactionForm()) setFieldBytes(transactionLayout.*d.field, d.bytes);
+}
+
+bool isDeletedTransaction() {
+    const std::vector<DeletedField>& form = deletedTransactionForm();
+    return std::all_of(form.begin(), form.end(), [](const DeletedField& d) {
+        return !d.mark || fieldView(transactionLayout.*d.field) == d.bytes;
+    });
 }
 
 void fillDeletedPayee() {
@@ -132,11 +204,8 @@ void fillDeletedPayee() {
 
 void fillDeletedLedger() { setFieldBytes(ledgerLayout.name, std::string(30, '\x0F')); }
 
-void loadTables(CheckbookState& st) {
-    st.ledgers = LedgerTable{};
-    st.payees = PayeeTable{};
-    openLedgerFile();
-    openPayeeFile();
+LedgerTable readLedgerTable() {
+    LedgerTable ledgers;
     // Codes above the table's 500 are never loaded; stopping there also keeps a huge or
     // damaged file from being read to its end.
     for (int k = 1; k <= ledgerCapacity; ++k) {
@@ -144,9 +213,18 @@ void loadTables(CheckbookState& st) {
         std::string name = fieldText(ledgerLayout.name);
         if (allBytes(name, 15)) continue;
         if (allBytes(name, 0)) break;
-        st.ledgers.entries[k] = {name, k};
-        st.ledgers.highest = k;
+        ledgers.entries[k] = {name, k};
+        ledgers.highest = k;
     }
+    return ledgers;
+}
+
+void loadTables(CheckbookState& st) {
+    st.ledgers = LedgerTable{};
+    st.payees = PayeeTable{};
+    openLedgerFile();
+    openPayeeFile();
+    st.ledgers = readLedgerTable();
     for (int k = 1; k <= payeeCapacity; ++k) {
         getRecord(payeeChannel);
         const PayeeFields& f = payeeLayout;

@@ -46,6 +46,14 @@ void openCheckbookFile(const CheckbookState& st);
 void openLedgerFile();
 void openPayeeFile();
 
+// The same files opened for reading only, never created or written (see
+// conlib::openRecordFileForReading): 0, or the error number (53 for a file that is not there).
+// DRIVE.DAT on channel 1 (closing only that channel), a checkbook by its file name ("B:HOUSE")
+// on channel 1, LEDGER.DAT on channel 2.
+int openSettingsFileForReading();
+int openCheckbookFileForReading(std::string_view fileName);
+int openLedgerFileForReading();
+
 // Whether every byte of text is the byte value.
 bool allBytes(std::string_view text, unsigned char value);
 // A payee field of 45 zero bytes or 45 bytes of value 15: no transaction in this slot.
@@ -70,6 +78,9 @@ inline constexpr int highestRecordNumber = 32767;
 float readMoney(const conlib::Field& field);
 // The stored amount of an amount field to its nearest cent, for sums.
 conlib::Cents readCents(const conlib::Field& field);
+// What the transaction in the buffer adds to the balance: its deposit less its check, each to
+// its nearest cent.
+conlib::Cents transactionAmount();
 // Writes money as the 4-byte single followed by two blanks.
 void writeMoney(const conlib::Field& field, float amount);
 
@@ -85,9 +96,17 @@ void writeTransaction(const CheckbookState& st);
 void writeTransaction(const CheckbookState& st, std::string_view date);
 // Fills the buffers with the deleted forms of a transaction, a payee and a ledger account.
 void fillDeletedTransaction();
+// Whether the transaction in the buffer was deleted and is no transaction any more: it bears
+// the marks of the deleted form (payee "DELETED", out code "9", the reserved byte 15, both
+// amounts 0), so it adds nothing to any total. A deleted slot given an amount or a payee
+// afterwards with the modify command is a transaction again.
+bool isDeletedTransaction();
 void fillDeletedPayee();
 void fillDeletedLedger();
 
+// The ledger table from LEDGER.DAT as it is open on channel 2, read from its next record on:
+// the live accounts up to the first never-written record (at most codes 1 to 500).
+LedgerTable readLedgerTable();
 // Rebuilds the ledger and payee tables from LEDGER.DAT and PAYEE.DAT.
 void loadTables(CheckbookState& st);
 // Reads the checkbook from record 1 and returns the number of its first empty slot.

@@ -41,7 +41,7 @@ constexpr std::string_view kCommonHelp =
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
 std::string usageLine(const ProgramInfo& info) {
-    return "Usage: " + std::string(info.name) + " [--help | --version]\n";
+    return "Usage: " + std::string(info.name) + " [--help | --version]\n" + std::string(info.commands);
 }
 
 std::string helpText(const ProgramInfo& info) {
@@ -54,6 +54,60 @@ std::string helpText(const ProgramInfo& info) {
 
 std::string versionText(const ProgramInfo& info) {
     return std::string(info.name) + " (ledger suite) " + std::string(suiteVersion()) + "\n";
+}
+
+std::string CommandArguments::value(std::string_view name, std::string_view fallback) const {
+    for (auto it = values.rbegin(); it != values.rend(); ++it)
+        if (it->first == name) return it->second;
+    return std::string(fallback);
+}
+
+CommandArguments readCommandArguments(const std::vector<std::string>& args,
+                                      const std::vector<CommandOption>& options) {
+    CommandArguments read;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            read.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help") {
+            read.help = true;
+            continue;
+        }
+        const CommandOption* option = nullptr;
+        std::string value;
+        bool valueGiven = false;
+        for (const CommandOption& o : options) {
+            const std::string longForm = "--" + std::string(o.name);
+            if (arg == longForm || (o.shortName != 0 && arg == std::string{'-', o.shortName})) {
+                option = &o;
+            } else if (arg.rfind(longForm + "=", 0) == 0) {
+                option = &o;
+                value = arg.substr(longForm.size() + 1);
+                valueGiven = true;
+            }
+            if (option) break;
+        }
+        if (!option) {
+            if (read.error.empty()) read.error = "unknown option '" + arg + "'";
+            continue;
+        }
+        if (!valueGiven) {
+            if (i + 1 >= args.size()) {
+                if (read.error.empty()) read.error = "option '" + arg + "' needs a value";
+                continue;
+            }
+            value = args[++i];
+        }
+        read.values.emplace_back(std::string(option->name), value);
+    }
+    return read;
 }
 
 int handleArguments(const std::vector<std::string>& args, const ProgramInfo& info, std::ostream& out,

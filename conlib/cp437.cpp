@@ -1,5 +1,7 @@
 #include "conlib/cp437.h"
 
+#include <algorithm>
+
 namespace conlib {
 
 std::string utf8Of(char32_t cp) {
@@ -33,8 +35,25 @@ std::string utf8ToCp437(std::string_view utf8) {
 }
 
 std::string cp437ToUtf8(std::string_view cp437) {
-    std::string out;
-    for (unsigned char b : cp437) out += utf8Of(cp437Glyphs[b]);
+    // The UTF-8 of every byte's glyph, made once: a text converts without building a string per
+    // character.
+    static const std::array<std::string, 256> glyphs = [] {
+        std::array<std::string, 256> table;
+        for (std::size_t b = 0; b < table.size(); ++b) table[b] = utf8Of(cp437Glyphs[b]);
+        return table;
+    }();
+    // Plain ASCII, what most texts are, is itself.
+    const auto plain = [](char c) { return c >= 32 && c < 127; };
+    const auto first = std::find_if_not(cp437.begin(), cp437.end(), plain);
+    std::string out(cp437.begin(), first);
+    if (first == cp437.end()) return out;
+    out.reserve(cp437.size() + 16);
+    for (unsigned char b : cp437.substr(static_cast<std::size_t>(first - cp437.begin()))) {
+        if (b >= 32 && b < 127)
+            out += static_cast<char>(b);
+        else
+            out += glyphs[b];
+    }
     return out;
 }
 

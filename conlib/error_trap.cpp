@@ -76,6 +76,26 @@ void retryFailed(std::source_location loc) {
 
 void jumpTo(int place) { throw ResumeAt{place}; }
 
+int errorOf(const std::function<void()>& op) {
+    // A place no program uses: only this catch sees it.
+    constexpr int errorTaken = -1;
+    int taken = 0;
+    setErrorHandler([&taken] {
+        taken = errorNumber();
+        resumeAt(errorTaken);
+    });
+    try {
+        op();
+    } catch (const ResumeAt& r) {
+        if (r.place != errorTaken) {
+            setErrorHandler(nullptr);
+            throw;
+        }
+    }
+    setErrorHandler(nullptr);
+    return taken;
+}
+
 void resetErrorTrap() { trap = Trap{}; }
 
 }  // namespace conlib

@@ -55,6 +55,11 @@ void trapped(std::source_location loc, Attempt&& attempt) {
     while (int code = attempt()) raiseError(code, loc);
 }
 
+// Runs op with a handler that takes the first error it raises and ends op there: that error's
+// number, or 0 when op raised none. For code that reports errors itself rather than through a
+// program's handler (a command-line command); any handler installed before is removed.
+int errorOf(const std::function<void()>& op);
+
 // Resets the trap: no handler, nothing being handled (at program start).
 void resetErrorTrap();
 

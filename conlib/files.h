@@ -28,6 +28,11 @@ void openRecordFile(int number, std::string_view name, int recordLength, FileLoc
 // As openRecordFile, but the error number (0 when open) is returned instead of raised: for a
 // handler that must try an open without a second error ending the program.
 int openRecordFileRaw(int number, std::string_view name, int recordLength);
+// Opens an existing record file for reading only, under a lock that other programs may share
+// for reading but that keeps out a program that writes it: 0, or the error number (53 when
+// the file does not exist, which is never created; 55 while another program has it open for
+// writing). A write to it is error 54 and leaves the file as it is.
+int openRecordFileForReading(int number, std::string_view name, int recordLength);
 // Lays fields of the given widths over the buffer from its first byte (5, 50).
 std::vector<Field> defineFields(int number, const std::vector<int>& widths, FileLoc loc = FileLoc::current());
 // Left-justifies text into the field, padding with blanks, cutting what is longer.
@@ -52,6 +57,10 @@ void putRecord(int number, float recordNumber, FileLoc loc = FileLoc::current())
 void syncWrittenRecords(FileLoc loc = FileLoc::current());
 // Number of the record last read or written, 0 after opening.
 int lastRecordNumber(int number, FileLoc loc = FileLoc::current());
+
+// The path of this machine that a name ("B:HOUSE") stands for, whether or not the file is
+// there; "" for a name that is refused (a bad name, a drive that is not there).
+std::string hostPathOf(std::string_view name);
 
 // Closes file (or report channel) number; pending output is written.
 void closeFile(int number, FileLoc loc = FileLoc::current());

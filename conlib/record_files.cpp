@@ -220,19 +220,34 @@ void forgetPendingSyncs() {
 
 }  // namespace detail
 
-int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+namespace {
+
+// How a record file is opened: for reading and writing (created when missing, locked for this
+// program alone), or for reading only (never created, locked only against writers).
+enum class RecordAccess { ReadWrite, ReadOnly };
+
+int openRecord(int number, std::string_view name, int recordLength, RecordAccess access) {
     detail::FileToOpen file;
     if (int err = detail::prepareOpen(number, name, file)) return err;
     if (recordLength < 0 || recordLength > 32767) return err::IllegalFunctionCall;
     if (detail::conflictingOpen(file.key, false)) return err::FileAlreadyOpen;
+    const bool readOnly = access == RecordAccess::ReadOnly;
+    if (readOnly && !file.exists) return err::FileNotFound;
 
     RecordFile records;
-    records.writable = true;
+    records.writable = !readOnly;
+    records.writeError = readOnly ? err::BadFileMode : 0;
     const std::string& path = file.path;
     int fd = -1;
     if (!file.exists) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return detail::createError(errno);
+    }
+    if (fd < 0 && readOnly) {
+        // Without waiting: a name that leads to a FIFO must not hang the reader.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     if (fd < 0) {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -246,7 +261,7 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
     }
 
     detail::LockShare lock;
-    if (int err = detail::lockFile(fd, true, lock)) {
+    if (int err = detail::lockFile(fd, !readOnly, lock)) {
         ::close(fd);
         return err;
     }
@@ -255,6 +270,23 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
     records.buffer.assign(static_cast<std::size_t>(records.recordLength), '\0');
     detail::fileEntry(number) = OpenFile{std::move(records), std::move(file.key), lock};
     return 0;
+}
+
+}  // namespace
+
+int openRecordFileRaw(int number, std::string_view name, int recordLength) {
+    return openRecord(number, name, recordLength, RecordAccess::ReadWrite);
+}
+
+int openRecordFileForReading(int number, std::string_view name, int recordLength) {
+    return openRecord(number, name, recordLength, RecordAccess::ReadOnly);
+}
+
+std::string hostPathOf(std::string_view name) {
+    detail::DosName dos;
+    if (detail::parseDosName(name, dos) != 0) return "";
+    bool exists = false;
+    return detail::hostPath(dos, exists);
 }
 
 void openRecordFile(int number, std::string_view name, int recordLength, FileLoc loc) {

@@ -99,4 +99,34 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
     return status;
 }
 
+int runCommand(std::string_view name, const std::function<int()>& command) {
+    Backend none;
+    none.present = [](const Screen&) {};
+    // A command asks for no key; one that waits for a key would wait for ever.
+    none.readKey = [](int waitMs) -> std::string {
+        if (waitMs != 0) throw ProgramEnd{EndReason::Fatal, "waits for a key, but there is no terminal"};
+        return "";
+    };
+    none.beep = [] {};
+    int status = 0;
+    std::string lastWords;
+    try {
+        startRuntime(std::move(none), settingsFromEnvironment());
+        status = command();
+    } catch (const ProgramEnd& end) {
+        lastWords = end.message;
+        status = end.reason == EndReason::Exit ? 0 : 1;
+    } catch (const ResumeAt& r) {
+        lastWords = "no place to resume at (" + std::to_string(r.place) + ")";
+        status = 1;
+    } catch (const std::exception& e) {
+        lastWords = e.what();
+        status = 1;
+    }
+    stopRuntime();
+    if (!lastWords.empty())
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), lastWords.c_str());
+    return status;
+}
+
 }  // namespace conlib

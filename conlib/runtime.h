@@ -54,4 +54,10 @@ enum class Runs { Any, OnePerStartDirectory };
 // afterwards.
 int runOnTerminal(std::string_view name, const std::function<void()>& program, Runs runs = Runs::Any);
 
+// Runs a command of a program's command line with the environment's settings and no terminal
+// (nothing is drawn, no key ever arrives), and returns the status the command returns. An error
+// the command leaves to the library ends it: "<name>: " and the library's words on standard
+// error, status 1.
+int runCommand(std::string_view name, const std::function<int()>& command);
+
 }  // namespace conlib

@@ -220,11 +220,7 @@ void writeItems(int number, const Values& values, FileLoc loc) {
             line += *text;
             line += '"';
         } else if (const auto* amount = std::get_if<Cents>(&values[i])) {
-            // Dollars, a point and the two digits of the cents, exactly.
-            const std::int64_t c = amount->count;
-            const std::string cents = std::to_string(c < 0 ? -(c % 100) : c % 100);
-            line += (c < 0 ? "-" : "") + std::to_string(c < 0 ? -(c / 100) : c / 100) + "." +
-                    (cents.size() < 2 ? "0" : "") + cents;
+            line += centsText(*amount);
         } else {
             std::string num = numberText(std::get<float>(values[i]));
             if (!num.empty() && num.front() == ' ') num.erase(0, 1);

@@ -40,6 +40,15 @@ inline Cents nearestCent(float amount) {
     return {std::llround(cents)};
 }
 
+// An amount as plain decimal text: an optional minus, the dollars, a point and two digits of
+// cents, exactly ("-1234.05"), with no thousands separators.
+inline std::string centsText(Cents amount) {
+    const std::int64_t c = amount.count;
+    const std::int64_t dollars = c < 0 ? -(c / 100) : c / 100;
+    const std::int64_t cents = c < 0 ? -(c % 100) : c % 100;
+    return (c < 0 ? "-" : "") + std::to_string(dollars) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+}
+
 // A number (single precision), a text (CP437 bytes) or an exact amount.
 using Value = std::variant<float, std::string, Cents>;
 using Values = std::vector<Value>;

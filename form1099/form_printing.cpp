@@ -150,7 +150,7 @@ void printForm(const RunState& st) {
     printText(printer, fieldText(r.state), Sep::RunOn);
     printText(printer, " ", Sep::RunOn);
     printText(printer, fieldText(r.zip), Sep::RunOn);
-    if (fieldText(r.directSales) == "Y") at(c.directSales, "X");
+    if (marksDirectSales(fieldView(r.directSales))) at(c.directSales, "X");
     endLine();
     emptyLines(1);
     at(c.left, b.accountNumber);  // line 20

@@ -21,11 +21,28 @@ std::string fifteens(int n) { return std::string(static_cast<std::size_t>(n), '\
 
 }  // namespace
 
+namespace {
+
+// The layout over the recipient file just opened.
+void layRecipientFields(RunState& st) {
+    auto f = defineFields(recipientChannel, {20, 20, 15, 2, 10, 10, 10, 11, 10, 10, 10, 10, 10, 1});
+    st.recipient = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]};
+}
+
+}  // namespace
+
 void openRecipientFile(RunState& st) {
     closeFile(recipientChannel);
     openRecordFile(recipientChannel, st.recipientFileName, recipientRecordLength);
-    auto f = defineFields(recipientChannel, {20, 20, 15, 2, 10, 10, 10, 11, 10, 10, 10, 10, 10, 1});
-    st.recipient = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]};
+    layRecipientFields(st);
+}
+
+int openRecipientFileForReading(RunState& st) {
+    closeFile(recipientChannel);
+    if (int err = openRecordFileForReading(recipientChannel, st.recipientFileName, recipientRecordLength))
+        return err;
+    layRecipientFields(st);
+    return 0;
 }
 
 void readRecipient(RunState&, int n) { getRecord(recipientChannel, static_cast<float>(n)); }
@@ -48,6 +65,10 @@ RecordState stateOfName(std::string_view nameField) {
 }
 
 RecordState recordState(const RunState& st) { return stateOfName(fieldView(st.recipient.name)); }
+
+RecordState listedState(const RunState& st) { return stateOfName(fieldView(st.recipient.ssn)); }
+
+bool marksDirectSales(std::string_view directSales) { return directSales == "Y"; }
 
 float amountOf(const Field& field) { return decodeSingle(fieldView(field).substr(0, 4)); }
 

@@ -15,6 +15,9 @@ enum class RecordState { Empty, Deleted, Live };
 
 // (Re)opens recipientFileName on the recipient channel; the next sequential read is record 1.
 void openRecipientFile(RunState& st);
+// Opens recipientFileName for reading only (see conlib::openRecordFileForReading): 0, or the
+// error number (53 when there is no such file, which is never created).
+int openRecipientFileForReading(RunState& st);
 // Reads record n into the buffer.
 void readRecipient(RunState& st, int n);
 // Reads the record after the one last read or written.
@@ -28,6 +31,11 @@ int lastRecipientNumber();
 RecordState stateOfName(std::string_view nameField);
 // The state of the record in the buffer.
 RecordState recordState(const RunState& st);
+// The state of the record in the buffer as the recipient list tells it: by the same rule
+// applied to its social security number.
+RecordState listedState(const RunState& st);
+// Whether a direct-sales field ("Y") has the box of direct sales marked on the form.
+bool marksDirectSales(std::string_view directSales);
 
 // An amount field: the value of its first 4 bytes.
 float amountOf(const conlib::Field& field);

@@ -1,7 +1,5 @@
 #include "form1099/recipient_list.h"
 
-#include <algorithm>
-
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/template.h"
@@ -13,10 +11,6 @@ namespace form1099 {
 using namespace conlib;
 
 namespace {
-
-bool allBytes(std::string_view text, char value) {
-    return std::all_of(text.begin(), text.end(), [value](char c) { return c == value; });
-}
 
 void listHeader() {
     const Channel ch = channel(reportChannel);
@@ -81,13 +75,13 @@ bool loadRecipientList(RunState& st) {
     for (;;) {
         readNextRecipient(st);
         if (pollBetweenRecords() == "\x1b") return false;
-        const std::string_view ssn = fieldView(st.recipient.ssn);
-        if (allBytes(ssn, '\x0F')) continue;
-        if (allBytes(ssn, '\0')) break;
+        const RecordState state = listedState(st);
+        if (state == RecordState::Deleted) continue;
+        if (state == RecordState::Empty) break;
         // The table grows with the file: every live recipient is listed.
         ListEntry& e = st.recipientList.emplace_back();
         fieldView(st.recipient.name).copy(e.name.data(), e.name.size());
-        ssn.copy(e.ssn.data(), e.ssn.size());
+        fieldView(st.recipient.ssn).copy(e.ssn.data(), e.ssn.size());
     }
     st.recipientListLoaded = true;
     return true;

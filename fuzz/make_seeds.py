@@ -153,6 +153,18 @@ write("checkbook_fuzz", "many_transactions", SEP.join([
 write("checkbook_fuzz", "many_accounts", SEP.join([
     b"{F8}{Enter}{Enter}{Esc}{F2}6{F9}", home, repeated(520, ledger(b"ACCOUNT")),
     repeated(120, payee(b"LANDLORD", b"1"))]))
+# The exports: HOME, LEDGER.DAT, RECIP.DAT.
+write("export_fuzz", "book", SEP.join([home + b"00000" + pad(b"DELETED", 45) + b"\x0f" * 25 +
+                                       bsf(0) + b"  " + bsf(0) + b"  9" + b"\x0f" * 13 +
+                                       b"\x0f" * 6 + b" " * 21,
+                                       ledgers + b"\x0f" * 30 + b" " * 34 + ledger(b"A:B;  C"),
+                                       recips]))
+write("export_fuzz", "awkward", SEP.join([
+    txn(b"1)2", b"A;  B, \"C\" \x82", b"[1/2] X: Y", 1.005, 2.5, code=b"9 ") +
+    txn(b"", b"* (X)", b"", 0, 0, out=b"1", code=b"  ", date=b"13-45-1991"),
+    ledger(b"") + ledger(b"\x00\x0f:[x]")]))
+write("export_fuzz", "long", SEP.join([repeated(4000, txn(b"7", b"RENT", b"", 1.25, 0)),
+                                       ledger(b"HOUSE")]))
 write("form1099_fuzz", "many_records", SEP.join([
     b"{F2}{F4}{Enter}{F1}{Enter}",
     repeated(530, recipient(b"SAME", b"999-99-9999", [1, 2, 3, 4, 5, 6, 7]))]))

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "conlib/error_trap.h"
 #include "conlib/keys.h"
 #include "conlib/scripted.h"
@@ -56,6 +58,31 @@ std::string commandOutput(const std::string& command) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     if (::pclose(pipe) != 0) out.clear();
     return out;
+}
+
+ShellRun shellRun(const std::string& command) {
+    ShellRun r;
+    char errName[] = "/tmp/suite-stderr-XXXXXX";
+    const int errFd = ::mkstemp(errName);
+    if (errFd < 0) return r;
+    ::close(errFd);
+    FILE* pipe = ::popen(("(" + command + ") 2>" + shellQuoted(errName)).c_str(), "r");
+    if (pipe) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    r.err = readFile(errName);
+    ::unlink(errName);
+    return r;
+}
+
+std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 namespace {

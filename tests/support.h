@@ -39,6 +39,16 @@ void writeFile(const std::string& path, const std::string& bytes);
 // What a shell command prints on standard output ("" when it fails).
 std::string commandOutput(const std::string& command);
 
+// What a shell command did: its exit status (128 + n for a signal), standard output and error.
+struct ShellRun {
+    int status = -1;
+    std::string out, err;
+};
+// Runs a command with /bin/sh and waits for it.
+ShellRun shellRun(const std::string& command);
+// A word quoted for the shell, whatever it holds.
+std::string shellQuoted(const std::string& word);
+
 // The rest of a test runs without the privilege to ignore file permissions (tests may run as
 // root, who could write a read-only file). Not being root already is just as good.
 class Unprivileged {

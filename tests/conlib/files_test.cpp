@@ -752,12 +752,16 @@ private:
             const std::string rest = line.substr(what.size() + 1);
             const int number = std::stoi(rest);
             const std::string name = rest.substr(rest.find(' ') + 1);
-            const int answer = testing_support::errorFrom([&] {
-                if (what == "record") conlib::openRecordFile(number, name, 16);
-                if (what == "input") conlib::openTextInput(number, name);
-                if (what == "output") conlib::openTextOutput(number, name);
-                if (what == "close") conlib::closeFile(number);
-            });
+            const int answer = what == "reader" ? conlib::openRecordFileForReading(number, name, 16)
+                                                : testing_support::errorFrom([&] {
+                                                      if (what == "record")
+                                                          conlib::openRecordFile(number, name, 16);
+                                                      if (what == "input")
+                                                          conlib::openTextInput(number, name);
+                                                      if (what == "output")
+                                                          conlib::openTextOutput(number, name);
+                                                      if (what == "close") conlib::closeFile(number);
+                                                  });
             (void)!::write(out, &answer, sizeof answer);
             line.clear();
         }
@@ -771,6 +775,7 @@ private:
 
 // Opens a file the way a kind of opening does, on number n; the error number.
 int openAs(const std::string& kind, int n, const std::string& name) {
+    if (kind == "reader") return conlib::openRecordFileForReading(n, name, 16);
     return testing_support::errorFrom([&] {
         if (kind == "record") conlib::openRecordFile(n, name, 16);
         if (kind == "input") conlib::openTextInput(n, name);
@@ -785,9 +790,23 @@ TEST_F(Files, AFileThatAnotherProgramHasOpenIsAlreadyOpen) {
         int expected;
     };
     const Case cases[] = {
-        {"record", "record", 55}, {"record", "input", 55}, {"record", "output", 55},
-        {"input", "record", 55},  {"input", "input", 0},   {"input", "output", 55},
-        {"output", "record", 55}, {"output", "input", 55}, {"output", "output", 55},
+        {"record", "record", 55},
+        {"record", "input", 55},
+        {"record", "output", 55},
+        {"input", "record", 55},
+        {"input", "input", 0},
+        {"input", "output", 55},
+        {"output", "record", 55},
+        {"output", "input", 55},
+        {"output", "output", 55},
+        // A record file opened for reading only shares the file with readers alone.
+        {"reader", "record", 55},
+        {"reader", "input", 0},
+        {"reader", "output", 55},
+        {"reader", "reader", 0},
+        {"record", "reader", 55},
+        {"input", "reader", 0},
+        {"output", "reader", 55},
     };
     const std::string content = "\"OLD\"\r\n\x1a";
     for (const auto& [held, tried, expected] : cases) {
@@ -811,6 +830,40 @@ TEST_F(Files, AFileThatAnotherProgramHasOpenIsAlreadyOpen) {
         conlib::closeFile(2);
         fs::remove(path("DATA.DAT"));
     }
+}
+
+TEST_F(Files, AFileOpenedForReadingIsNeverCreatedNorWritten) {
+    // Not there: 53, and nothing is made.
+    EXPECT_EQ(conlib::openRecordFileForReading(1, "BOOK", 16), conlib::err::FileNotFound);
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{});
+    EXPECT_TRUE(conlib::detail::fileEntry(1).free());
+    const std::string bytes = "RECORD ONE      RECORD TWO      ";
+    writeFile(path("BOOK"), bytes);
+    ASSERT_EQ(conlib::openRecordFileForReading(1, "book", 16), 0);
+    auto f = conlib::defineFields(1, {6, 10});
+    conlib::getRecord(1, 2);
+    EXPECT_EQ(conlib::fieldText(f[0]), "RECORD");
+    // A write is refused with 54, beyond the end too, and the file stays as it was.
+    conlib::setField(f[0], "CHANGE");
+    for (float record : {1.0f, 3.0f})
+        EXPECT_EQ(testing_support::errorFrom([&] { conlib::putRecord(1, record); }),
+                  conlib::err::BadFileMode);
+    conlib::closeFile(1);
+    EXPECT_EQ(readFile(path("BOOK")), bytes);
+    // A file without the right to write it is read as well; one without the right to read it
+    // is the error of the system's refusal.
+    ::chmod(path("BOOK").c_str(), 0444);
+    EXPECT_EQ(conlib::openRecordFileForReading(1, "BOOK", 16), 0);
+    conlib::closeFile(1);
+    ::chmod(path("BOOK").c_str(), 0200);
+    {
+        Unprivileged user(dir.path);
+        ASSERT_FALSE(user.failed());
+        EXPECT_EQ(conlib::openRecordFileForReading(1, "BOOK", 16), conlib::err::DeviceIoError);
+    }
+    EXPECT_EQ(conlib::hostPathOf("a:book"), path("BOOK"));
+    EXPECT_EQ(conlib::hostPathOf("a:new.dat"), path("NEW.DAT"));
+    EXPECT_EQ(conlib::hostPathOf("a:x/y"), "");
 }
 
 TEST_F(Files, AFileOfAProgramThatEndedIsFreeAgain) {
