@@ -6,6 +6,7 @@
 #include "checkbook/listings.h"
 #include "checkbook/records.h"
 #include "checkbook/shared_prompts.h"
+#include "checkbook/transaction_record.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
@@ -179,16 +180,14 @@ void listOutstanding(CheckbookState& st) {
     for (;;) {
         getRecord(checkbookChannel);
         const std::string_view number = fieldView(f.number);
-        const std::string_view payee = fieldView(f.payee);
-        if (allBytes(number, 15) && allBytes(payee, 15)) continue;
-        if (allBytes(number, 0) && allBytes(payee, 0)) break;
         const float check = readMoney(f.checkAmount);
         const float deposit = readMoney(f.depositAmount);
+        const OutstandingRole role =
+            outstandingRole(number, fieldView(f.payee), check, deposit, fieldView(f.outCode));
+        if (role == OutstandingRole::PassedOver) continue;
+        if (role == OutstandingRole::EndOfBook) break;
         sums.balance += nearestCent(deposit) - nearestCent(check);
-        // Only a record of no amount at all is left out: a refund or a fee below a dollar is
-        // outstanding as much as any check, and the statement will show it.
-        if (check == 0 && deposit == 0) continue;
-        if (!notReturned(fieldView(f.outCode))) continue;
+        if (role != OutstandingRole::Outstanding) continue;
         // A list that is full still counts the transaction in the totals, so the comparison
         // with the statement stays right; the list says that it is not complete.
         sums.checks += nearestCent(check);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "checkbook/transaction_record.h"
 #include "conlib/bsf.h"
 #include "conlib/console.h"
 
@@ -33,7 +34,8 @@ void laySettingsFields() {
 }
 
 void layTransactionFields() {
-    auto f = defineFields(checkbookChannel, {5, 45, 25, 6, 6, 1, 2, 10, 1, 27});
+    auto f = defineFields(checkbookChannel,
+                          std::vector<int>(transactionFieldWidths.begin(), transactionFieldWidths.end()));
     transactionLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
 }
 
@@ -61,7 +63,7 @@ void openSettingsFile() {
 
 void openCheckbookFile(const CheckbookState& st) {
     closeFile(checkbookChannel);
-    openRecordFile(checkbookChannel, st.checkbookFileName, 128);
+    openRecordFile(checkbookChannel, st.checkbookFileName, transactionRecordLength);
     layTransactionFields();
 }
 

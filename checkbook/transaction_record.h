@@ -1,0 +1,49 @@
+// A checkbook record read from its 128 bytes, for the commands that read the book file as a
+// whole rather than through the screens' channel, and the rule by which F6 takes each record.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conlib/values.h"
+
+namespace checkbook {
+
+// A checkbook file's records are 128 bytes.
+inline constexpr int transactionRecordLength = 128;
+// The widths of a transaction record's fields in their order: number, payee, purpose, check
+// amount, deposit amount, out code, ledger code, date, reserved, filler.
+inline constexpr std::array<int, 10> transactionFieldWidths = {5, 45, 25, 6, 6, 1, 2, 10, 1, 27};
+// Where the out code is in its record, counted from 0.
+inline constexpr int outCodeOffset = 87;
+
+// How F6 takes a record as it reads the book from record 1.
+enum class OutstandingRole {
+    PassedOver,   // 5 bytes 15 in the number and 45 in the payee: a slot it skips
+    EndOfBook,    // zero bytes in both: the book ends before this record
+    BalanceOnly,  // counted in the balance only: returned, deleted, other codes, or no amount at all
+    Outstanding,  // listed and totalled: an amount, and an out code that sorts below "1"
+};
+OutstandingRole outstandingRole(std::string_view number, std::string_view payee, float check, float deposit,
+                                std::string_view outCode);
+
+// A record of the book as F6 reaches it.
+struct BookRecord {
+    int record = 0;                // record number, from 1
+    std::string number;            // the 5 bytes as stored (CP437)
+    std::string payee;             // the 45 bytes as stored
+    std::string date;              // the 10 bytes as stored, "mm-dd-yyyy"
+    conlib::Cents check, deposit;  // each to its nearest cent
+    char outCode = ' ';
+    OutstandingRole role = OutstandingRole::BalanceOnly;
+    bool outCodeInFile = true;  // the file reaches the out code's byte (a cut last record may not)
+};
+
+// The records F6 reaches in the bytes of a checkbook file: from record 1 to the end of the book,
+// at most the 32,767 a book can hold; skipped slots left out. Bytes past the end of the file read
+// as zero, as the program reads them.
+std::vector<BookRecord> bookRecords(std::string_view fileBytes);
+
+}  // namespace checkbook

@@ -1,0 +1,496 @@
+// The statement readers on small statements written here the way banks write them: OFX 1.x
+// (SGML), OFX 2.x and QFX (XML), QIF and CSV; what each reads (accounts, items, the bank's own
+// day, cents, check numbers, texts, the ledger balance), and the files each refuses.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checkbook/csv_reader.h"
+#include "checkbook/ofx_reader.h"
+#include "checkbook/qif_reader.h"
+#include "checkbook/statement.h"
+#include "checkbook/statement_text.h"
+
+using namespace checkbook;
+
+namespace {
+
+// An item as the tests compare it: "2009-04-01 -50.00 #101 NAME | MEMO".
+std::string shown(const StatementItem& i) {
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", i.posted.year, i.posted.month, i.posted.day);
+    const std::int64_t c = i.amount.count;
+    const std::int64_t m = c < 0 ? -c : c;
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%s%lld.%02lld", c < 0 ? "-" : "", static_cast<long long>(m / 100),
+                  static_cast<long long>(m % 100));
+    std::string s = std::string(day) + " " + amount;
+    if (!i.checkNumber.empty()) s += " #" + i.checkNumber;
+    s += " " + i.name;
+    if (!i.memo.empty()) s += " | " + i.memo;
+    return s;
+}
+
+std::vector<std::string> shownItems(const StatementAccount& a) {
+    std::vector<std::string> out;
+    for (const auto& i : a.items) out.push_back(shown(i));
+    return out;
+}
+
+const std::string ofxHeader =
+    "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+    "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
+
+// A bank statement response around the transactions, SGML style (values left unclosed).
+std::string sgmlStatement(
+    const std::string& account, const std::string& transactions,
+    const std::string& ledger = "<LEDGERBAL><BALAMT>937.70<DTASOF>20090401</LEDGERBAL>") {
+    return "<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD"
+           "<BANKACCTFROM><BANKID>121000248<ACCTID>" +
+           account + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20090401\r\n" +
+           transactions + "</BANKTRANLIST>" + ledger + "</STMTRS></STMTTRNRS>";
+}
+
+std::string sgmlFile(const std::string& statements) {
+    return ofxHeader +
+           "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20090401122017"
+           "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1><BANKMSGSRSV1>" +
+           statements + "</BANKMSGSRSV1></OFX>\r\n";
+}
+
+// The statement of the issue's own example: times with zones, a check number 0, Windows-1252.
+const std::string bankOne = sgmlFile(sgmlStatement(
+    "1234567",
+    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090401122017.000[-5:EST]<TRNAMT>-50.00<FITID>1<CHECKNUM>101"
+    "<NAME>Caf\xE9   Roma</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>DEP<DTPOSTED>20090302<TRNAMT>1000.00<FITID>2<CHECKNUM>0<NAME>PAYROLL"
+    "<MEMO>Salary \t March</STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090315235959[+10:AEST]<TRNAMT>-12.3<FITID>3<CHECKNUM>ATM"
+    "<NAME>ATM WITHDRAWAL</STMTTRN>\r\n"));
+
+StatementRead read(const std::string& bytes, DayOrder order = DayOrder::FromFile) {
+    return readStatement(bytes, order);
+}
+
+}  // namespace
+
+TEST(StatementKind, IsRecognisedFromTheContent) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<StatementFormat> kind;
+    } cases[] = {
+        {"OFX 1.x header", bankOne, StatementFormat::Ofx1},
+        {"OFX 1.x after a byte-order mark and blank lines", "\xEF\xBB\xBF\r\n\r\n" + bankOne,
+         StatementFormat::Ofx1},
+        {"an SGML body without its header", "<OFX><BANKMSGSRSV1></BANKMSGSRSV1></OFX>",
+         StatementFormat::Ofx1},
+        {"OFX 2.x", "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\n<OFX></OFX>",
+         StatementFormat::Ofx2},
+        {"QFX without the xml declaration", "<?OFX OFXHEADER=\"200\" VERSION=\"220\"?><OFX></OFX>",
+         StatementFormat::Ofx2},
+        {"an XML file that is no OFX", "<?xml version=\"1.0\"?><html></html>", std::nullopt},
+        {"QIF", "!Type:Bank\nD04/01/2009\nT-5.00\n^\n", StatementFormat::Qif},
+        {"QIF with accounts", "!Account\nNChecking\nTBank\n^\n!Type:Bank\n", StatementFormat::Qif},
+        {"CSV", "Date,Description,Amount\n2009-04-01,X,-5.00\n", StatementFormat::Csv},
+        {"CSV below a bank's own lines", "Account: 1234\n\nDate;Payee;Debit;Credit\n", StatementFormat::Csv},
+        {"a CSV without an amount column", "Date,Description\n2009-04-01,X\n", std::nullopt},
+        {"a letter", "Dear customer,\nyour statement is attached.\n", std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(statementFormatOf(c.bytes), c.kind) << c.what;
+    EXPECT_NE(read("Dear customer,\n").error, "");
+}
+
+TEST(StatementText, AmountsCheckNumbersAndTexts) {
+    struct Amount {
+        const char* text;
+        AmountStyle style;
+        std::optional<std::int64_t> cents;
+    } amounts[] = {
+        {"-50.00", AmountStyle::Ofx, -5000},
+        {"+1000", AmountStyle::Ofx, 100000},
+        {"-12.3", AmountStyle::Ofx, -1230},
+        {"-.5", AmountStyle::Ofx, -50},
+        {"-12,34", AmountStyle::Ofx, -1234},
+        {" 7.10 ", AmountStyle::Ofx, 710},
+        {"12.340", AmountStyle::Ofx, 1234},
+        {"12.345", AmountStyle::Ofx, std::nullopt},
+        {"1,234.56", AmountStyle::Ofx, std::nullopt},
+        {"", AmountStyle::Ofx, std::nullopt},
+        {"-", AmountStyle::Ofx, std::nullopt},
+        {"1e5", AmountStyle::Ofx, std::nullopt},
+        {"999999999.99", AmountStyle::Ofx, 99999999999},
+        {"1000000000.00", AmountStyle::Ofx, std::nullopt},
+        {"-$1,234.56", AmountStyle::Written, -123456},
+        {"$-1,234.56", AmountStyle::Written, -123456},
+        {"(12.50)", AmountStyle::Written, -1250},
+        {"$ 1,000,000", AmountStyle::Written, 100000000},
+        {"12.50-", AmountStyle::Written, -1250},
+        {"+$3", AmountStyle::Written, 300},
+        {"1,23.00", AmountStyle::Written, std::nullopt},
+        {"1234,567.00", AmountStyle::Written, std::nullopt},
+        {"$", AmountStyle::Written, std::nullopt},
+        {"12.5.0", AmountStyle::Written, std::nullopt},
+    };
+    for (const Amount& a : amounts) {
+        const auto got = parseAmount(a.text, a.style);
+        if (a.cents)
+            EXPECT_EQ(got, conlib::Cents{*a.cents}) << a.text;
+        else
+            EXPECT_FALSE(got) << a.text;
+    }
+    struct Number {
+        const char* text;
+        const char* number;
+    } numbers[] = {{"101", "101"}, {" 00101 ", "101"}, {"0", ""}, {"000", ""},
+                   {"ATM", ""},    {"10 1", ""},       {"", ""},  {"#101", ""}};
+    for (const Number& n : numbers) EXPECT_EQ(checkNumberOf(n.text), n.number) << n.text;
+
+    // Windows-1252 (whatever the file says) unless the whole file is UTF-8; whitespace runs made
+    // one blank; control characters never reach the report.
+    EXPECT_FALSE(isUtf8("Caf\xE9"));
+    EXPECT_TRUE(isUtf8("Caf\xC3\xA9"));
+    EXPECT_FALSE(isUtf8("\xC0\xAF"));  // an overlong "/"
+    EXPECT_EQ(statementText("Caf\xE9 \x80 \x92s", false), "Café € ’s");
+    EXPECT_EQ(statementText("Caf\xC3\xA9", true), "Café");
+    EXPECT_EQ(statementText("  A \t\r\n  B\xA0 ", false), "A B");
+    EXPECT_EQ(statementText("A\x1B[2JB\x7F", false), "A?[2JB?");
+    EXPECT_EQ(statementText("A\xC2\x9B"
+                            "B",
+                            true),
+              "A?B");  // a C1 control in UTF-8
+}
+
+TEST(StatementText, DatesAsBanksWriteThem) {
+    struct Case {
+        const char* text;
+        std::optional<Day> day;
+        std::optional<std::int64_t> instant;
+    } cases[] = {
+        {"20090401", Day{2009, 4, 1}, std::nullopt},
+        {"20090401122017.000[-5:EST]", Day{2009, 4, 1}, 1238606417},
+        {"20090401122017[-5:EST]", Day{2009, 4, 1}, 1238606417},
+        {"20090401122017", Day{2009, 4, 1}, 1238588417},                // no zone: UTC
+        {"20090401002017.123[+10:AEST]", Day{2009, 4, 1}, 1238509217},  // the day as written, 31 March in UTC
+        {"200904011220", Day{2009, 4, 1}, 1238588400},
+        {"20090401122017.000[-3.5:NST]", Day{2009, 4, 1}, 1238601017},
+        {"20090401122017.000[garbage]", Day{2009, 4, 1}, std::nullopt},
+        {"20090229", std::nullopt, std::nullopt},
+        {"20080229", Day{2008, 2, 29}, std::nullopt},
+        {"2009041", std::nullopt, std::nullopt},
+        {"2009-04-01", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = parseOfxDate(c.text);
+        ASSERT_EQ(got.has_value(), c.day.has_value()) << c.text;
+        if (!got) continue;
+        EXPECT_EQ(got->day, *c.day) << c.text;
+        EXPECT_EQ(got->instant, c.instant) << c.text;
+    }
+    struct Written {
+        const char* text;
+        DayOrder order;
+        std::optional<Day> day;
+    } written[] = {
+        {"2009-04-01", DayOrder::FromFile, Day{2009, 4, 1}},
+        {"2009-04-01 12:20:17", DayOrder::FromFile, Day{2009, 4, 1}},
+        {"2009-04-01T12:20:17Z", DayOrder::FromFile, Day{2009, 4, 1}},
+        {"04/01/2009", DayOrder::MonthFirst, Day{2009, 4, 1}},
+        {"04/01/2009", DayOrder::DayFirst, Day{2009, 1, 4}},
+        {"04/01/2009", DayOrder::FromFile, std::nullopt},
+        {"4/ 1'09", DayOrder::MonthFirst, Day{2009, 4, 1}},
+        {"12/31/98", DayOrder::MonthFirst, Day{1998, 12, 31}},
+        {"31.12.2009", DayOrder::DayFirst, Day{2009, 12, 31}},
+        {"13/01/2009", DayOrder::MonthFirst, std::nullopt},
+        {"2009/13/01", DayOrder::FromFile, std::nullopt},
+        {"April 1", DayOrder::MonthFirst, std::nullopt},
+        {"04/01", DayOrder::MonthFirst, std::nullopt},
+    };
+    for (const Written& w : written) {
+        const auto date = parseWrittenDate(w.text);
+        const std::optional<Day> day = date ? dayOf(*date, w.order) : std::nullopt;
+        EXPECT_EQ(day, w.day) << w.text;
+    }
+}
+
+TEST(OfxReader, Sgml1xAsBanksWriteIt) {
+    const StatementRead r = read(bankOne);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.statement.format, StatementFormat::Ofx1);
+    ASSERT_EQ(r.statement.accounts.size(), 1u);
+    const StatementAccount& a = r.statement.accounts[0];
+    EXPECT_EQ(a.id, "1234567");
+    EXPECT_EQ(a.type, "CHECKING");
+    EXPECT_EQ(a.kind, AccountKind::Bank);
+    EXPECT_EQ(shownItems(a), (std::vector<std::string>{"2009-04-01 -50.00 #101 Café Roma",
+                                                       "2009-03-02 1000.00 PAYROLL | Salary March",
+                                                       "2009-03-15 -12.30 ATM WITHDRAWAL"}));
+    EXPECT_EQ(a.items[0].postedInstant, 1238606417);
+    EXPECT_EQ(a.items[0].id, "1");
+    EXPECT_EQ(a.ledgerBalance, conlib::Cents{93770});
+    EXPECT_EQ(a.ledgerBalanceDay, (Day{2009, 4, 1}));
+
+    // The same body on one line, with every value closed, and in lower case: the same items.
+    std::string oneLine = bankOne;
+    std::erase(oneLine, '\n');
+    for (std::size_t at = 0; (at = oneLine.find("\r<", at)) != std::string::npos;) oneLine.erase(at, 1);
+    const StatementRead flat = read(oneLine);
+    ASSERT_TRUE(flat.ok()) << flat.error;
+    EXPECT_EQ(shownItems(flat.statement.accounts[0]), shownItems(a));
+}
+
+TEST(OfxReader, Xml2xAndQfx) {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+        "NEWFILEUID=\"NONE\"?>\n"
+        "<OFX>\n  <SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+        "<DTSERVER>20240105083000.000[-8:PST]</DTSERVER><LANGUAGE>ENG</LANGUAGE></SONRS></SIGNONMSGSRSV1>\n"
+        "  <BANKMSGSRSV1>\n    "
+        "<STMTTRNRS><TRNUID>0</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>\n"
+        "      <STMTRS><CURDEF>USD</CURDEF>\n"
+        "        "
+        "<BANKACCTFROM><BANKID>011000015</BANKID><ACCTID>000987654</ACCTID><ACCTTYPE>SAVINGS</ACCTTYPE>"
+        "</BANKACCTFROM>\n"
+        "        <BANKTRANLIST><DTSTART>20231201</DTSTART><DTEND>20240105</DTEND>\n"
+        "          <STMTTRN><TRNTYPE>CHECK</TRNTYPE><DTPOSTED>20240102</DTPOSTED><TRNAMT>-1234.56</TRNAMT>"
+        "<FITID>A1</FITID><CHECKNUM>0042</CHECKNUM><NAME><![CDATA[Smith & "
+        "<Sons>]]></NAME><MEMO></MEMO></STMTTRN>\n"
+        "          <!-- a comment the bank left -->\n"
+        "          <STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240103120000.000[-8:PST]</DTPOSTED>"
+        "<TRNAMT>250</TRNAMT><FITID>A2</FITID><PAYEE><NAME>Jos\xC3\xA9 &amp; Co &#8364;</NAME></PAYEE><MEMO/>"
+        "</STMTTRN>\n"
+        "        </BANKTRANLIST>\n"
+        "        <LEDGERBAL><BALAMT>-15.01</BALAMT><DTASOF>20240105083000.000[-8:PST]</DTASOF></LEDGERBAL>\n"
+        "      </STMTRS>\n    </STMTTRNRS>\n  </BANKMSGSRSV1>\n</OFX>\n";
+    const StatementRead r = read(xml);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.statement.format, StatementFormat::Ofx2);
+    ASSERT_EQ(r.statement.accounts.size(), 1u);
+    const StatementAccount& a = r.statement.accounts[0];
+    EXPECT_EQ(a.id, "000987654");
+    EXPECT_EQ(shownItems(a), (std::vector<std::string>{"2024-01-02 -1234.56 #42 Smith & <Sons>",
+                                                       "2024-01-03 250.00 José & Co €"}));
+    EXPECT_EQ(a.items[1].postedInstant, 1704312000);
+    EXPECT_EQ(a.items[0].line, 10);
+    EXPECT_EQ(a.ledgerBalance, conlib::Cents{-1501});
+}
+
+TEST(OfxReader, QuirksOfRealFiles) {
+    // An element left open with no value does not swallow what follows it; an item left open is
+    // ended by the next one; values in lower-case tags; several accounts and a credit card.
+    const std::string file =
+        ofxHeader + "<OFX><BANKMSGSRSV1>" +
+        sgmlStatement("111",
+                      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090402<MEMO><TRNAMT>-7.00<NAME>FEE\r\n"
+                      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090403<trnamt>-8.00<name>FEE TWO</STMTTRN>\r\n",
+                      "") +
+        sgmlStatement("222", "<STMTTRN><TRNTYPE>DEP<DTPOSTED>20090404<TRNAMT>9.00<NAME>INTEREST</STMTTRN>") +
+        "</BANKMSGSRSV1><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CURDEF>USD<CCACCTFROM><ACCTID>4111"
+        "</CCACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090405<TRNAMT>-3.00<NAME>SHOP</"
+        "STMTTRN>"
+        "</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>";
+    const StatementRead r = read(file);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.statement.accounts.size(), 3u);
+    EXPECT_EQ(shownItems(r.statement.accounts[0]),
+              (std::vector<std::string>{"2009-04-02 -7.00 FEE", "2009-04-03 -8.00 FEE TWO"}));
+    EXPECT_FALSE(r.statement.accounts[0].ledgerBalance);
+    EXPECT_EQ(r.statement.accounts[1].id, "222");
+    EXPECT_EQ(r.statement.accounts[2].id, "4111");
+    EXPECT_EQ(r.statement.accounts[2].kind, AccountKind::CreditCard);
+}
+
+TEST(OfxReader, RefusesWhatIsNotWholeOrNotReadable) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"no </OFX>", bankOne.substr(0, bankOne.find("</OFX>")), "not whole: it ends before </OFX>"},
+        {"no </STMTRS>", sgmlFile("<STMTTRNRS><STMTRS><BANKTRANLIST></BANKTRANLIST></STMTTRNRS>"),
+         "not whole: the statement that starts on line 11 has no </STMTRS>"},
+        {"no </BANKTRANLIST>",
+         sgmlFile("<STMTTRNRS><STMTRS><BANKTRANLIST><STMTTRN><DTPOSTED>20090101<TRNAMT>1</STMTTRN></STMTRS>"
+                  "</STMTTRNRS>"),
+         "not whole: the transaction list that starts on line 11 has no </BANKTRANLIST>"},
+        {"cut inside a tag", bankOne.substr(0, bankOne.size() - 4), "not whole"},
+        {"no <OFX> at all", ofxHeader + "<HTML></HTML>", "without its <OFX> element"},
+        {"an amount with a part of a cent",
+         sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<TRNAMT>-1.005</STMTTRN>")),
+         "line 12: the amount \"-1.005\" is not an amount in cents"},
+        {"no amount", sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<NAME>X</STMTTRN>")),
+         "without its amount"},
+        {"a date that is none",
+         sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20091301<TRNAMT>1</STMTTRN>")),
+         "the posted date \"20091301\" is not a date"},
+        {"no date", sgmlFile(sgmlStatement("1", "<STMTTRN><TRNAMT>1</STMTTRN>")), "without its posted date"},
+        {"a ledger balance that is none",
+         sgmlFile(sgmlStatement("1", "", "<LEDGERBAL><BALAMT>N/A</LEDGERBAL>")),
+         "the ledger balance \"N/A\""},
+    };
+    for (const Case& c : cases) {
+        const StatementRead r = readOfx(c.bytes);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+    }
+    // Cut anywhere before its last closing tag, a statement is refused; cut after it, it is read
+    // whole.
+    const std::size_t end = bankOne.find("</OFX>") + 6;
+    for (std::size_t cut = 0; cut < bankOne.size(); ++cut) {
+        const StatementRead r = readOfx(bankOne.substr(0, cut));
+        if (cut < end)
+            EXPECT_FALSE(r.ok()) << "cut at " << cut;
+        else
+            EXPECT_TRUE(r.ok() && r.statement.accounts.at(0).items.size() == 3) << "cut at " << cut;
+    }
+}
+
+TEST(QifReader, BankFilesAsProgramsWriteThem) {
+    const std::string qif =
+        "!Type:Bank\r\n"
+        "D04/01/2009\r\nT-50.00\r\nN00101\r\nPCaf\xE9  Roma\r\nMfor   lunch\r\nCX\r\nLDining\r\n^\r\n"
+        "D4/ 2'09\r\nU1,000.00\r\nT1,000.00\r\nNDEP\r\nPPAYROLL\r\n^\r\n"
+        "D04/13/2009\r\nT-12.30\r\nNATM\r\nPATM\r\nSSplit\r\n$-12.30\r\n^\r\n"
+        "\r\n";
+    const StatementRead r = read(qif);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.statement.format, StatementFormat::Qif);
+    ASSERT_EQ(r.statement.accounts.size(), 1u);
+    EXPECT_EQ(r.statement.accounts[0].kind, AccountKind::Bank);
+    EXPECT_EQ(shownItems(r.statement.accounts[0]),
+              (std::vector<std::string>{"2009-04-01 -50.00 #101 Café Roma | for lunch",
+                                        "2009-04-02 1000.00 PAYROLL", "2009-04-13 -12.30 ATM"}));
+    EXPECT_EQ(r.statement.accounts[0].items[1].line, 10);
+
+    // Day first when the file's dates say so, or when the user does.
+    const std::string dayFirst = "!Type:Bank\nD25/04/2009\nT1\n^\nD03/04/2009\nT2\n^\n";
+    const StatementRead d = read(dayFirst);
+    ASSERT_TRUE(d.ok()) << d.error;
+    EXPECT_EQ(d.statement.accounts[0].items[1].posted, (Day{2009, 4, 3}));
+    const StatementRead told = read("!Type:Bank\nD03/04/2009\nT2\n^\n", DayOrder::DayFirst);
+    EXPECT_EQ(told.statement.accounts.at(0).items.at(0).posted, (Day{2009, 4, 3}));
+}
+
+TEST(QifReader, AccountsAndRefusals) {
+    const std::string accounts =
+        "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nNVisa\nTCCard\n^\n!Clear:AutoSwitch\n"
+        "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD01/02/2009\nT-1.00\n^\n"
+        "!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD01/03/2009\nT-2.00\n^\n"
+        "!Type:Cat\nNGroceries\nE\n^\n"
+        "!Account\nNSavings\nTBank\n^\n!Type:Bank\nD01/04/2009\nT3.00\n^\n";
+    const StatementRead r = read(accounts);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.statement.accounts.size(), 3u);
+    EXPECT_EQ(r.statement.accounts[0].id, "Checking");
+    EXPECT_EQ(r.statement.accounts[1].id, "Visa");
+    EXPECT_EQ(r.statement.accounts[1].kind, AccountKind::CreditCard);
+    EXPECT_EQ(r.statement.accounts[2].id, "Savings");
+    EXPECT_EQ(r.statement.accounts[2].items.size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"the last record without ^", "!Type:Bank\nD01/02/2009\nT-1.00\n^\nD01/03/2009\nT-2.00\n",
+         "not whole: the record that starts on line 5 has no ^"},
+        {"no amount", "!Type:Bank\nD01/02/2009\nPX\n^\n", "line 2: an item without its amount"},
+        {"no date", "!Type:Bank\nT1\n^\n", "without its date"},
+        {"a date that is none", "!Type:Bank\nDyesterday\nT1\n^\n", "the date \"yesterday\" is not a date"},
+        {"dates both ways", "!Type:Bank\nD25/04/2009\nT1\n^\nD04/25/2009\nT1\n^\n", "dates in both orders"},
+        {"a date against the order given", "!Type:Bank\nD25/04/2009\nT1\n^\n", "in the order mm/dd/yyyy"},
+        {"an amount that is none", "!Type:Bank\nD01/02/2009\nTten\n^\n", "the amount \"ten\""},
+    };
+    for (const Case& c : cases) {
+        const StatementRead q =
+            readQif(c.bytes, std::string_view(c.what).starts_with("a date against") ? DayOrder::MonthFirst
+                                                                                    : DayOrder::FromFile);
+        EXPECT_FALSE(q.ok()) << c.what;
+        EXPECT_NE(q.error.find(c.message), std::string::npos) << c.what << ": " << q.error;
+    }
+}
+
+TEST(CsvReader, ColumnsFoundByTheirNames) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"a signed amount",
+         "Date,Description,Amount,Check Number\r\n2009-04-01,CAFE,-50.00,101\r\n"
+         "2009-04-02,PAYROLL,\"1,000.00\",\r\n",
+         {"2009-04-01 -50.00 #101 CAFE", "2009-04-02 1000.00 PAYROLL"}},
+        {"debit and credit columns, a bank's lines above the header",
+         "Bank of Example\r\nAccount,XXXX1234\r\n\r\nPosted Date,Payee,Memo,Debit,Credit,Balance\r\n"
+         "04/13/2009,ATM,\"cash, fast\",$12.30,,987.70\r\n04/14/2009,REFUND,,,(5.00),992.70\r\n"
+         "04/15/2009,FEE,,-1.00,,991.70\r\n",
+         {"2009-04-13 -12.30 ATM | cash, fast", "2009-04-14 5.00 REFUND", "2009-04-15 -1.00 FEE"}},
+        {"semicolons, a quoted line end, Windows-1252",
+         "Transaction Date;Details;Amount;Check No.\n13/04/2009;\"Caf\xE9\nRoma\";-2.50;0042\n",
+         {"2009-04-13 -2.50 #42 Café Roma"}},
+        {"tabs, a time after the date, blank rows",
+         "Date\tName\tAmount\n2009-04-01 12:20:17\tX\t-1\n\n\t\t\n2009-04-02T00:00:00\tY\t$2\n",
+         {"2009-04-01 -1.00 X", "2009-04-02 2.00 Y"}},
+        {"a posted date preferred to the transaction date",
+         "Transaction Date,Posting Date,Description,Amount\n2009-03-30,2009-04-01,X,-1\n",
+         {"2009-04-01 -1.00 X"}},
+        {"a header and no rows", "Date,Amount\n", {}},
+    };
+    for (const Case& c : cases) {
+        const StatementRead r = read(c.bytes);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        EXPECT_EQ(r.statement.format, StatementFormat::Csv) << c.what;
+        ASSERT_EQ(r.statement.accounts.size(), 1u) << c.what;
+        EXPECT_EQ(shownItems(r.statement.accounts[0]), c.items) << c.what;
+    }
+    const StatementRead several =
+        read("Account Number,Date,Amount\n111,2009-04-01,1\n222,2009-04-01,2\n111,2009-04-02,3\n");
+    ASSERT_TRUE(several.ok()) << several.error;
+    ASSERT_EQ(several.statement.accounts.size(), 2u);
+    EXPECT_EQ(several.statement.accounts[0].id, "111");
+    EXPECT_EQ(several.statement.accounts[0].items.size(), 2u);
+}
+
+TEST(CsvReader, DayAndMonthAreDecidedPerFile) {
+    const std::string ambiguous = "Date,Amount\n04/01/2009,-1\n05/02/2009,-2\n";
+    const StatementRead undecided = read(ambiguous);
+    EXPECT_NE(undecided.error.find("--date-format"), std::string::npos) << undecided.error;
+    EXPECT_EQ(read(ambiguous, DayOrder::MonthFirst).statement.accounts.at(0).items.at(1).posted,
+              (Day{2009, 5, 2}));
+    EXPECT_EQ(read(ambiguous, DayOrder::DayFirst).statement.accounts.at(0).items.at(1).posted,
+              (Day{2009, 2, 5}));
+    // One day above 12 settles the whole file, wherever it is.
+    EXPECT_EQ(read(ambiguous + "04/13/2009,-3\n").statement.accounts.at(0).items.at(0).posted,
+              (Day{2009, 4, 1}));
+    EXPECT_EQ(read(ambiguous + "13/04/2009,-3\n").statement.accounts.at(0).items.at(0).posted,
+              (Day{2009, 1, 4}));
+    EXPECT_NE(read(ambiguous + "13/04/2009,-3\n04/13/2009,-4\n").error.find("dates in both orders"),
+              std::string::npos);
+    // Year-first dates need no decision.
+    EXPECT_TRUE(read("Date,Amount\n2009-04-01,-1\n").ok());
+}
+
+TEST(CsvReader, RefusesWhatIsNotWholeOrNotReadable) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"a row cut short", "Date,Description,Amount\n2009-04-01,X,-1\n2009-04-02,Y",
+         "not whole: line 3 has 2 fields, its header 3"},
+        {"a quote never closed", "Date,Description,Amount\n2009-04-01,\"X,-1\n",
+         "not whole: the quoted field"},
+        {"an amount that is none", "Date,Amount\n2009-04-01,12.345\n", "line 2: the amount \"12.345\""},
+        {"a row with no amount", "Date,Debit,Credit\n2009-04-01,,\n", "line 2: a row without an amount"},
+        {"a date that is none", "Date,Amount\nTotal,-1\n", "line 2: the date \"Total\" is not a date"},
+    };
+    for (const Case& c : cases) {
+        const StatementRead r = readCsv(c.bytes, DayOrder::FromFile);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+    }
+}
