@@ -12,8 +12,10 @@
 #include "checkbook/qif_reader.h"
 #include "checkbook/statement.h"
 #include "checkbook/statement_text.h"
+#include "tests/checkbook/statement_samples.h"
 
 using namespace checkbook;
+using namespace statement_samples;
 
 namespace {
 
@@ -38,37 +40,6 @@ std::vector<std::string> shownItems(const StatementAccount& a) {
     for (const auto& i : a.items) out.push_back(shown(i));
     return out;
 }
-
-const std::string ofxHeader =
-    "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
-    "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
-
-// A bank statement response around the transactions, SGML style (values left unclosed).
-std::string sgmlStatement(
-    const std::string& account, const std::string& transactions,
-    const std::string& ledger = "<LEDGERBAL><BALAMT>937.70<DTASOF>20090401</LEDGERBAL>") {
-    return "<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD"
-           "<BANKACCTFROM><BANKID>121000248<ACCTID>" +
-           account + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20090401\r\n" +
-           transactions + "</BANKTRANLIST>" + ledger + "</STMTRS></STMTTRNRS>";
-}
-
-std::string sgmlFile(const std::string& statements) {
-    return ofxHeader +
-           "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20090401122017"
-           "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1><BANKMSGSRSV1>" +
-           statements + "</BANKMSGSRSV1></OFX>\r\n";
-}
-
-// The statement of the issue's own example: times with zones, a check number 0, Windows-1252.
-const std::string bankOne = sgmlFile(sgmlStatement(
-    "1234567",
-    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090401122017.000[-5:EST]<TRNAMT>-50.00<FITID>1<CHECKNUM>101"
-    "<NAME>Caf\xE9   Roma</STMTTRN>\r\n"
-    "<STMTTRN><TRNTYPE>DEP<DTPOSTED>20090302<TRNAMT>1000.00<FITID>2<CHECKNUM>0<NAME>PAYROLL"
-    "<MEMO>Salary \t March</STMTTRN>\r\n"
-    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090315235959[+10:AEST]<TRNAMT>-12.3<FITID>3<CHECKNUM>ATM"
-    "<NAME>ATM WITHDRAWAL</STMTTRN>\r\n"));
 
 StatementRead read(const std::string& bytes, DayOrder order = DayOrder::FromFile) {
     return readStatement(bytes, order);
@@ -312,16 +283,16 @@ TEST(OfxReader, RefusesWhatIsNotWholeOrNotReadable) {
     } cases[] = {
         {"no </OFX>", bankOne.substr(0, bankOne.find("</OFX>")), "not whole: it ends before </OFX>"},
         {"no </STMTRS>", sgmlFile("<STMTTRNRS><STMTRS><BANKTRANLIST></BANKTRANLIST></STMTTRNRS>"),
-         "not whole: the statement that starts on line 11 has no </STMTRS>"},
+         "not whole: the statement that starts on line 12 has no </STMTRS>"},
         {"no </BANKTRANLIST>",
          sgmlFile("<STMTTRNRS><STMTRS><BANKTRANLIST><STMTTRN><DTPOSTED>20090101<TRNAMT>1</STMTTRN></STMTRS>"
                   "</STMTTRNRS>"),
-         "not whole: the transaction list that starts on line 11 has no </BANKTRANLIST>"},
+         "not whole: the transaction list that starts on line 12 has no </BANKTRANLIST>"},
         {"cut inside a tag", bankOne.substr(0, bankOne.size() - 4), "not whole"},
         {"no <OFX> at all", ofxHeader + "<HTML></HTML>", "without its <OFX> element"},
         {"an amount with a part of a cent",
          sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<TRNAMT>-1.005</STMTTRN>")),
-         "line 12: the amount \"-1.005\" is not an amount in cents"},
+         "line 13: the amount \"-1.005\" is not an amount in cents"},
         {"no amount", sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<NAME>X</STMTTRN>")),
          "without its amount"},
         {"a date that is none",
