@@ -202,7 +202,10 @@ struct RawItem {
 
 }  // namespace
 
-bool looksLikeCsv(std::string_view bytes) { return findLayout(bytes).has_value(); }
+bool looksLikeCsv(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return findLayout(bytes).has_value();
+}
 
 StatementRead readCsv(std::string_view bytes, DayOrder order) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);

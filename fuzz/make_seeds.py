@@ -168,3 +168,70 @@ write("export_fuzz", "long", SEP.join([repeated(4000, txn(b"7", b"RENT", b"", 1.
 write("form1099_fuzz", "many_records", SEP.join([
     b"{F2}{F4}{Enter}{F1}{Enter}",
     repeated(530, recipient(b"SAME", b"999-99-9999", [1, 2, 3, 4, 5, 6, 7]))]))
+
+# Bank statements as banks write them: OFX 1.x (SGML, values left open, Windows-1252), OFX 2.x
+# (XML, CDATA), QIF and CSV, whole and cut short.
+OFX_HEADER = (b"OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+              b"CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n")
+
+
+def sgml_item(kind, posted, amount, fitid, number, name, memo=b""):
+    s = b"<STMTTRN><TRNTYPE>" + kind + b"<DTPOSTED>" + posted + b"<TRNAMT>" + amount + b"<FITID>" + fitid
+    if number:
+        s += b"<CHECKNUM>" + number
+    s += b"<NAME>" + name
+    if memo:
+        s += b"<MEMO>" + memo
+    return s + b"</STMTTRN>\r\n"
+
+
+def sgml_statement(account, items, ledger=b"937.70"):
+    return (b"<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD<BANKACCTFROM>"
+            b"<BANKID>121000248<ACCTID>" + account + b"<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>"
+            b"<DTSTART>20090301<DTEND>20090401\r\n" + items + b"</BANKTRANLIST><LEDGERBAL><BALAMT>" + ledger +
+            b"<DTASOF>20090401</LEDGERBAL></STMTRS></STMTTRNRS>\r\n")
+
+
+def sgml_file(statements, cards=b""):
+    s = (OFX_HEADER + b"<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20090401"
+         b"<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>" + statements + b"</BANKMSGSRSV1>\r\n")
+    if cards:
+        s += b"<CREDITCARDMSGSRSV1>" + cards + b"</CREDITCARDMSGSRSV1>\r\n"
+    return s + b"</OFX>\r\n"
+
+
+bank_one = sgml_file(sgml_statement(b"1234567",
+    sgml_item(b"CHECK", b"20090401122017.000[-5:EST]", b"-50.00", b"1", b"101", b"Caf\xe9   Roma") +
+    sgml_item(b"DEP", b"20090302", b"1000.00", b"2", b"0", b"PAYROLL", b"Salary \t March") +
+    sgml_item(b"DEBIT", b"20090315235959[+10:AEST]", b"-12.3", b"3", b"ATM", b"ATM WITHDRAWAL") +
+    b"<STMTTRN><TRNTYPE>FEE<DTPOSTED>20090316<MEMO><TRNAMT>-1,50<NAME>FEE</STMTTRN>\r\n"))
+cards = (b"<CCSTMTTRNRS><CCSTMTRS><CURDEF>USD<CCACCTFROM><ACCTID>4111</CCACCTFROM><BANKTRANLIST>" +
+         sgml_item(b"DEBIT", b"20090331", b"-3.00", b"c1", b"", b"SHOP") +
+         b"</BANKTRANLIST></CCSTMTRS></CCSTMTTRNRS>")
+xml_one = (b'<?xml version="1.0" encoding="UTF-8"?>\n<?OFX OFXHEADER="200" VERSION="211"?>\n<OFX><BANKMSGSRSV1>'
+           b"<STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>987</ACCTID><ACCTTYPE>SAVINGS</ACCTTYPE></BANKACCTFROM>"
+           b"<BANKTRANLIST><STMTTRN><DTPOSTED>20240102</DTPOSTED><TRNAMT>-1234.56</TRNAMT><CHECKNUM>0042</CHECKNUM>"
+           b"<NAME><![CDATA[Smith & <Sons>]]></NAME><MEMO/></STMTTRN><!-- note -->\n<STMTTRN><DTPOSTED>"
+           b"20240103120000.000[-8:PST]</DTPOSTED><TRNAMT>250</TRNAMT><PAYEE><NAME>Jos&#233; &amp; Co</NAME>"
+           b"</PAYEE></STMTTRN></BANKTRANLIST><LEDGERBAL><BALAMT>-15.01</BALAMT></LEDGERBAL></STMTRS></STMTTRNRS>"
+           b"</BANKMSGSRSV1></OFX>\n")
+write("ofx_fuzz", "sgml", bank_one)
+write("ofx_fuzz", "accounts", sgml_file(sgml_statement(b"111", b"") + sgml_statement(b"222", b""), cards))
+write("ofx_fuzz", "xml", xml_one)
+write("ofx_fuzz", "cut", bank_one[:bank_one.find(b"</BANKTRANLIST>") + 9])
+
+write("qif_fuzz", "bank", b"!Type:Bank\r\nD04/01/2009\r\nT-50.00\r\nN00101\r\nPCaf\xe9  Roma\r\nMlunch\r\n^\r\n"
+      b"D4/ 2'09\r\nU1,000.00\r\nT1,000.00\r\nNDEP\r\nPPAYROLL\r\n^\r\nD04/13/2009\r\nT-12.30\r\nNATM\r\n"
+      b"SSplit\r\n$-12.30\r\n^\r\n")
+write("qif_fuzz", "accounts", b"!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\n"
+      b"!Account\nNChecking\nTBank\n^\n!Type:Bank\nD25/04/2009\nT-1.00\n^\n!Account\nNVisa\nTCCard\n^\n"
+      b"!Type:CCard\nD01/03/2009\nT-2.00\n^\n!Type:Cat\nNGroceries\nE\n^\n")
+write("qif_fuzz", "cut", b"!Type:Bank\nD01/02/2009\nT-1.00\n^\nD01/03/2009\nT(2.00)\n")
+
+write("csv_fuzz", "signed", b"Date,Description,Amount,Check Number\r\n2009-04-01,CAFE,-50.00,101\r\n"
+      b"2009-04-02,PAYROLL,\"1,000.00\",\r\n2009-04-03 12:20:17,\"A \"\"quoted\"\" name\",$-1.00,ATM\r\n")
+write("csv_fuzz", "debit_credit", b"Bank of Example\r\nAccount,XXXX1234\r\n\r\nPosted Date,Payee,Memo,Debit,"
+      b"Credit,Balance\r\n04/13/2009,ATM,\"cash,\nfast\",$12.30,,987.70\r\n04/14/2009,REFUND,,,(5.00),992.70\r\n")
+write("csv_fuzz", "semicolons", b"Transaction Date;Details;Amount;Check No.;Account\n13/04/2009;Caf\xe9;-2,50;0042;1\n"
+      b"01/04/2009;X;1;;2\n")
+write("csv_fuzz", "cut", b"Date,Description,Amount\n04/01/2009,X,-1\n05/02/2009,\"Y")

@@ -66,6 +66,10 @@ TEST(StatementKind, IsRecognisedFromTheContent) {
         {"QIF", "!Type:Bank\nD04/01/2009\nT-5.00\n^\n", StatementFormat::Qif},
         {"QIF with accounts", "!Account\nNChecking\nTBank\n^\n!Type:Bank\n", StatementFormat::Qif},
         {"CSV", "Date,Description,Amount\n2009-04-01,X,-5.00\n", StatementFormat::Csv},
+        {"CSV after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "Date,Amount\n2009-04-01,-5.00\n",
+         StatementFormat::Csv},
         {"CSV below a bank's own lines", "Account: 1234\n\nDate;Payee;Debit;Credit\n", StatementFormat::Csv},
         {"a CSV without an amount column", "Date,Description\n2009-04-01,X\n", std::nullopt},
         {"a letter", "Dear customer,\nyour statement is attached.\n", std::nullopt},

@@ -1,0 +1,23 @@
+// The OFX reader (1.x SGML, 2.x XML) on any bytes, with the checks every statement reader must
+// pass; a reading that succeeds means the file has its closing tags.
+#include <algorithm>
+#include <cctype>
+
+#include "checkbook/ofx_reader.h"
+#include "fuzz/statement_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = fuzz::bytesOf(data, size);
+    const checkbook::StatementRead r = checkbook::readOfx(bytes);
+    fuzz::checkRead(r, checkbook::readOfx(bytes));
+    if (r.ok()) {
+        std::string upper(bytes);
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        fuzz::require(upper.find("</OFX") != std::string::npos, "a file without </OFX> was read as whole");
+    }
+    // The kind of file is told from the content alone, and the whole reading goes through it.
+    const checkbook::StatementRead any = checkbook::readStatement(bytes, checkbook::DayOrder::FromFile);
+    fuzz::checkRead(any, checkbook::readStatement(bytes, checkbook::DayOrder::FromFile));
+    return 0;
+}
