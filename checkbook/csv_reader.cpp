@@ -162,7 +162,7 @@ std::optional<Columns> columnsOf(const Row& header) {
 // Lines a bank may put above the header (its name, the account, the period).
 constexpr std::size_t headerSearchRows = 20;
 // How much of the file the search for the header reads.
-constexpr std::size_t headerSearchBytes = 64 * 1024;
+constexpr std::size_t headerSearchBytes = std::size_t{64} * 1024;
 
 struct Layout {
     char delimiter = ',';

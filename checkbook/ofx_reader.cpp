@@ -82,7 +82,7 @@ std::string upper(std::string_view s) {
 // Text between tags as UTF-8, with the character entities of SGML and XML resolved; an entity
 // the reader does not know is kept as written.
 std::string decodeText(std::string_view raw, bool utf8) {
-    const std::string text = toUtf8(raw, utf8);
+    std::string text = toUtf8(raw, utf8);
     if (text.find('&') == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());

@@ -283,7 +283,7 @@ std::optional<OfxDateTime> parseOfxDate(std::string_view text) {
         if (!allDigits(hours) || hours.size() > 2 || (!fraction.empty() && !allDigits(fraction))) return out;
         std::int64_t minutes = digitsValue(hours) * 60;
         if (!fraction.empty()) minutes += digitsValue(fraction.substr(0, 1)) * 6;
-        if (minutes > 14 * 60) return out;
+        if (minutes > std::int64_t{14} * 60) return out;
         offsetSeconds = (negative ? -minutes : minutes) * 60;
     }
     out.instant = daysSinceEpoch(out.day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
