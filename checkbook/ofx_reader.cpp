@@ -353,11 +353,11 @@ std::string readAccount(const Tree& t, const Element& stmt, StatementAccount& ac
     return {};
 }
 
-// Every statement in the tree, in the order of the file; one account each, or one for several
-// statements of the same account.
-StatementRead collect(const Tree& t) {
+// Every statement inside the root, in the order of the file; one account each, or one for
+// several statements of the same account.
+StatementRead collect(const Tree& t, const Element& root) {
     StatementRead r;
-    std::vector<std::size_t> todo(t.elements[0].children.rbegin(), t.elements[0].children.rend());
+    std::vector<std::size_t> todo(root.children.rbegin(), root.children.rend());
     while (!todo.empty()) {
         const Element& e = t.elements[todo.back()];
         todo.pop_back();
@@ -393,7 +393,7 @@ StatementRead readOfx(std::string_view bytes) {
     if (!root) return statementError("an OFX file without its <OFX> element");
     if (!root->closed) return statementError(notWhole(*root));
     if (t.unclosed != 0) return statementError(notWhole(t.elements[t.unclosed]), t.elements[t.unclosed].line);
-    return collect(t);
+    return collect(t, *root);
 }
 
 }  // namespace checkbook

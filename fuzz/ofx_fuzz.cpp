@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = fuzz::bytesOf(data, size);
     const checkbook::StatementRead r = checkbook::readOfx(bytes);
     fuzz::checkRead(r, checkbook::readOfx(bytes));
-    if (r.ok()) {
+    // Statements are read only from a file that closes its root.
+    if (r.ok() && !r.statement.accounts.empty()) {
         std::string upper(bytes);
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });

@@ -32,13 +32,14 @@ inline std::vector<checkbook::BookRecord> smallBook() {
     };
     auto rec = [&](std::string number, float check, float deposit, char out, std::string date) {
         number.resize(5, ' ');
-        std::string r = number + std::string(45, 'P') + std::string(25, ' ') + bsf(check) + "  " + bsf(deposit) +
-                        "  " + out + "  " + date + " " + std::string(27, '\0');
+        std::string r = number + std::string(45, 'P') + std::string(25, ' ') + bsf(check) + "  " +
+                        bsf(deposit) + "  " + out + "  " + date + " " + std::string(27, '\0');
         return r;
     };
-    const std::string bytes = rec("100", 50, 0, ' ', "04-01-2009") + rec("101", 1, 0, '1', "04-02-2009") +
-                              rec("102", 0, 1000, ' ', "03-02-2009") + rec("DEP", 12.3f, 0, ' ', "bad date  ") +
-                              rec("0101", 1234.56f, 0, ' ', "01-02-2024") + rec("7", 0, 0.99f, ' ', "01-04-2024");
+    const std::string bytes =
+        rec("100", 50, 0, ' ', "04-01-2009") + rec("101", 1, 0, '1', "04-02-2009") +
+        rec("102", 0, 1000, ' ', "03-02-2009") + rec("DEP", 12.3f, 0, ' ', "bad date  ") +
+        rec("0101", 1234.56f, 0, ' ', "01-02-2024") + rec("7", 0, 0.99f, ' ', "01-04-2024");
     return checkbook::bookRecords(bytes);
 }
 
@@ -46,22 +47,26 @@ inline void checkRead(const checkbook::StatementRead& r, const checkbook::Statem
     require(r.ok() == again.ok() && r.error == again.error && r.errorLine == again.errorLine,
             "the same bytes read twice give different results");
     if (!r.ok()) return;
-    require(r.statement.accounts.size() == again.statement.accounts.size(), "accounts differ between readings");
+    require(r.statement.accounts.size() == again.statement.accounts.size(),
+            "accounts differ between readings");
     static const std::vector<checkbook::BookRecord> book = smallBook();
     for (std::size_t a = 0; a < r.statement.accounts.size(); ++a) {
         const checkbook::StatementAccount& account = r.statement.accounts[a];
-        require(account.items.size() == again.statement.accounts[a].items.size(), "items differ between readings");
+        require(account.items.size() == again.statement.accounts[a].items.size(),
+                "items differ between readings");
         requireCleanText(account.id);
         if (account.ledgerBalance) {
             const auto c = account.ledgerBalance->count;
-            require(c < conlib::maxCents && c > -conlib::maxCents, "a ledger balance beyond a billion dollars");
+            require(c < conlib::maxCents && c > -conlib::maxCents,
+                    "a ledger balance beyond a billion dollars");
         }
         for (const checkbook::StatementItem& item : account.items) {
             require(checkbook::isValidDay(item.posted), "a posted day that does not exist");
             require(item.amount.count < conlib::maxCents && item.amount.count > -conlib::maxCents,
                     "an amount beyond a billion dollars");
-            require(item.checkNumber.empty() || (item.checkNumber.front() != '0' &&
-                                                 item.checkNumber.find_first_not_of("0123456789") == std::string::npos),
+            require(item.checkNumber.empty() ||
+                        (item.checkNumber.front() != '0' &&
+                         item.checkNumber.find_first_not_of("0123456789") == std::string::npos),
                     "a check number that is not digits without leading zeros");
             if (item.postedInstant) {
                 const auto start = checkbook::daysSinceEpoch(item.posted) * 86400;
@@ -75,13 +80,15 @@ inline void checkRead(const checkbook::StatementRead& r, const checkbook::Statem
         }
         for (int days : {0, 7, 400}) {
             const checkbook::Reconciliation m = checkbook::reconcileItems(account.items, book, days);
-            require(m.matches.size() + m.unmatched.size() == account.items.size(), "an item matched and unmatched");
+            require(m.matches.size() + m.unmatched.size() == account.items.size(),
+                    "an item matched and unmatched");
             std::set<std::size_t> items, records;
             for (const checkbook::ItemMatch& match : m.matches) {
                 require(items.insert(match.item).second, "an item matched twice");
                 require(records.insert(match.record).second, "a record matched twice");
                 const checkbook::BookRecord& rec = book[match.record];
-                require(rec.deposit - rec.check == account.items[match.item].amount, "a match of another amount");
+                require(rec.deposit - rec.check == account.items[match.item].amount,
+                        "a match of another amount");
             }
         }
     }

@@ -277,6 +277,12 @@ TEST(OfxReader, QuirksOfRealFiles) {
     EXPECT_EQ(r.statement.accounts[1].id, "222");
     EXPECT_EQ(r.statement.accounts[2].id, "4111");
     EXPECT_EQ(r.statement.accounts[2].kind, AccountKind::CreditCard);
+    // Only what the root holds is the file's: nothing after it, nothing beside an empty one.
+    for (const std::string& root : {std::string("<OFX></OFX>"), std::string("<OFX/>")}) {
+        const StatementRead outside = readOfx(ofxHeader + root + sgmlStatement("9", ""));
+        EXPECT_TRUE(outside.ok()) << outside.error;
+        EXPECT_TRUE(outside.statement.accounts.empty()) << root;
+    }
 }
 
 TEST(OfxReader, RefusesWhatIsNotWholeOrNotReadable) {

@@ -1,0 +1,162 @@
+#include "checkbook/reconcile_report.h"
+
+#include <string_view>
+
+#include "conlib/cp437.h"
+#include "conlib/template.h"
+
+namespace checkbook {
+
+namespace {
+
+// Characters a UTF-8 text takes on a terminal (one per code point).
+std::size_t width(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string left(const std::string& text, std::size_t columns) {
+    const std::size_t w = width(text);
+    return w >= columns ? text : text + std::string(columns - w, ' ');
+}
+
+std::string right(const std::string& text, std::size_t columns) {
+    const std::size_t w = width(text);
+    return w >= columns ? text : std::string(columns - w, ' ') + text;
+}
+
+// A stored text of the book as UTF-8, its padding blanks left off.
+std::string stored(std::string_view cp437) {
+    while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
+    return conlib::cp437ToUtf8(cp437);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the statement calls an item: its name, or its memo when it has none.
+std::string statementName(const StatementItem& item) { return item.name.empty() ? item.memo : item.name; }
+
+constexpr std::size_t amountColumns = 14;
+
+std::string recordHeading(const char* last) {
+    return "  " + right("Record", 6) + "  " + left("Number", 6) + "  " + left("Date", 10) + "  " +
+           right("Amount", amountColumns) + "  " + last + "\n";
+}
+
+std::string recordLine(const BookRecord& rec, const std::string& last) {
+    return "  " + right(std::to_string(rec.record), 6) + "  " + left(stored(rec.number), 6) + "  " +
+           left(stored(rec.date), 10) + "  " + right(amountText(rec.deposit - rec.check), amountColumns) +
+           "  " + last + "\n";
+}
+
+std::string why(const ItemUnmatched& u, const StatementItem& item, const std::vector<BookRecord>& records,
+                int days) {
+    const std::string amount = amountText(item.amount);
+    const std::string within = " dated within " + plural(static_cast<std::size_t>(days), "day", "days");
+    switch (u.why) {
+    case Unmatched::NoAmount:
+        return "an item of 0.00: neither a check nor a deposit";
+    case Unmatched::AmountDiffers: {
+        const BookRecord& rec = records[*u.record];
+        return "number matches record " + std::to_string(rec.record) +
+               ", amount differs (the checkbook has " + amountText(rec.deposit - rec.check) + ")";
+    }
+    case Unmatched::NumberTaken:
+        return "number matches record " + std::to_string(records[*u.record].record) +
+               ", which an earlier item of the statement matched";
+    case Unmatched::NoRecord:
+        if (!item.checkNumber.empty())
+            return "no record numbered " + item.checkNumber + ", and none of " + amount + within;
+        return "no record of " + amount + within;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string amountText(conlib::Cents amount) {
+    int error = 0;
+    const std::string text = conlib::formatTemplateRaw("##,###,###,###.##", {amount}, error);
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+
+std::string verdictLine(conlib::Cents difference) {
+    if (difference == conlib::Cents{}) return "Checkbook balances";
+    return "Checkbook is out of balance by $" + amountText(difference);
+}
+
+std::string reconcileReport(const ReportFacts& facts, const StatementAccount& account,
+                            const std::vector<BookRecord>& records, const Reconciliation& r) {
+    std::string out = "Statement: " + std::string(formatName(facts.format));
+    if (!account.id.empty()) out += ", account " + account.id;
+    if (!account.type.empty()) out += " (" + account.type + ")";
+    out += ", " + plural(account.items.size(), "item", "items");
+    if (!account.items.empty()) {
+        Day first = account.items.front().posted, last = first;
+        for (const StatementItem& i : account.items) {
+            first = std::min(first, i.posted);
+            last = std::max(last, i.posted);
+        }
+        out += " posted " + bookDateText(first) + " to " + bookDateText(last);
+    }
+    out += "\nCheckbook: " + facts.bookName + "\n";
+
+    std::vector<const ItemMatch*> marked, before;
+    for (const ItemMatch& m : r.matches) (m.alreadyReturned ? before : marked).push_back(&m);
+    const auto matchTable = [&](const std::vector<const ItemMatch*>& matches) {
+        if (matches.empty()) return;
+        out += recordHeading("Statement");
+        for (const ItemMatch* m : matches)
+            out += recordLine(records[m->record], statementName(account.items[m->item]));
+    };
+    out += std::string("\n") + (facts.dryRun ? "To be marked returned" : "Marked returned") + " (" +
+           std::to_string(marked.size()) + "):\n";
+    matchTable(marked);
+    if (!before.empty()) {
+        out += "\nReturned on an earlier statement (" + std::to_string(before.size()) + "):\n";
+        matchTable(before);
+    }
+
+    out += "\nStatement items that match no record (" + std::to_string(r.unmatched.size()) + "):\n";
+    if (!r.unmatched.empty())
+        out += "  " + left("Posted", 10) + "  " + left("Number", 10) + "  " + right("Amount", amountColumns) +
+               "  Statement\n";
+    for (const ItemUnmatched& u : r.unmatched) {
+        const StatementItem& item = account.items[u.item];
+        out += "  " + bookDateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
+               right(amountText(item.amount), amountColumns) + "  " + statementName(item) + "\n";
+        out += "              " + why(u, item, records, facts.days) + "\n";
+    }
+
+    out += "\nOutstanding in the checkbook (" + std::to_string(r.outstanding.size()) + "):\n";
+    if (!r.outstanding.empty()) out += recordHeading("Payee");
+    for (std::size_t k : r.outstanding) out += recordLine(records[k], stored(records[k].payee));
+
+    conlib::Cents checks, deposits;
+    for (std::size_t k : r.outstanding) {
+        checks += records[k].check;
+        deposits += records[k].deposit;
+    }
+    out += "\nCheckbook balance:     $" + amountText(r.balance) + "\n";
+    out += "Outstanding checks:    $" + amountText(checks) + "\n";
+    out += "Outstanding deposits:  $" + amountText(deposits) + "\n";
+    if (account.ledgerBalance) {
+        out += "Statement balance:     $" + amountText(*account.ledgerBalance);
+        if (account.ledgerBalanceDay) out += " (on " + bookDateText(*account.ledgerBalanceDay) + ")";
+        out += "\n" + verdictLine(outOfBalance(r, *account.ledgerBalance)) + "\n";
+    } else {
+        out += "The statement gives no ledger balance to compare with.\n";
+    }
+    if (facts.dryRun)
+        out += "Dry run: nothing was written.\n";
+    else
+        out += plural(marked.size(), "record", "records") + " marked returned in " + facts.bookName + ".\n";
+    return out;
+}
+
+}  // namespace checkbook

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# `checkbook reconcile` as a user runs it, on the real binary: a bank's OFX file marks the book's
+# records; while the program has the book open in a real terminal (tmux, 80x25) the command
+# writes nothing and says so, and a dry run still reports; once the program has ended, the run
+# changes exactly the out-code bytes of the matched records, and a second run none.
+set -u
+bin=$(realpath "$1")
+export LANG=${LANG:-C.UTF-8}
+. "$(dirname "$0")/e2e_lib.sh"
+
+work=$(mktemp -d)
+sock="e2e-reconcile-$$"
+tmux() { command tmux -L "$sock" "$@"; }
+trap 'tmux kill-server 2>/dev/null; rm -rf "$work"' EXIT
+unset CONLIB_DRIVE_A CONLIB_DRIVE_B CONLIB_DRIVE_C CONLIB_DRIVE_D
+
+# One 128-byte record: number, payee, check and deposit (their 4 stored bytes), out code, date.
+record() {
+    printf '%-5s%-45s%25s' "$1" "$2" ''
+    printf "$3  $4  %s  %s \\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0" "$5" "$6"
+}
+zero='\0\0\0\0' fifty='\0\0\x48\x86' thousand='\0\0\x7a\x8a'
+{
+    record 1 PAYROLL "$zero" "$thousand" ' ' 03-02-2009
+    record 101 'CAFE ROMA' "$fifty" "$zero" ' ' 03-30-2009
+    record 102 GROCER "$fifty" "$zero" ' ' 03-31-2009
+} >"$work/HOUSE"
+cp "$work/HOUSE" "$work/before"
+cat >"$work/march.ofx" <<'EOF'
+OFXHEADER:100
+DATA:OFXSGML
+VERSION:102
+SECURITY:NONE
+ENCODING:USASCII
+CHARSET:1252
+COMPRESSION:NONE
+OLDFILEUID:NONE
+NEWFILEUID:NONE
+
+<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>1234567<ACCTTYPE>CHECKING</BANKACCTFROM>
+<BANKTRANLIST><STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090401122017.000[-5:EST]<TRNAMT>-50.00<FITID>1<CHECKNUM>101<NAME>CAFE ROMA</STMTTRN>
+<STMTTRN><TRNTYPE>DEP<DTPOSTED>20090302<TRNAMT>1000.00<FITID>2<CHECKNUM>0<NAME>PAYROLL</STMTTRN>
+</BANKTRANLIST><LEDGERBAL><BALAMT>950.00<DTASOF>20090401</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>
+EOF
+
+run() { (cd "$work" && "$bin" reconcile "$@" >"$work/out" 2>"$work/err"); echo $?; }
+check "wrong arguments: exit 2" [ "$(run HOUSE)" = 2 ]
+check "usage on standard error" grep -q '^Usage: checkbook reconcile' "$work/err"
+
+tmux new-session -d -s cb -x 80 -y 25 \
+    "cd '$work' && TERM=xterm-256color CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
+check "main menu" wait_for cb "<<< MAIN MENU >>>" 10
+tmux send-keys -t cb -l 'HOUSE'; tmux send-keys -t cb Enter
+check "HOUSE chosen" wait_for cb "File: A:HOUSE" 5
+tmux send-keys -t cb F4
+check "F4 opens the book" wait_for cb "Checkbook Balance" 5
+check "book in use: exit 1" [ "$(run HOUSE march.ofx)" = 1 ]
+check "book in use: said so" grep -q 'A:HOUSE is in use by a running checkbook' "$work/err"
+check "book in use: nothing written" cmp -s "$work/HOUSE" "$work/before"
+check "dry run while in use: exit 0" [ "$(run --dry-run HOUSE march.ofx)" = 0 ]
+check "dry run reports the marks" grep -q '^To be marked returned (2):' "$work/out"
+check "dry run: nothing written" cmp -s "$work/HOUSE" "$work/before"
+tmux send-keys -t cb ' '
+tmux send-keys -t cb Escape
+check "the program ends" wait_for cb "EXITED 0" 5
+
+check "book free: exit 0" [ "$(run HOUSE march.ofx)" = 0 ]
+check "the verdict" grep -qx 'Checkbook balances' "$work/out"
+check "only the out codes of records 1 and 2 changed" \
+    bash -c "[ \"\$(cmp -l '$work/before' '$work/HOUSE' | tr -s ' ' | sed 's/^ //')\" = \"$(printf '88 40 61\n216 40 61')\" ]"
+cp "$work/HOUSE" "$work/marked"
+check "second run: exit 0" [ "$(run HOUSE march.ofx)" = 0 ]
+check "second run marks nothing new" grep -q '^Marked returned (0):' "$work/out"
+check "second run: book unchanged" cmp -s "$work/HOUSE" "$work/marked"
+exit $fail
