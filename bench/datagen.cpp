@@ -1,5 +1,6 @@
 #include "bench/datagen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -124,6 +125,51 @@ void writeCheckbook(const std::string& dir, const std::string& name, int records
         payee += rec;
     }
     writeFile(dir + "/PAYEE.DAT", payee);
+}
+
+std::string ofxStatement(int items, int records) {
+    std::string out =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+        "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20240101120000"
+        "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0"
+        "<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>1234567"
+        "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>19860101<DTEND>20240101\r\n";
+    int n = -2;
+    for (int i = 0; i < items; ++i) {
+        char line[256];
+        if (i % 50 == 49) {
+            std::snprintf(line, sizeof line,
+                          "<STMTTRN><TRNTYPE>FEE<DTPOSTED>20231231<TRNAMT>-%d.%02d<FITID>F%d<NAME>SERVICE FEE"
+                          "</STMTTRN>\r\n",
+                          1 + i % 9, i % 100, i);
+            out += line;
+            continue;
+        }
+        // The next live record, three on from the last.
+        do {
+            n += 3;
+            if (n > records) n -= records;
+        } while (transaction(n).deleted);
+        const Transaction t = transaction(n);
+        const bool deposit = t.deposit > 0;
+        const long cents = std::lround((deposit ? t.deposit : t.check) * 100.0f);
+        const int month = std::stoi(t.date.substr(0, 2)), written = std::stoi(t.date.substr(3, 2));
+        const int day = written + i % 4 <= 28 ? written + i % 4 : written;
+        const int year = std::stoi(t.date.substr(6, 4));
+        std::string number;
+        if (!deposit && i % 4 != 3) number = "<CHECKNUM>" + std::to_string(n % 100000);
+        std::snprintf(
+            line, sizeof line,
+            "<STMTTRN><TRNTYPE>%s<DTPOSTED>%04d%02d%02d120000.000[-5:EST]<TRNAMT>%s%ld.%02ld<FITID>T%d%s"
+            "<NAME>%s</STMTTRN>\r\n",
+            deposit ? "DEP" : "CHECK", year, month, day, deposit ? "" : "-", cents / 100, cents % 100, i,
+            number.c_str(), t.payee.c_str());
+        out += line;
+    }
+    out += "</BANKTRANLIST><LEDGERBAL><BALAMT>0.00<DTASOF>20240101</LEDGERBAL></STMTRS></STMTTRNRS>"
+           "</BANKMSGSRSV1></OFX>\r\n";
+    return out;
 }
 
 void writeRecipients(const std::string& dir, int recipients) {

@@ -19,6 +19,12 @@ void writeRecipients(const std::string& dir, int recipients);
 // The live transactions of writeCheckbook(records) as a journal of dated entries.
 std::string ledgerJournal(int records);
 
+// A bank's OFX 1.x statement of `items` transactions for the checkbook writeCheckbook(records)
+// writes: items spread over the book's live records (three checks in four with their number, the
+// rest without one, posted up to three days after the record's date), one in fifty a fee the book
+// does not hold.
+std::string ofxStatement(int items, int records);
+
 // The transaction fields of record n (from 1) as writeCheckbook writes them.
 struct Transaction {
     float check = 0, deposit = 0;

@@ -2,6 +2,7 @@
 //   bench_datagen checkbook DIR NAME N   the checkbook NAME of N records, LEDGER.DAT, PAYEE.DAT
 //   bench_datagen recipients DIR N       RECIP.DAT of N recipients and BUSI.DAT
 //   bench_datagen journal N FILE         the live transactions of that checkbook as a journal
+//   bench_datagen statement ITEMS N FILE an OFX statement of ITEMS transactions for that checkbook
 //   bench_datagen text PAGES LINES FILE  a printer stream of plain text, PAGES pages of LINES
 //                                        lines ended by CR LF (the next line feed feeds on to
 //                                        the next form)
@@ -17,7 +18,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: bench_datagen checkbook DIR NAME N | recipients DIR N | journal N FILE |"
-                         " text PAGES LINES FILE\n");
+                         " statement ITEMS N FILE | text PAGES LINES FILE\n");
     return 2;
 }
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
             bench::writeRecipients(argv[2], std::atoi(argv[3]));
         } else if (what == "journal" && argc == 4) {
             writeText(argv[3], bench::ledgerJournal(std::atoi(argv[2])));
+        } else if (what == "statement" && argc == 5) {
+            writeText(argv[4], bench::ofxStatement(std::atoi(argv[2]), std::atoi(argv[3])));
         } else if (what == "text" && argc == 5) {
             writeText(argv[4], textPages(std::atoi(argv[2]), std::atoi(argv[3])));
         } else {

@@ -37,3 +37,11 @@ target_link_libraries(bench_ptyrun PRIVATE util)
 # Started as the programs are (see fast_start).
 fast_start(bench_checkbook_batch)
 fast_start(bench_form1099_batch)
+
+# The floor of `checkbook reconcile`: a bank's statement and a checkbook read whole by the same
+# readers, with nothing matched, written or reported.
+if(TARGET checkbook_lib)
+  add_executable(bench_reconcile_floor reconcile_floor.cpp)
+  target_link_libraries(bench_reconcile_floor PRIVATE checkbook_lib)
+  fast_start(bench_reconcile_floor)
+endif()

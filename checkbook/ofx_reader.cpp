@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,52 +14,31 @@ namespace checkbook {
 
 namespace {
 
-// One element of the file: an aggregate (with children) or an element with a value.
+// One element of the file: an aggregate (with children) or an element with a value. Children
+// are a list through their indices (0: none; the document, element 0, is nobody's child). Names
+// and values live in the tree, so that an element is a few numbers.
 struct Element {
-    std::string name;   // in capitals
-    std::string value;  // UTF-8, as written (entities and CDATA resolved)
-    std::vector<std::size_t> children;
+    std::uint32_t name = 0;                      // index in the tree's names
+    std::uint32_t valueAt = 0, valueLength = 0;  // in the tree's texts
+    std::uint32_t firstChild = 0, lastChild = 0, nextSibling = 0;
     int line = 0;
-    bool closed = false;  // its own end tag was read
+    bool closed = false;     // its own end tag was read
+    bool aggregate = false;  // one of the known aggregates
 };
 
-// The aggregates the reader looks into and those around them. They stay aggregates even when a
-// bank leaves one open; any other element left open held no value, so what follows it belongs
-// to its parent.
-constexpr std::string_view knownAggregates[] = {"OFX",
-                                                "SIGNONMSGSRSV1",
-                                                "SONRS",
-                                                "STATUS",
-                                                "FI",
-                                                "BANKMSGSRSV1",
-                                                "STMTTRNRS",
-                                                "STMTRS",
-                                                "BANKACCTFROM",
-                                                "BANKACCTTO",
-                                                "BANKTRANLIST",
-                                                "STMTTRN",
-                                                "PAYEE",
-                                                "LEDGERBAL",
-                                                "AVAILBAL",
-                                                "BALLIST",
-                                                "BAL",
-                                                "CURRENCY",
-                                                "ORIGCURRENCY",
-                                                "CREDITCARDMSGSRSV1",
-                                                "CCSTMTTRNRS",
-                                                "CCSTMTRS",
-                                                "CCACCTFROM",
-                                                "CCACCTTO",
-                                                "INVSTMTMSGSRSV1",
-                                                "INVSTMTTRNRS",
-                                                "INVSTMTRS",
-                                                "INVACCTFROM",
-                                                "INVTRANLIST",
-                                                "SIGNUPMSGSRSV1"};
+// The aggregates the reader looks into and those around them, in sorted order. They stay
+// aggregates even when a bank leaves one open; any other element left open held no value, so
+// what follows it belongs to its parent.
+constexpr std::string_view knownAggregates[] = {
+    "AVAILBAL",       "BAL",        "BALLIST",     "BANKACCTFROM",    "BANKACCTTO",  "BANKMSGSRSV1",
+    "BANKTRANLIST",   "CCACCTFROM", "CCACCTTO",    "CCSTMTRS",        "CCSTMTTRNRS", "CREDITCARDMSGSRSV1",
+    "CURRENCY",       "FI",         "INVACCTFROM", "INVSTMTMSGSRSV1", "INVSTMTRS",   "INVSTMTTRNRS",
+    "INVTRANLIST",    "LEDGERBAL",  "OFX",         "ORIGCURRENCY",    "PAYEE",       "SIGNONMSGSRSV1",
+    "SIGNUPMSGSRSV1", "SONRS",      "STATUS",      "STMTRS",          "STMTTRN",     "STMTTRNRS"};
+static_assert(std::is_sorted(std::begin(knownAggregates), std::end(knownAggregates)));
 
 bool isKnownAggregate(std::string_view name) {
-    return std::find(std::begin(knownAggregates), std::end(knownAggregates), name) !=
-           std::end(knownAggregates);
+    return std::binary_search(std::begin(knownAggregates), std::end(knownAggregates), name);
 }
 
 // The aggregates without whose closing tags a file is not whole.
@@ -66,26 +46,40 @@ bool mustBeClosed(std::string_view name) {
     return name == "OFX" || name == "STMTRS" || name == "CCSTMTRS" || name == "BANKTRANLIST";
 }
 
+// Statements nest a few levels deep; a file nested deeper than this is no statement.
+constexpr std::size_t maxDepth = 64;
+
 struct Tree {
-    std::vector<Element> elements;  // 0 is the document around everything
+    std::vector<Element> elements;   // 0 is the document around everything
+    std::vector<std::string> names;  // in capitals
+    std::string texts;               // the values, UTF-8, one after the other
     // The first of the aggregates that must be closed that was not: closed by the end tag of
     // one around it, or open at the end of the file (0: none).
     std::size_t unclosed = 0;
+    std::string error;  // a file that is no tree of elements
+
+    std::string_view nameOf(const Element& e) const { return names[e.name]; }
+    std::string_view valueOf(const Element& e) const {
+        return std::string_view(texts).substr(e.valueAt, e.valueLength);
+    }
 };
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string upper(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = upperAscii(c);
     return out;
 }
 
-// Text between tags as UTF-8, with the character entities of SGML and XML resolved; an entity
-// the reader does not know is kept as written.
-std::string decodeText(std::string_view raw, bool utf8) {
-    std::string text = toUtf8(raw, utf8);
-    if (text.find('&') == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
+// Appends text between tags as UTF-8, with the character entities of SGML and XML resolved; an
+// entity the reader does not know is kept as written.
+void appendText(std::string& out, std::string_view raw, bool utf8) {
+    const std::string text = toUtf8(raw, utf8);
+    if (text.find('&') == std::string::npos) {
+        out += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '&') {
             out += text[i];
@@ -133,7 +127,6 @@ std::string decodeText(std::string_view raw, bool utf8) {
         appendUtf8(out, *cp);
         i = semi;
     }
-    return out;
 }
 
 // Builds the tree of elements from the first "<" on. An element whose start tag is followed by
@@ -141,11 +134,14 @@ std::string decodeText(std::string_view raw, bool utf8) {
 // one followed by another tag is an aggregate.
 Tree parseTree(std::string_view s, bool utf8) {
     Tree t;
+    t.names.emplace_back();
     t.elements.emplace_back();
+    t.elements.reserve(s.size() / 24 + 1);
+    t.texts.reserve(s.size() / 2);
+    std::unordered_map<std::string, std::uint32_t> nameIds;
     std::vector<std::size_t> open{0};
-    std::unordered_map<std::string, int> openCount;
-    std::optional<std::size_t> pending;  // an element just started, not yet known to be either
-    std::string text;                    // what followed pending's start tag
+    std::size_t pending = 0;  // an element just started, not yet known to be either (0: none)
+    std::string text;         // what followed pending's start tag
     bool fileClosed = false;
 
     int line = 1;
@@ -156,61 +152,89 @@ Tree parseTree(std::string_view s, bool utf8) {
         counted = pos;
         return line;
     };
+    // The number of a name, the same for each element of that name.
+    auto idOf = [&](std::string&& name) {
+        const auto found = nameIds.find(name);
+        if (found != nameIds.end()) return found->second;
+        const auto id = static_cast<std::uint32_t>(t.names.size());
+        t.names.push_back(name);
+        nameIds.emplace(std::move(name), id);
+        return id;
+    };
+    auto addChild = [&](std::size_t parent, std::size_t child) {
+        Element& p = t.elements[parent];
+        const auto c = static_cast<std::uint32_t>(child);
+        if (p.lastChild != 0)
+            t.elements[p.lastChild].nextSibling = c;
+        else
+            p.firstChild = c;
+        p.lastChild = c;
+    };
+    // Where on the stack an element of that name is open (0: nowhere).
+    auto openAt = [&](std::uint32_t name) {
+        for (std::size_t k = open.size(); k-- > 1;)
+            if (t.elements[open[k]].name == name) return k;
+        return std::size_t{0};
+    };
     auto push = [&](std::size_t e) {
+        if (open.size() > maxDepth && t.error.empty())
+            t.error = "elements nested more than " + std::to_string(maxDepth) + " deep on line " +
+                      std::to_string(t.elements[e].line);
         open.push_back(e);
-        ++openCount[t.elements[e].name];
     };
     // Takes the element on top off the stack without its end tag.
     auto closeTop = [&](bool byOwnTag) {
         const std::size_t e = open.back();
         open.pop_back();
-        --openCount[t.elements[e].name];
+        Element& el = t.elements[e];
         if (byOwnTag) {
-            t.elements[e].closed = true;
+            el.closed = true;
             return;
         }
-        if (isKnownAggregate(t.elements[e].name)) {
-            if (mustBeClosed(t.elements[e].name) && t.unclosed == 0) t.unclosed = e;
+        if (el.aggregate) {
+            if (mustBeClosed(t.nameOf(el)) && t.unclosed == 0) t.unclosed = e;
             return;
         }
-        // An element left open with no value: what it seemed to hold follows it in its parent.
-        std::vector<std::size_t> moved = std::move(t.elements[e].children);
-        t.elements[e].children.clear();
-        auto& siblings = t.elements[open.back()].children;
-        siblings.insert(siblings.end(), moved.begin(), moved.end());
+        // An element left open with no value: what it seemed to hold follows it in its parent,
+        // whose last child it is.
+        if (el.firstChild == 0) return;
+        el.nextSibling = el.firstChild;
+        t.elements[open.back()].lastChild = el.lastChild;
+        el.firstChild = el.lastChild = 0;
     };
     // The element just started is an aggregate when nothing but whitespace followed it before
     // the next start tag; otherwise it holds the text as its value.
     auto settlePending = [&](bool beforeStartTag) {
-        if (!pending) return;
-        const std::size_t e = *pending;
-        pending.reset();
-        if (trimmed(text).empty() && beforeStartTag) {
+        if (pending == 0) return;
+        const std::size_t e = pending;
+        pending = 0;
+        if (beforeStartTag && trimmed(text).empty()) {
             push(e);
         } else {
-            t.elements[e].value = std::move(text);
+            t.elements[e].valueAt = static_cast<std::uint32_t>(t.texts.size());
+            t.elements[e].valueLength = static_cast<std::uint32_t>(text.size());
+            t.texts += text;
         }
         text.clear();
     };
-    auto startElement = [&](std::string name, int at, bool selfClosing) {
+    auto startElement = [&](std::uint32_t name, int at, bool selfClosing) {
         settlePending(true);
         // No element holds one of its own name: an open one of that name ends here.
-        if (openCount[name] > 0) {
-            while (open.size() > 1 && t.elements[open.back()].name != name) closeTop(false);
-            if (open.size() > 1) closeTop(false);
-        }
+        if (const std::size_t k = openAt(name); k != 0)
+            while (open.size() > k) closeTop(false);
         const std::size_t e = t.elements.size();
-        t.elements.push_back(Element{std::move(name), {}, {}, at, selfClosing});
-        t.elements[open.back()].children.push_back(e);
+        const bool aggregate = isKnownAggregate(t.names[name]);
+        t.elements.push_back(Element{name, 0, 0, 0, 0, 0, at, selfClosing, aggregate});
+        addChild(open.back(), e);
         if (selfClosing) return;
-        if (isKnownAggregate(t.elements[e].name))
+        if (aggregate)
             push(e);
         else
             pending = e;
     };
-    auto endElement = [&](const std::string& name) {
-        if (pending) {
-            const std::size_t e = *pending;
+    auto endElement = [&](std::uint32_t name) {
+        if (pending != 0) {
+            const std::size_t e = pending;
             const bool own = t.elements[e].name == name;
             settlePending(false);
             if (own) {
@@ -218,14 +242,15 @@ Tree parseTree(std::string_view s, bool utf8) {
                 return;
             }
         }
-        if (openCount[name] <= 0) return;  // an end tag of nothing open: passed over
-        while (t.elements[open.back()].name != name) closeTop(false);
+        const std::size_t k = openAt(name);
+        if (k == 0) return;  // an end tag of nothing open: passed over
+        while (open.size() > k + 1) closeTop(false);
         closeTop(true);
-        if (name == "OFX" && open.size() == 1) fileClosed = true;
+        if (t.names[name] == "OFX" && open.size() == 1) fileClosed = true;
     };
 
     std::size_t pos = s.find('<');
-    while (pos != std::string_view::npos && pos < s.size() && !fileClosed) {
+    while (pos != std::string_view::npos && pos < s.size() && !fileClosed && t.error.empty()) {
         const std::string_view rest = s.substr(pos);
         std::size_t next = std::string_view::npos;  // where the text after this token starts
         if (rest.starts_with("<!--")) {
@@ -235,7 +260,7 @@ Tree parseTree(std::string_view s, bool utf8) {
             const std::size_t end = rest.find("]]>", 9);
             const std::string_view raw =
                 rest.substr(9, end == std::string_view::npos ? std::string_view::npos : end - 9);
-            if (pending) text += toUtf8(raw, utf8);
+            if (pending != 0) text += toUtf8(raw, utf8);
             next = end == std::string_view::npos ? s.size() : pos + end + 3;
         } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
             const std::size_t end = rest.find('>');
@@ -249,21 +274,23 @@ Tree parseTree(std::string_view s, bool utf8) {
             const bool selfClosing = !closing && inside.ends_with('/');
             if (selfClosing) inside.remove_suffix(1);
             const std::size_t nameEnd = inside.find_first_of(" \t\r\n");
-            const std::string name = upper(trimmed(inside.substr(0, nameEnd)));
+            std::string name = upper(trimmed(inside.substr(0, nameEnd)));
             const int at = lineAt(pos);
+            const bool named = !name.empty();
+            const std::uint32_t id = idOf(std::move(name));
             if (closing)
-                endElement(name);
-            else if (!name.empty())
-                startElement(name, at, selfClosing);
+                endElement(id);
+            else if (named)
+                startElement(id, at, selfClosing);
             next = pos + end + 1;
         } else {
             // A "<" that starts no tag is text.
-            if (pending) text += '<';
+            if (pending != 0) text += '<';
             next = pos + 1;
         }
         const std::size_t tag = next >= s.size() ? std::string_view::npos : s.find('<', next);
         const std::size_t textEnd = tag == std::string_view::npos ? s.size() : tag;
-        if (pending && next < textEnd) text += decodeText(s.substr(next, textEnd - next), utf8);
+        if (pending != 0 && next < textEnd) appendText(text, s.substr(next, textEnd - next), utf8);
         pos = tag;
     }
     settlePending(false);
@@ -272,14 +299,14 @@ Tree parseTree(std::string_view s, bool utf8) {
 }
 
 const Element* childNamed(const Tree& t, const Element& e, std::string_view name) {
-    for (std::size_t c : e.children)
-        if (t.elements[c].name == name) return &t.elements[c];
+    for (std::size_t c = e.firstChild; c != 0; c = t.elements[c].nextSibling)
+        if (t.nameOf(t.elements[c]) == name) return &t.elements[c];
     return nullptr;
 }
 
 std::string_view valueOf(const Tree& t, const Element& e, std::string_view name) {
     const Element* c = childNamed(t, e, name);
-    return c ? std::string_view(c->value) : std::string_view();
+    return c ? t.valueOf(*c) : std::string_view();
 }
 
 // A value as a message quotes it: one line, not too long.
@@ -289,11 +316,12 @@ std::string quoted(std::string_view value) {
     return "\"" + text + "\"";
 }
 
-std::string notWhole(const Element& e) {
-    if (e.name == "OFX") return "the statement file is not whole: it ends before </OFX>";
-    const std::string what = e.name == "BANKTRANLIST" ? "the transaction list" : "the statement";
+std::string notWhole(const Tree& t, const Element& e) {
+    const std::string name(t.nameOf(e));
+    if (name == "OFX") return "the statement file is not whole: it ends before </OFX>";
+    const std::string what = name == "BANKTRANLIST" ? "the transaction list" : "the statement";
     return "the statement file is not whole: " + what + " that starts on line " + std::to_string(e.line) +
-           " has no </" + e.name + ">";
+           " has no </" + name + ">";
 }
 
 // One STMTTRN; an error message when it cannot be used.
@@ -302,21 +330,21 @@ std::string readItem(const Tree& t, const Element& trn, StatementItem& item) {
     item.line = trn.line;
     const Element* posted = childNamed(t, trn, "DTPOSTED");
     if (!posted) return at + "a transaction without its posted date (DTPOSTED)";
-    const std::optional<OfxDateTime> when = parseOfxDate(posted->value);
-    if (!when) return at + "the posted date " + quoted(posted->value) + " is not a date";
+    const std::optional<OfxDateTime> when = parseOfxDate(t.valueOf(*posted));
+    if (!when) return at + "the posted date " + quoted(t.valueOf(*posted)) + " is not a date";
     item.posted = when->day;
     item.postedInstant = when->instant;
     const Element* amount = childNamed(t, trn, "TRNAMT");
     if (!amount) return at + "a transaction without its amount (TRNAMT)";
-    const std::optional<conlib::Cents> cents = parseAmount(amount->value, AmountStyle::Ofx);
-    if (!cents) return at + "the amount " + quoted(amount->value) + " is not an amount in cents";
+    const std::optional<conlib::Cents> cents = parseAmount(t.valueOf(*amount), AmountStyle::Ofx);
+    if (!cents) return at + "the amount " + quoted(t.valueOf(*amount)) + " is not an amount in cents";
     item.amount = *cents;
     item.checkNumber = checkNumberOf(valueOf(t, trn, "CHECKNUM"));
     const Element* name = childNamed(t, trn, "NAME");
     if (!name) {
         if (const Element* payee = childNamed(t, trn, "PAYEE")) name = childNamed(t, *payee, "NAME");
     }
-    if (name) item.name = statementText(name->value, true);
+    if (name) item.name = statementText(t.valueOf(*name), true);
     item.memo = statementText(valueOf(t, trn, "MEMO"), true);
     item.id = statementText(valueOf(t, trn, "FITID"), true);
     return {};
@@ -324,17 +352,20 @@ std::string readItem(const Tree& t, const Element& trn, StatementItem& item) {
 
 // One STMTRS or CCSTMTRS; an error message when it cannot be used.
 std::string readAccount(const Tree& t, const Element& stmt, StatementAccount& account) {
-    if (!stmt.closed) return notWhole(stmt);
-    const bool card = stmt.name == "CCSTMTRS";
+    if (!stmt.closed) return notWhole(t, stmt);
+    const bool card = t.nameOf(stmt) == "CCSTMTRS";
     account.kind = card ? AccountKind::CreditCard : AccountKind::Bank;
     if (const Element* from = childNamed(t, stmt, card ? "CCACCTFROM" : "BANKACCTFROM")) {
         account.id = statementText(valueOf(t, *from, "ACCTID"), true);
         account.type = card ? "CREDITCARD" : statementText(valueOf(t, *from, "ACCTTYPE"), true);
     }
     if (const Element* list = childNamed(t, stmt, "BANKTRANLIST")) {
-        if (!list->closed) return notWhole(*list);
-        for (std::size_t c : list->children) {
-            if (t.elements[c].name != "STMTTRN") continue;
+        if (!list->closed) return notWhole(t, *list);
+        std::size_t count = 0;
+        for (std::size_t c = list->firstChild; c != 0; c = t.elements[c].nextSibling) ++count;
+        account.items.reserve(count);
+        for (std::size_t c = list->firstChild; c != 0; c = t.elements[c].nextSibling) {
+            if (t.nameOf(t.elements[c]) != "STMTTRN") continue;
             StatementItem item;
             if (std::string error = readItem(t, t.elements[c], item); !error.empty()) return error;
             account.items.push_back(std::move(item));
@@ -357,11 +388,17 @@ std::string readAccount(const Tree& t, const Element& stmt, StatementAccount& ac
 // several statements of the same account.
 StatementRead collect(const Tree& t, const Element& root) {
     StatementRead r;
-    std::vector<std::size_t> todo(root.children.rbegin(), root.children.rend());
+    std::vector<std::size_t> todo;
+    const auto pushChildren = [&](const Element& e) {
+        const std::size_t from = todo.size();
+        for (std::size_t c = e.firstChild; c != 0; c = t.elements[c].nextSibling) todo.push_back(c);
+        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(from), todo.end());
+    };
+    pushChildren(root);
     while (!todo.empty()) {
         const Element& e = t.elements[todo.back()];
         todo.pop_back();
-        if (e.name == "STMTRS" || e.name == "CCSTMTRS") {
+        if (t.nameOf(e) == "STMTRS" || t.nameOf(e) == "CCSTMTRS") {
             StatementAccount account;
             if (std::string error = readAccount(t, e, account); !error.empty())
                 return statementError(error, e.line);
@@ -379,7 +416,7 @@ StatementRead collect(const Tree& t, const Element& root) {
             }
             continue;
         }
-        todo.insert(todo.end(), e.children.rbegin(), e.children.rend());
+        pushChildren(e);
     }
     return r;
 }
@@ -389,10 +426,12 @@ StatementRead collect(const Tree& t, const Element& root) {
 StatementRead readOfx(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     const Tree t = parseTree(bytes, isUtf8(bytes));
+    if (!t.error.empty()) return statementError(t.error);
     const Element* root = childNamed(t, t.elements[0], "OFX");
     if (!root) return statementError("an OFX file without its <OFX> element");
-    if (!root->closed) return statementError(notWhole(*root));
-    if (t.unclosed != 0) return statementError(notWhole(t.elements[t.unclosed]), t.elements[t.unclosed].line);
+    if (!root->closed) return statementError(notWhole(t, *root));
+    if (t.unclosed != 0)
+        return statementError(notWhole(t, t.elements[t.unclosed]), t.elements[t.unclosed].line);
     return collect(t, *root);
 }
 

@@ -54,6 +54,9 @@ std::string directoryOf(const conlib::Settings& s, int drive) {
 // Reads up to limit bytes of the file from its start; false on an error of the system.
 bool readAll(int fd, std::size_t limit, std::string& out) {
     out.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
     char buffer[1 << 16];
     while (out.size() < limit) {
         const std::size_t want = std::min(sizeof buffer, limit - out.size());

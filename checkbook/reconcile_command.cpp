@@ -1,5 +1,6 @@
 #include "checkbook/reconcile_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,11 @@ std::string readStatementFile(const std::string& path, std::string& bytes) {
     FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return "cannot read " + path + ": " + std::strerror(errno);
     bytes.clear();
+    if (f != stdin && std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) bytes.reserve(std::min(static_cast<std::size_t>(size), maxStatementBytes + 1));
+        std::rewind(f);
+    }
     char buffer[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {

@@ -1,9 +1,10 @@
 #include "checkbook/reconcile_report.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "conlib/cp437.h"
-#include "conlib/template.h"
 
 namespace checkbook {
 
@@ -17,19 +18,36 @@ std::size_t width(std::string_view utf8) {
     return n;
 }
 
-std::string left(const std::string& text, std::size_t columns) {
+void appendLeft(std::string& out, std::string_view text, std::size_t columns) {
+    out += text;
     const std::size_t w = width(text);
-    return w >= columns ? text : text + std::string(columns - w, ' ');
+    if (w < columns) out.append(columns - w, ' ');
 }
 
-std::string right(const std::string& text, std::size_t columns) {
+void appendRight(std::string& out, std::string_view text, std::size_t columns) {
     const std::size_t w = width(text);
-    return w >= columns ? text : std::string(columns - w, ' ') + text;
+    if (w < columns) out.append(columns - w, ' ');
+    out += text;
+}
+
+std::string left(std::string_view text, std::size_t columns) {
+    std::string out;
+    appendLeft(out, text, columns);
+    return out;
+}
+
+std::string right(std::string_view text, std::size_t columns) {
+    std::string out;
+    appendRight(out, text, columns);
+    return out;
 }
 
 // A stored text of the book as UTF-8, its padding blanks left off.
 std::string stored(std::string_view cp437) {
     while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
+    // Printable ASCII, most of any book, reads the same in both.
+    if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        return std::string(cp437);
     return conlib::cp437ToUtf8(cp437);
 }
 
@@ -38,7 +56,9 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 // What the statement calls an item: its name, or its memo when it has none.
-std::string statementName(const StatementItem& item) { return item.name.empty() ? item.memo : item.name; }
+const std::string& statementName(const StatementItem& item) {
+    return item.name.empty() ? item.memo : item.name;
+}
 
 constexpr std::size_t amountColumns = 14;
 
@@ -47,10 +67,18 @@ std::string recordHeading(const char* last) {
            right("Amount", amountColumns) + "  " + last + "\n";
 }
 
-std::string recordLine(const BookRecord& rec, const std::string& last) {
-    return "  " + right(std::to_string(rec.record), 6) + "  " + left(stored(rec.number), 6) + "  " +
-           left(stored(rec.date), 10) + "  " + right(amountText(rec.deposit - rec.check), amountColumns) +
-           "  " + last + "\n";
+void appendRecordLine(std::string& out, const BookRecord& rec, std::string_view last) {
+    out += "  ";
+    appendRight(out, std::to_string(rec.record), 6);
+    out += "  ";
+    appendLeft(out, stored(rec.numberText()), 6);
+    out += "  ";
+    appendLeft(out, stored(rec.dateText()), 10);
+    out += "  ";
+    appendRight(out, amountText(rec.deposit - rec.check), amountColumns);
+    out += "  ";
+    out += last;
+    out += '\n';
 }
 
 std::string why(const ItemUnmatched& u, const StatementItem& item, const std::vector<BookRecord>& records,
@@ -79,10 +107,16 @@ std::string why(const ItemUnmatched& u, const StatementItem& item, const std::ve
 }  // namespace
 
 std::string amountText(conlib::Cents amount) {
-    int error = 0;
-    const std::string text = conlib::formatTemplateRaw("##,###,###,###.##", {amount}, error);
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? text : text.substr(first);
+    const std::int64_t magnitude = amount.count < 0 ? -amount.count : amount.count;
+    std::string whole = std::to_string(magnitude / 100);
+    for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, 1, ',');
+    const auto cents = static_cast<int>(magnitude % 100);
+    std::string out = amount.count < 0 ? "-" : "";
+    out += whole;
+    out += '.';
+    out += static_cast<char>('0' + cents / 10);
+    out += static_cast<char>('0' + cents % 10);
+    return out;
 }
 
 std::string verdictLine(conlib::Cents difference) {
@@ -92,7 +126,9 @@ std::string verdictLine(conlib::Cents difference) {
 
 std::string reconcileReport(const ReportFacts& facts, const StatementAccount& account,
                             const std::vector<BookRecord>& records, const Reconciliation& r) {
-    std::string out = "Statement: " + std::string(formatName(facts.format));
+    std::string out;
+    out.reserve((r.matches.size() + 2 * r.unmatched.size() + r.outstanding.size()) * 80 + 1024);
+    out += "Statement: " + std::string(formatName(facts.format));
     if (!account.id.empty()) out += ", account " + account.id;
     if (!account.type.empty()) out += " (" + account.type + ")";
     out += ", " + plural(account.items.size(), "item", "items");
@@ -112,7 +148,7 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
         if (matches.empty()) return;
         out += recordHeading("Statement");
         for (const ItemMatch* m : matches)
-            out += recordLine(records[m->record], statementName(account.items[m->item]));
+            appendRecordLine(out, records[m->record], statementName(account.items[m->item]));
     };
     out += std::string("\n") + (facts.dryRun ? "To be marked returned" : "Marked returned") + " (" +
            std::to_string(marked.size()) + "):\n";
@@ -135,7 +171,7 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
 
     out += "\nOutstanding in the checkbook (" + std::to_string(r.outstanding.size()) + "):\n";
     if (!r.outstanding.empty()) out += recordHeading("Payee");
-    for (std::size_t k : r.outstanding) out += recordLine(records[k], stored(records[k].payee));
+    for (std::size_t k : r.outstanding) appendRecordLine(out, records[k], stored(records[k].payeeText()));
 
     conlib::Cents checks, deposits;
     for (std::size_t k : r.outstanding) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
-#include <map>
+#include <limits>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <tuple>
+#include <utility>
 
 #include "checkbook/statement_text.h"
 
@@ -15,49 +16,113 @@ namespace {
 
 std::int64_t signedAmount(const BookRecord& r) { return r.deposit.count - r.check.count; }
 
-// The records of one amount dated on one day, in record order; those before `next` are taken.
-struct DayRecords {
-    std::vector<std::size_t> records;
-    std::size_t next = 0;
-};
-// For each amount, its dated records by day.
-using ByAmount = std::unordered_map<std::int64_t, std::map<std::int64_t, DayRecords>>;
-
 // A record that can match: it moves money, and its out code can be written.
 bool canMatch(const BookRecord& r) { return signedAmount(r) != 0 && r.outCodeInFile; }
 
-// The key of a record or item under its check number: the direction and the digits.
-std::string numberKey(std::int64_t amount, const std::string& number) {
-    return (amount < 0 ? "-" : "+") + number;
+// A book number holds at most 5 digits; a longer check number names no record.
+constexpr std::size_t maxNumberDigits = 5;
+
+// The check number of a record or item as a number (the digits without leading zeros), or -1
+// for none or one no record can have.
+int numberValue(std::string_view digits) {
+    if (digits.empty() || digits.size() > maxNumberDigits) return -1;
+    int v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    return v;
 }
+
+// Records under their number: direction and number, then record order.
+struct NumberEntry {
+    bool moneyIn = false;
+    int number = 0;
+    std::size_t record = 0;
+    auto key() const { return std::pair{moneyIn, number}; }
+};
+
+// Dated records by amount, then day, then record number.
+struct AmountEntry {
+    std::int64_t amount = 0, day = 0;
+    std::size_t record = 0;
+    auto key() const { return std::tuple{amount, day, record}; }
+};
+
+// Positions of a sorted list that are still free, found from either side in near constant time
+// however many around them are taken (each taken one points past itself).
+struct FreePositions {
+    std::vector<std::size_t> next, previous;  // previous is shifted by one: 0 stands before the first
+    explicit FreePositions(std::size_t n) : next(n + 1), previous(n + 1) {
+        for (std::size_t i = 0; i <= n; ++i) next[i] = previous[i] = i;
+    }
+    static std::size_t find(std::vector<std::size_t>& link, std::size_t i) {
+        std::size_t root = i;
+        while (link[root] != root) root = link[root];
+        while (link[i] != root) i = std::exchange(link[i], root);
+        return root;
+    }
+    // The first free position at or after i (n: none).
+    std::size_t atOrAfter(std::size_t i) { return find(next, i); }
+    // The last free position before i, plus one (0: none).
+    std::size_t before(std::size_t i) { return find(previous, i); }
+    void take(std::size_t i) {
+        next[i] = i + 1;
+        previous[i + 1] = i;
+    }
+};
 
 struct Matcher {
     const std::vector<StatementItem>& items;
     const std::vector<BookRecord>& records;
     int days;
     std::vector<bool> taken;
-    std::vector<std::optional<std::int64_t>> recordDay;
-    std::unordered_map<std::string, std::vector<std::size_t>> byNumber;
-    ByAmount byAmount;
+    std::vector<std::int64_t> recordDay;      // days since 1970; noDay when it has none
+    std::vector<std::size_t> amountPosition;  // a record's place in byAmount (none: size)
+    std::vector<NumberEntry> byNumber;
+    std::vector<AmountEntry> byAmount;
+    FreePositions free;
     Reconciliation result;
     std::vector<std::optional<ItemUnmatched>> why;  // per item
 
+    static constexpr std::int64_t noDay = std::numeric_limits<std::int64_t>::max();
+
     Matcher(const std::vector<StatementItem>& i, const std::vector<BookRecord>& r, int d)
-        : items(i), records(r), days(d), taken(r.size(), false), recordDay(r.size()), why(i.size()) {
+        : items(i),
+          records(r),
+          days(d),
+          taken(r.size(), false),
+          recordDay(r.size(), noDay),
+          amountPosition(r.size()),
+          byNumber(),
+          byAmount(),
+          free(index(r, recordDay, byNumber, byAmount)),
+          why(i.size()) {
+        for (std::size_t k = 0; k < byAmount.size(); ++k) amountPosition[byAmount[k].record] = k;
+        for (std::size_t k = 0; k < records.size(); ++k)
+            if (recordDay[k] == noDay || !canMatch(records[k])) amountPosition[k] = byAmount.size();
+    }
+
+    // Fills the indexes from the records; returns how many dated records can match.
+    static std::size_t index(const std::vector<BookRecord>& records, std::vector<std::int64_t>& recordDay,
+                             std::vector<NumberEntry>& byNumber, std::vector<AmountEntry>& byAmount) {
         for (std::size_t k = 0; k < records.size(); ++k) {
             const BookRecord& rec = records[k];
-            if (const auto day = dayOfBookDate(rec.date)) recordDay[k] = daysSinceEpoch(*day);
+            if (const auto day = dayOfBookDate(rec.dateText())) recordDay[k] = daysSinceEpoch(*day);
             if (!canMatch(rec)) continue;
-            const std::string number = checkNumberOf(rec.number);
-            if (!number.empty()) byNumber[numberKey(signedAmount(rec), number)].push_back(k);
-            if (recordDay[k]) byAmount[signedAmount(rec)][*recordDay[k]].records.push_back(k);
+            const int number = numberValue(checkNumberOf(rec.numberText()));
+            if (number >= 0) byNumber.push_back(NumberEntry{signedAmount(rec) > 0, number, k});
+            if (recordDay[k] != noDay) byAmount.push_back(AmountEntry{signedAmount(rec), recordDay[k], k});
         }
+        std::sort(byNumber.begin(), byNumber.end(), [](const NumberEntry& a, const NumberEntry& b) {
+            return std::pair{a.key(), a.record} < std::pair{b.key(), b.record};
+        });
+        std::sort(byAmount.begin(), byAmount.end(),
+                  [](const AmountEntry& a, const AmountEntry& b) { return a.key() < b.key(); });
+        return byAmount.size();
     }
 
     // How far a record's date lies from the item's posted day (undated records lie furthest).
     std::int64_t distance(std::size_t record, std::int64_t posted) const {
-        if (!recordDay[record]) return INT64_MAX;
-        const std::int64_t d = *recordDay[record] - posted;
+        if (recordDay[record] == noDay) return noDay;
+        const std::int64_t d = recordDay[record] - posted;
         return d < 0 ? -d : d;
     }
 
@@ -70,59 +135,61 @@ struct Matcher {
 
     void take(std::size_t item, std::size_t record, bool byNumberMatch) {
         taken[record] = true;
+        if (amountPosition[record] < byAmount.size()) free.take(amountPosition[record]);
         result.matches.push_back(
             ItemMatch{item, record, byNumberMatch, records[record].role != OutstandingRole::Outstanding});
     }
 
-    // The item by its number; false when no record has its number and it goes on without one.
+    // The item by its number; false when no record going its way has its number, and it goes on
+    // as one without.
     bool matchByNumber(std::size_t i) {
         const StatementItem& item = items[i];
-        const auto found = byNumber.find(numberKey(item.amount.count, item.checkNumber));
-        if (found == byNumber.end()) return false;
+        const int number = numberValue(item.checkNumber);
+        if (number < 0) return false;
+        const NumberEntry wanted{item.amount.count > 0, number, 0};
+        const auto [from, to] =
+            std::equal_range(byNumber.begin(), byNumber.end(), wanted,
+                             [](const NumberEntry& a, const NumberEntry& b) { return a.key() < b.key(); });
+        if (from == to) return false;
         const std::int64_t posted = daysSinceEpoch(item.posted);
         std::optional<std::size_t> best, sameAmount;
-        for (std::size_t k : found->second) {
+        for (auto e = from; e != to; ++e) {
+            const std::size_t k = e->record;
             if (signedAmount(records[k]) != item.amount.count) continue;
             if (!sameAmount) sameAmount = k;
             if (taken[k]) continue;
             if (!best || nearer(k, *best, posted)) best = k;
         }
-        if (best) {
+        if (best)
             take(i, *best, true);
-        } else if (sameAmount) {
+        else if (sameAmount)
             why[i] = ItemUnmatched{i, Unmatched::NumberTaken, sameAmount};
-        } else {
-            why[i] = ItemUnmatched{i, Unmatched::AmountDiffers, found->second.front()};
-        }
+        else
+            why[i] = ItemUnmatched{i, Unmatched::AmountDiffers, from->record};
         return true;
-    }
-
-    // The first record of a day not yet taken.
-    std::optional<std::size_t> firstFree(DayRecords& d) const {
-        while (d.next < d.records.size() && taken[d.records[d.next]]) ++d.next;
-        if (d.next == d.records.size()) return std::nullopt;
-        return d.records[d.next];
     }
 
     void matchByDate(std::size_t i) {
         const StatementItem& item = items[i];
-        const auto group = byAmount.find(item.amount.count);
-        if (group == byAmount.end()) {
-            why[i] = ItemUnmatched{i, Unmatched::NoRecord, std::nullopt};
-            return;
-        }
-        auto& byDay = group->second;
+        const std::int64_t amount = item.amount.count;
         const std::int64_t posted = daysSinceEpoch(item.posted);
-        // The nearest day with a free record on or after the posted day, and before it; days
-        // whose records are all taken are dropped on the way.
+        const auto byKey = [](const AmountEntry& e, std::pair<std::int64_t, std::int64_t> k) {
+            return std::pair{e.amount, e.day} < k;
+        };
+        const auto first = [&](std::int64_t day) {
+            return static_cast<std::size_t>(
+                std::lower_bound(byAmount.begin(), byAmount.end(), std::pair{amount, day}, byKey) -
+                byAmount.begin());
+        };
+        // The nearest free record on or after the posted day, and the nearest before it (the
+        // lowest record number of its day), both of the item's amount.
+        const std::size_t at = first(posted);
         std::optional<std::size_t> after, before;
-        auto right = byDay.lower_bound(posted);
-        while (right != byDay.end() && !(after = firstFree(right->second))) right = byDay.erase(right);
-        auto left = right;
-        while (left != byDay.begin()) {
-            const auto previous = std::prev(left);
-            if ((before = firstFree(previous->second))) break;
-            byDay.erase(previous);
+        if (const std::size_t k = free.atOrAfter(at); k < byAmount.size() && byAmount[k].amount == amount)
+            after = byAmount[k].record;
+        if (const std::size_t k = free.before(at); k > 0 && byAmount[k - 1].amount == amount) {
+            const std::size_t lowest = free.atOrAfter(first(byAmount[k - 1].day));
+            before = byAmount[lowest].record;
         }
         std::optional<std::size_t> best = after;
         if (before && (!best || nearer(*before, *best, posted))) best = before;

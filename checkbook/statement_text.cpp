@@ -1,5 +1,6 @@
 #include "checkbook/statement_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -187,6 +188,10 @@ std::optional<conlib::Cents> parseWrittenAmount(std::string_view s) {
 bool isUtf8(std::string_view bytes) {
     char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = utf8Sequence(bytes, i, cp);
         if (n == 0) return false;
         i += n;
@@ -195,6 +200,9 @@ bool isUtf8(std::string_view bytes) {
 }
 
 std::string toUtf8(std::string_view raw, bool utf8) {
+    // Plain ASCII, by far the most of any statement, is UTF-8 and Windows-1252 alike.
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(raw);
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size();) {
@@ -210,8 +218,11 @@ std::string statementText(std::string_view raw, bool utf8) {
     out.reserve(raw.size());
     bool pendingSpace = false;
     for (std::size_t i = 0; i < raw.size();) {
-        char32_t cp = 0;
-        i += characterAt(raw, i, utf8, cp);
+        char32_t cp = static_cast<unsigned char>(raw[i]);
+        if (cp < 0x80)
+            ++i;
+        else
+            i += characterAt(raw, i, utf8, cp);
         if (isSpace(cp)) {
             pendingSpace = !out.empty();
             continue;
@@ -219,7 +230,11 @@ std::string statementText(std::string_view raw, bool utf8) {
         if (pendingSpace) out += ' ';
         pendingSpace = false;
         if (cp == 0xFEFF) continue;  // a byte-order mark inside the text says nothing
-        appendUtf8(out, isControl(cp) ? U'?' : cp);
+        if (isControl(cp)) cp = '?';
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else
+            appendUtf8(out, cp);
     }
     return out;
 }

@@ -28,12 +28,18 @@ OutstandingRole outstandingRole(std::string_view number, std::string_view payee,
 std::vector<BookRecord> bookRecords(std::string_view fileBytes) {
     std::vector<BookRecord> records;
     constexpr auto length = static_cast<std::size_t>(transactionRecordLength);
-    std::string bytes(length, '\0');
+    records.reserve(std::min(fileBytes.size() / length + 1, static_cast<std::size_t>(highestRecordNumber)));
+    std::array<char, transactionRecordLength> last{};  // a record the end of the file cuts short
     for (int n = 1; n <= highestRecordNumber; ++n) {
         const std::size_t at = static_cast<std::size_t>(n - 1) * length;
-        std::fill(bytes.begin(), bytes.end(), '\0');
-        if (at < fileBytes.size()) fileBytes.copy(bytes.data(), length, at);
-        const std::string_view r = bytes;
+        std::string_view r;
+        if (at + length <= fileBytes.size()) {
+            r = fileBytes.substr(at, length);
+        } else {
+            last.fill('\0');
+            if (at < fileBytes.size()) fileBytes.copy(last.data(), length, at);
+            r = std::string_view(last.data(), last.size());
+        }
         const std::string_view number = r.substr(numberAt, 5), payee = r.substr(payeeAt, 45);
         const float check = conlib::decodeSingleRaw(r.substr(checkAt, 4).data());
         const float deposit = conlib::decodeSingleRaw(r.substr(depositAt, 4).data());
@@ -41,10 +47,16 @@ std::vector<BookRecord> bookRecords(std::string_view fileBytes) {
         const OutstandingRole role = outstandingRole(number, payee, check, deposit, outCode);
         if (role == OutstandingRole::EndOfBook) break;
         if (role == OutstandingRole::PassedOver) continue;
-        records.push_back(BookRecord{n, std::string(number), std::string(payee),
-                                     std::string(r.substr(dateAt, 10)), conlib::nearestCent(check),
-                                     conlib::nearestCent(deposit), outCode.front(), role,
-                                     at + static_cast<std::size_t>(outCodeOffset) < fileBytes.size()});
+        BookRecord& rec = records.emplace_back();
+        rec.record = n;
+        number.copy(rec.number.data(), rec.number.size());
+        payee.copy(rec.payee.data(), rec.payee.size());
+        r.substr(dateAt, 10).copy(rec.date.data(), rec.date.size());
+        rec.check = conlib::nearestCent(check);
+        rec.deposit = conlib::nearestCent(deposit);
+        rec.outCode = outCode.front();
+        rec.role = role;
+        rec.outCodeInFile = at + static_cast<std::size_t>(outCodeOffset) < fileBytes.size();
     }
     return records;
 }

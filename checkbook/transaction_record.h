@@ -29,16 +29,20 @@ enum class OutstandingRole {
 OutstandingRole outstandingRole(std::string_view number, std::string_view payee, float check, float deposit,
                                 std::string_view outCode);
 
-// A record of the book as F6 reaches it.
+// A record of the book as F6 reaches it; its texts as stored (CP437, with their padding).
 struct BookRecord {
-    int record = 0;                // record number, from 1
-    std::string number;            // the 5 bytes as stored (CP437)
-    std::string payee;             // the 45 bytes as stored
-    std::string date;              // the 10 bytes as stored, "mm-dd-yyyy"
+    int record = 0;  // record number, from 1
+    std::array<char, 5> number{};
+    std::array<char, 45> payee{};
+    std::array<char, 10> date{};   // "mm-dd-yyyy"
     conlib::Cents check, deposit;  // each to its nearest cent
     char outCode = ' ';
     OutstandingRole role = OutstandingRole::BalanceOnly;
     bool outCodeInFile = true;  // the file reaches the out code's byte (a cut last record may not)
+
+    std::string_view numberText() const { return {number.data(), number.size()}; }
+    std::string_view payeeText() const { return {payee.data(), payee.size()}; }
+    std::string_view dateText() const { return {date.data(), date.size()}; }
 };
 
 // The records F6 reaches in the bytes of a checkbook file: from record 1 to the end of the book,

@@ -214,10 +214,10 @@ TEST(StatementMatch, ASecondReadingOfTheSameStatementMarksNothingNew) {
             const BookRecord& rec = first[m.record];
             EXPECT_EQ(rec.deposit - rec.check, items[m.item].amount);
             if (m.byNumber) {
-                EXPECT_EQ(checkNumberOf(rec.number), items[m.item].checkNumber);
+                EXPECT_EQ(checkNumberOf(rec.numberText()), items[m.item].checkNumber);
             } else {
                 const auto d =
-                    daysSinceEpoch(*dayOfBookDate(rec.date)) - daysSinceEpoch(items[m.item].posted);
+                    daysSinceEpoch(*dayOfBookDate(rec.dateText())) - daysSinceEpoch(items[m.item].posted);
                 EXPECT_LE(d < 0 ? -d : d, days);
             }
         }
