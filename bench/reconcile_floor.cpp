@@ -6,6 +6,7 @@
 //       statement's reader, the records as F6 takes them), with nothing matched or reported.
 // Each prints what it read, so that nothing is left out by the compiler.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,6 +26,8 @@ std::string bytesOf(const char* path) {
     std::string out;
     const int fd = ::open(path, O_RDONLY);
     if (fd < 0) return out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char block[1 << 16];
     for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
         out.append(block, static_cast<std::size_t>(n));

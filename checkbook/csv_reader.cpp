@@ -276,7 +276,6 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
         if (same == accounts.end()) {
             StatementAccount a;
             a.id = accountId;
-            a.type = "CSV";
             a.kind = AccountKind::Bank;
             accounts.push_back(std::move(a));
             same = accounts.end() - 1;
@@ -286,7 +285,7 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
     }
     // A file of no items is still the statement of one account.
     if (r.statement.accounts.empty())
-        r.statement.accounts.push_back(StatementAccount{"", "CSV", AccountKind::Bank, {}, {}, {}});
+        r.statement.accounts.push_back(StatementAccount{"", "", AccountKind::Bank, {}, {}, {}});
 
     if (order == DayOrder::FromFile) {
         if (evidence.dayFirstSeen && evidence.monthFirstSeen)

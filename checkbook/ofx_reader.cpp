@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "checkbook/statement_text.h"
@@ -49,32 +49,112 @@ bool mustBeClosed(std::string_view name) {
 // Statements nest a few levels deep; a file nested deeper than this is no statement.
 constexpr std::size_t maxDepth = 64;
 
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The names of a file's elements, each kept once in capitals and known by its number; a name
+// is found again from the bytes of a tag in any case, without a copy.
+struct Names {
+    static constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<std::string> names{""};
+    std::vector<bool> aggregate{false};
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(256, none);
+
+    // A hash of a name whatever its case, from its length and three of its letters: a file
+    // has few names, and the slot is checked against the name anyway.
+    static std::size_t hashOf(std::string_view raw) {
+        if (raw.empty()) return 0;
+        const auto at = [&](std::size_t i) { return static_cast<std::size_t>(upperAscii(raw[i])); };
+        return raw.size() * 131 + at(0) * 31 + at(raw.size() / 2) * 7 + at(raw.size() - 1);
+    }
+    static bool sameName(std::string_view capitals, std::string_view raw) {
+        if (capitals == raw) return true;
+        if (capitals.size() != raw.size()) return false;
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            if (capitals[i] != upperAscii(raw[i])) return false;
+        return true;
+    }
+    // The slot of a name: where it is, or the free one where it goes.
+    std::size_t slotOf(std::string_view raw) const {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hashOf(raw) & mask;; i = (i + 1) & mask)
+            if (slots[i] == none || sameName(names[slots[i]], raw)) return i;
+    }
+    // The number of a name as written in a tag, the same whatever its case; new names are added.
+    std::uint32_t intern(std::string_view raw) {
+        std::size_t slot = slotOf(raw);
+        if (slots[slot] != none) return slots[slot];
+        if (names.size() * 2 >= slots.size()) {
+            std::vector<std::uint32_t> old =
+                std::exchange(slots, std::vector<std::uint32_t>(slots.size() * 2, none));
+            for (std::uint32_t id : old)
+                if (id != none) slots[slotOf(names[id])] = id;
+            slot = slotOf(raw);
+        }
+        const auto id = static_cast<std::uint32_t>(names.size());
+        std::string name(raw);
+        for (char& c : name) c = upperAscii(c);
+        aggregate.push_back(isKnownAggregate(name));
+        names.push_back(std::move(name));
+        slots[slot] = id;
+        return id;
+    }
+    // The number of a name in capitals, none when no element has it.
+    std::uint32_t find(std::string_view capitals) const {
+        const std::uint32_t id = slots[slotOf(capitals)];
+        return id;
+    }
+};
+
+// The numbers of the names the reader looks for.
+struct Known {
+    std::uint32_t ofx, stmtrs, ccstmtrs, bankacctfrom, ccacctfrom, acctid, accttype, banktranlist, stmttrn,
+        dtposted, trnamt, checknum, name, payee, memo, fitid, ledgerbal, balamt, dtasof;
+    explicit Known(const Names& n)
+        : ofx(n.find("OFX")),
+          stmtrs(n.find("STMTRS")),
+          ccstmtrs(n.find("CCSTMTRS")),
+          bankacctfrom(n.find("BANKACCTFROM")),
+          ccacctfrom(n.find("CCACCTFROM")),
+          acctid(n.find("ACCTID")),
+          accttype(n.find("ACCTTYPE")),
+          banktranlist(n.find("BANKTRANLIST")),
+          stmttrn(n.find("STMTTRN")),
+          dtposted(n.find("DTPOSTED")),
+          trnamt(n.find("TRNAMT")),
+          checknum(n.find("CHECKNUM")),
+          name(n.find("NAME")),
+          payee(n.find("PAYEE")),
+          memo(n.find("MEMO")),
+          fitid(n.find("FITID")),
+          ledgerbal(n.find("LEDGERBAL")),
+          balamt(n.find("BALAMT")),
+          dtasof(n.find("DTASOF")) {}
+};
+
 struct Tree {
-    std::vector<Element> elements;   // 0 is the document around everything
-    std::vector<std::string> names;  // in capitals
-    std::string texts;               // the values, UTF-8, one after the other
+    std::vector<Element> elements;  // 0 is the document around everything
+    Names names;
+    std::string texts;  // the values, UTF-8, one after the other
     // The first of the aggregates that must be closed that was not: closed by the end tag of
     // one around it, or open at the end of the file (0: none).
     std::size_t unclosed = 0;
     std::string error;  // a file that is no tree of elements
 
-    std::string_view nameOf(const Element& e) const { return names[e.name]; }
+    std::string_view nameOf(const Element& e) const { return names.names[e.name]; }
     std::string_view valueOf(const Element& e) const {
         return std::string_view(texts).substr(e.valueAt, e.valueLength);
     }
 };
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upperAscii(c);
-    return out;
-}
-
 // Appends text between tags as UTF-8, with the character entities of SGML and XML resolved; an
 // entity the reader does not know is kept as written.
 void appendText(std::string& out, std::string_view raw, bool utf8) {
+    const bool plain = utf8 || std::all_of(raw.begin(), raw.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain && raw.find('&') == std::string_view::npos) {
+        out += raw;  // a UTF-8 file's text between tags is UTF-8 already
+        return;
+    }
     const std::string text = toUtf8(raw, utf8);
     if (text.find('&') == std::string::npos) {
         out += text;
@@ -134,14 +214,13 @@ void appendText(std::string& out, std::string_view raw, bool utf8) {
 // one followed by another tag is an aggregate.
 Tree parseTree(std::string_view s, bool utf8) {
     Tree t;
-    t.names.emplace_back();
     t.elements.emplace_back();
-    t.elements.reserve(s.size() / 24 + 1);
+    t.elements.reserve(s.size() / 12 + 1);
     t.texts.reserve(s.size() / 2);
-    std::unordered_map<std::string, std::uint32_t> nameIds;
+    const std::uint32_t ofx = t.names.intern("OFX");
     std::vector<std::size_t> open{0};
-    std::size_t pending = 0;  // an element just started, not yet known to be either (0: none)
-    std::string text;         // what followed pending's start tag
+    std::size_t pending = 0;      // an element just started, not yet known to be either (0: none)
+    std::size_t pendingText = 0;  // where the text after its start tag begins in the tree's texts
     bool fileClosed = false;
 
     int line = 1;
@@ -151,15 +230,6 @@ Tree parseTree(std::string_view s, bool utf8) {
                                             s.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
         counted = pos;
         return line;
-    };
-    // The number of a name, the same for each element of that name.
-    auto idOf = [&](std::string&& name) {
-        const auto found = nameIds.find(name);
-        if (found != nameIds.end()) return found->second;
-        const auto id = static_cast<std::uint32_t>(t.names.size());
-        t.names.push_back(name);
-        nameIds.emplace(std::move(name), id);
-        return id;
     };
     auto addChild = [&](std::size_t parent, std::size_t child) {
         Element& p = t.elements[parent];
@@ -208,14 +278,13 @@ Tree parseTree(std::string_view s, bool utf8) {
         if (pending == 0) return;
         const std::size_t e = pending;
         pending = 0;
-        if (beforeStartTag && trimmed(text).empty()) {
+        if (beforeStartTag && trimmed(std::string_view(t.texts).substr(pendingText)).empty()) {
+            t.texts.resize(pendingText);
             push(e);
         } else {
-            t.elements[e].valueAt = static_cast<std::uint32_t>(t.texts.size());
-            t.elements[e].valueLength = static_cast<std::uint32_t>(text.size());
-            t.texts += text;
+            t.elements[e].valueAt = static_cast<std::uint32_t>(pendingText);
+            t.elements[e].valueLength = static_cast<std::uint32_t>(t.texts.size() - pendingText);
         }
-        text.clear();
     };
     auto startElement = [&](std::uint32_t name, int at, bool selfClosing) {
         settlePending(true);
@@ -223,14 +292,16 @@ Tree parseTree(std::string_view s, bool utf8) {
         if (const std::size_t k = openAt(name); k != 0)
             while (open.size() > k) closeTop(false);
         const std::size_t e = t.elements.size();
-        const bool aggregate = isKnownAggregate(t.names[name]);
+        const bool aggregate = t.names.aggregate[name];
         t.elements.push_back(Element{name, 0, 0, 0, 0, 0, at, selfClosing, aggregate});
         addChild(open.back(), e);
         if (selfClosing) return;
-        if (aggregate)
+        if (aggregate) {
             push(e);
-        else
+        } else {
             pending = e;
+            pendingText = t.texts.size();
+        }
     };
     auto endElement = [&](std::uint32_t name) {
         if (pending != 0) {
@@ -246,27 +317,14 @@ Tree parseTree(std::string_view s, bool utf8) {
         if (k == 0) return;  // an end tag of nothing open: passed over
         while (open.size() > k + 1) closeTop(false);
         closeTop(true);
-        if (t.names[name] == "OFX" && open.size() == 1) fileClosed = true;
+        if (name == ofx && open.size() == 1) fileClosed = true;
     };
 
     std::size_t pos = s.find('<');
     while (pos != std::string_view::npos && pos < s.size() && !fileClosed && t.error.empty()) {
         const std::string_view rest = s.substr(pos);
         std::size_t next = std::string_view::npos;  // where the text after this token starts
-        if (rest.starts_with("<!--")) {
-            const std::size_t end = rest.find("-->", 4);
-            next = end == std::string_view::npos ? s.size() : pos + end + 3;
-        } else if (rest.starts_with("<![CDATA[")) {
-            const std::size_t end = rest.find("]]>", 9);
-            const std::string_view raw =
-                rest.substr(9, end == std::string_view::npos ? std::string_view::npos : end - 9);
-            if (pending != 0) text += toUtf8(raw, utf8);
-            next = end == std::string_view::npos ? s.size() : pos + end + 3;
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            const std::size_t end = rest.find('>');
-            next = end == std::string_view::npos ? s.size() : pos + end + 1;
-        } else if (rest.size() >= 2 &&
-                   (rest[1] == '/' || std::isalpha(static_cast<unsigned char>(rest[1])))) {
+        if (rest.size() >= 2 && (rest[1] == '/' || std::isalpha(static_cast<unsigned char>(rest[1])))) {
             const std::size_t end = rest.find('>');
             if (end == std::string_view::npos) break;  // cut off inside a tag
             const bool closing = rest[1] == '/';
@@ -274,23 +332,36 @@ Tree parseTree(std::string_view s, bool utf8) {
             const bool selfClosing = !closing && inside.ends_with('/');
             if (selfClosing) inside.remove_suffix(1);
             const std::size_t nameEnd = inside.find_first_of(" \t\r\n");
-            std::string name = upper(trimmed(inside.substr(0, nameEnd)));
-            const int at = lineAt(pos);
-            const bool named = !name.empty();
-            const std::uint32_t id = idOf(std::move(name));
-            if (closing)
-                endElement(id);
-            else if (named)
-                startElement(id, at, selfClosing);
+            const std::string_view name = trimmed(inside.substr(0, nameEnd));
+            if (closing) {
+                // Most end tags close the element just started: its name needs no look-up.
+                const bool ownTag = pending != 0 && Names::sameName(t.nameOf(t.elements[pending]), name);
+                endElement(ownTag ? t.elements[pending].name : t.names.intern(name));
+            } else if (!name.empty()) {
+                const int at = lineAt(pos);
+                startElement(t.names.intern(name), at, selfClosing);
+            }
             next = pos + end + 1;
+        } else if (rest.starts_with("<!--")) {
+            const std::size_t end = rest.find("-->", 4);
+            next = end == std::string_view::npos ? s.size() : pos + end + 3;
+        } else if (rest.starts_with("<![CDATA[")) {
+            const std::size_t end = rest.find("]]>", 9);
+            const std::string_view raw =
+                rest.substr(9, end == std::string_view::npos ? std::string_view::npos : end - 9);
+            if (pending != 0) t.texts += toUtf8(raw, utf8);
+            next = end == std::string_view::npos ? s.size() : pos + end + 3;
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            const std::size_t end = rest.find('>');
+            next = end == std::string_view::npos ? s.size() : pos + end + 1;
         } else {
             // A "<" that starts no tag is text.
-            if (pending != 0) text += '<';
+            if (pending != 0) t.texts += '<';
             next = pos + 1;
         }
         const std::size_t tag = next >= s.size() ? std::string_view::npos : s.find('<', next);
         const std::size_t textEnd = tag == std::string_view::npos ? s.size() : tag;
-        if (pending != 0 && next < textEnd) appendText(text, s.substr(next, textEnd - next), utf8);
+        if (pending != 0 && next < textEnd) appendText(t.texts, s.substr(next, textEnd - next), utf8);
         pos = tag;
     }
     settlePending(false);
@@ -298,13 +369,13 @@ Tree parseTree(std::string_view s, bool utf8) {
     return t;
 }
 
-const Element* childNamed(const Tree& t, const Element& e, std::string_view name) {
+const Element* childNamed(const Tree& t, const Element& e, std::uint32_t name) {
     for (std::size_t c = e.firstChild; c != 0; c = t.elements[c].nextSibling)
-        if (t.nameOf(t.elements[c]) == name) return &t.elements[c];
+        if (t.elements[c].name == name) return &t.elements[c];
     return nullptr;
 }
 
-std::string_view valueOf(const Tree& t, const Element& e, std::string_view name) {
+std::string_view valueOf(const Tree& t, const Element& e, std::uint32_t name) {
     const Element* c = childNamed(t, e, name);
     return c ? t.valueOf(*c) : std::string_view();
 }
@@ -325,60 +396,60 @@ std::string notWhole(const Tree& t, const Element& e) {
 }
 
 // One STMTTRN; an error message when it cannot be used.
-std::string readItem(const Tree& t, const Element& trn, StatementItem& item) {
+std::string readItem(const Tree& t, const Known& k, const Element& trn, StatementItem& item) {
     const std::string at = "line " + std::to_string(trn.line) + ": ";
     item.line = trn.line;
-    const Element* posted = childNamed(t, trn, "DTPOSTED");
+    const Element* posted = childNamed(t, trn, k.dtposted);
     if (!posted) return at + "a transaction without its posted date (DTPOSTED)";
     const std::optional<OfxDateTime> when = parseOfxDate(t.valueOf(*posted));
     if (!when) return at + "the posted date " + quoted(t.valueOf(*posted)) + " is not a date";
     item.posted = when->day;
     item.postedInstant = when->instant;
-    const Element* amount = childNamed(t, trn, "TRNAMT");
+    const Element* amount = childNamed(t, trn, k.trnamt);
     if (!amount) return at + "a transaction without its amount (TRNAMT)";
     const std::optional<conlib::Cents> cents = parseAmount(t.valueOf(*amount), AmountStyle::Ofx);
     if (!cents) return at + "the amount " + quoted(t.valueOf(*amount)) + " is not an amount in cents";
     item.amount = *cents;
-    item.checkNumber = checkNumberOf(valueOf(t, trn, "CHECKNUM"));
-    const Element* name = childNamed(t, trn, "NAME");
+    item.checkNumber = checkNumberOf(valueOf(t, trn, k.checknum));
+    const Element* name = childNamed(t, trn, k.name);
     if (!name) {
-        if (const Element* payee = childNamed(t, trn, "PAYEE")) name = childNamed(t, *payee, "NAME");
+        if (const Element* payee = childNamed(t, trn, k.payee)) name = childNamed(t, *payee, k.name);
     }
     if (name) item.name = statementText(t.valueOf(*name), true);
-    item.memo = statementText(valueOf(t, trn, "MEMO"), true);
-    item.id = statementText(valueOf(t, trn, "FITID"), true);
+    item.memo = statementText(valueOf(t, trn, k.memo), true);
+    item.id = statementText(valueOf(t, trn, k.fitid), true);
     return {};
 }
 
 // One STMTRS or CCSTMTRS; an error message when it cannot be used.
-std::string readAccount(const Tree& t, const Element& stmt, StatementAccount& account) {
+std::string readAccount(const Tree& t, const Known& k, const Element& stmt, StatementAccount& account) {
     if (!stmt.closed) return notWhole(t, stmt);
-    const bool card = t.nameOf(stmt) == "CCSTMTRS";
+    const bool card = stmt.name == k.ccstmtrs;
     account.kind = card ? AccountKind::CreditCard : AccountKind::Bank;
-    if (const Element* from = childNamed(t, stmt, card ? "CCACCTFROM" : "BANKACCTFROM")) {
-        account.id = statementText(valueOf(t, *from, "ACCTID"), true);
-        account.type = card ? "CREDITCARD" : statementText(valueOf(t, *from, "ACCTTYPE"), true);
+    if (const Element* from = childNamed(t, stmt, card ? k.ccacctfrom : k.bankacctfrom)) {
+        account.id = statementText(valueOf(t, *from, k.acctid), true);
+        account.type = card ? "CREDITCARD" : statementText(valueOf(t, *from, k.accttype), true);
     }
-    if (const Element* list = childNamed(t, stmt, "BANKTRANLIST")) {
+    if (const Element* list = childNamed(t, stmt, k.banktranlist)) {
         if (!list->closed) return notWhole(t, *list);
         std::size_t count = 0;
         for (std::size_t c = list->firstChild; c != 0; c = t.elements[c].nextSibling) ++count;
         account.items.reserve(count);
         for (std::size_t c = list->firstChild; c != 0; c = t.elements[c].nextSibling) {
-            if (t.nameOf(t.elements[c]) != "STMTTRN") continue;
+            if (t.elements[c].name != k.stmttrn) continue;
             StatementItem item;
-            if (std::string error = readItem(t, t.elements[c], item); !error.empty()) return error;
+            if (std::string error = readItem(t, k, t.elements[c], item); !error.empty()) return error;
             account.items.push_back(std::move(item));
         }
     }
-    if (const Element* ledger = childNamed(t, stmt, "LEDGERBAL")) {
-        const std::string_view amount = valueOf(t, *ledger, "BALAMT");
+    if (const Element* ledger = childNamed(t, stmt, k.ledgerbal)) {
+        const std::string_view amount = valueOf(t, *ledger, k.balamt);
         const std::optional<conlib::Cents> cents = parseAmount(amount, AmountStyle::Ofx);
         if (!cents)
             return "line " + std::to_string(ledger->line) + ": the ledger balance " + quoted(amount) +
                    " is not an amount in cents";
         account.ledgerBalance = cents;
-        if (const auto asOf = parseOfxDate(valueOf(t, *ledger, "DTASOF")))
+        if (const auto asOf = parseOfxDate(valueOf(t, *ledger, k.dtasof)))
             account.ledgerBalanceDay = asOf->day;
     }
     return {};
@@ -386,7 +457,7 @@ std::string readAccount(const Tree& t, const Element& stmt, StatementAccount& ac
 
 // Every statement inside the root, in the order of the file; one account each, or one for
 // several statements of the same account.
-StatementRead collect(const Tree& t, const Element& root) {
+StatementRead collect(const Tree& t, const Known& k, const Element& root) {
     StatementRead r;
     std::vector<std::size_t> todo;
     const auto pushChildren = [&](const Element& e) {
@@ -398,9 +469,9 @@ StatementRead collect(const Tree& t, const Element& root) {
     while (!todo.empty()) {
         const Element& e = t.elements[todo.back()];
         todo.pop_back();
-        if (t.nameOf(e) == "STMTRS" || t.nameOf(e) == "CCSTMTRS") {
+        if (e.name == k.stmtrs || e.name == k.ccstmtrs) {
             StatementAccount account;
-            if (std::string error = readAccount(t, e, account); !error.empty())
+            if (std::string error = readAccount(t, k, e, account); !error.empty())
                 return statementError(error, e.line);
             auto same = std::find_if(
                 r.statement.accounts.begin(), r.statement.accounts.end(),
@@ -427,12 +498,13 @@ StatementRead readOfx(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     const Tree t = parseTree(bytes, isUtf8(bytes));
     if (!t.error.empty()) return statementError(t.error);
-    const Element* root = childNamed(t, t.elements[0], "OFX");
+    const Known k(t.names);
+    const Element* root = childNamed(t, t.elements[0], k.ofx);
     if (!root) return statementError("an OFX file without its <OFX> element");
     if (!root->closed) return statementError(notWhole(t, *root));
     if (t.unclosed != 0)
         return statementError(notWhole(t, t.elements[t.unclosed]), t.elements[t.unclosed].line);
-    return collect(t, *root);
+    return collect(t, k, *root);
 }
 
 }  // namespace checkbook

@@ -1,6 +1,7 @@
 #include "checkbook/reconcile_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -42,13 +43,52 @@ std::string right(std::string_view text, std::size_t columns) {
     return out;
 }
 
+// A stored text of the book without its padding blanks.
+std::string_view unpadded(std::string_view cp437) {
+    while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
+    return cp437;
+}
+
+bool printableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 // A stored text of the book as UTF-8, its padding blanks left off.
 std::string stored(std::string_view cp437) {
-    while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
+    cp437 = unpadded(cp437);
     // Printable ASCII, most of any book, reads the same in both.
-    if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= ' ' && c <= '~'; }))
-        return std::string(cp437);
+    if (printableAscii(cp437)) return std::string(cp437);
     return conlib::cp437ToUtf8(cp437);
+}
+
+// Appends a stored text in at least `columns` characters, left-aligned.
+void appendStored(std::string& out, std::string_view cp437, std::size_t columns) {
+    cp437 = unpadded(cp437);
+    if (printableAscii(cp437)) {
+        out += cp437;
+        if (cp437.size() < columns) out.append(columns - cp437.size(), ' ');
+        return;
+    }
+    appendLeft(out, conlib::cp437ToUtf8(cp437), columns);
+}
+
+// The amount as amountText writes it, into buffer; returns its length.
+std::size_t amountChars(conlib::Cents amount, char (&buffer)[32]) {
+    const std::int64_t magnitude = amount.count < 0 ? -amount.count : amount.count;
+    char digits[24];
+    const auto n =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude / 100).ptr - digits);
+    std::size_t k = 0;
+    if (amount.count < 0) buffer[k++] = '-';
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) buffer[k++] = ',';
+        buffer[k++] = digits[i];
+    }
+    const auto cents = static_cast<int>(magnitude % 100);
+    buffer[k++] = '.';
+    buffer[k++] = static_cast<char>('0' + cents / 10);
+    buffer[k++] = static_cast<char>('0' + cents % 10);
+    return k;
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -67,16 +107,51 @@ std::string recordHeading(const char* last) {
            right("Amount", amountColumns) + "  " + last + "\n";
 }
 
+// Puts text into the line at k, padded with blanks to `columns` on the left or the right.
+void put(char* line, std::size_t& k, std::string_view text, std::size_t columns, bool rightAligned) {
+    const std::size_t pad = text.size() < columns ? columns - text.size() : 0;
+    if (rightAligned) k += static_cast<std::size_t>(std::fill_n(line + k, pad, ' ') - (line + k));
+    k += text.copy(line + k, text.size());
+    if (!rightAligned) k += static_cast<std::size_t>(std::fill_n(line + k, pad, ' ') - (line + k));
+}
+
+// One line of a record table: record number, check number, date, amount, then `last`. Printed
+// as they are when the stored texts are printable ASCII, as they nearly always are.
 void appendRecordLine(std::string& out, const BookRecord& rec, std::string_view last) {
-    out += "  ";
-    appendRight(out, std::to_string(rec.record), 6);
-    out += "  ";
-    appendLeft(out, stored(rec.numberText()), 6);
-    out += "  ";
-    appendLeft(out, stored(rec.dateText()), 10);
-    out += "  ";
-    appendRight(out, amountText(rec.deposit - rec.check), amountColumns);
-    out += "  ";
+    const std::string_view number = unpadded(rec.numberText()), date = unpadded(rec.dateText());
+    if (!printableAscii(number) || !printableAscii(date)) {
+        out += "  ";
+        appendRight(out, std::to_string(rec.record), 6);
+        out += "  ";
+        appendStored(out, rec.numberText(), 6);
+        out += "  ";
+        appendStored(out, rec.dateText(), 10);
+        out += "  ";
+        appendRight(out, amountText(rec.deposit - rec.check), amountColumns);
+        out += "  ";
+        out += last;
+        out += '\n';
+        return;
+    }
+    char line[96];
+    std::size_t k = 0;
+    char digits[16];
+    const auto n =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, rec.record).ptr - digits);
+    put(line, k, std::string_view(digits, n), 8, true);
+    line[k++] = ' ';
+    line[k++] = ' ';
+    put(line, k, number, 6, false);
+    line[k++] = ' ';
+    line[k++] = ' ';
+    put(line, k, date, 10, false);
+    line[k++] = ' ';
+    line[k++] = ' ';
+    char amount[32];
+    put(line, k, std::string_view(amount, amountChars(rec.deposit - rec.check, amount)), amountColumns, true);
+    line[k++] = ' ';
+    line[k++] = ' ';
+    out.append(line, k);
     out += last;
     out += '\n';
 }
@@ -107,16 +182,8 @@ std::string why(const ItemUnmatched& u, const StatementItem& item, const std::ve
 }  // namespace
 
 std::string amountText(conlib::Cents amount) {
-    const std::int64_t magnitude = amount.count < 0 ? -amount.count : amount.count;
-    std::string whole = std::to_string(magnitude / 100);
-    for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, 1, ',');
-    const auto cents = static_cast<int>(magnitude % 100);
-    std::string out = amount.count < 0 ? "-" : "";
-    out += whole;
-    out += '.';
-    out += static_cast<char>('0' + cents / 10);
-    out += static_cast<char>('0' + cents % 10);
-    return out;
+    char buffer[32];
+    return std::string(buffer, amountChars(amount, buffer));
 }
 
 std::string verdictLine(conlib::Cents difference) {
@@ -171,7 +238,13 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
 
     out += "\nOutstanding in the checkbook (" + std::to_string(r.outstanding.size()) + "):\n";
     if (!r.outstanding.empty()) out += recordHeading("Payee");
-    for (std::size_t k : r.outstanding) appendRecordLine(out, records[k], stored(records[k].payeeText()));
+    for (std::size_t k : r.outstanding) {
+        const std::string_view payee = unpadded(records[k].payeeText());
+        if (printableAscii(payee))
+            appendRecordLine(out, records[k], payee);
+        else
+            appendRecordLine(out, records[k], stored(payee));
+    }
 
     conlib::Cents checks, deposits;
     for (std::size_t k : r.outstanding) {

@@ -22,13 +22,25 @@ bool canMatch(const BookRecord& r) { return signedAmount(r) != 0 && r.outCodeInF
 // A book number holds at most 5 digits; a longer check number names no record.
 constexpr std::size_t maxNumberDigits = 5;
 
-// The check number of a record or item as a number (the digits without leading zeros), or -1
-// for none or one no record can have.
+// The check number of an item (its digits without leading zeros) as a number, or -1 for none
+// or one no record can have.
 int numberValue(std::string_view digits) {
     if (digits.empty() || digits.size() > maxNumberDigits) return -1;
     int v = 0;
     for (char c : digits) v = v * 10 + (c - '0');
     return v;
+}
+
+// A record's number field read as checkNumberOf reads it, as a number (-1 for none).
+int recordNumber(std::string_view field) {
+    field = trimmed(field);
+    if (field.empty()) return -1;
+    int v = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v == 0 ? -1 : v;
 }
 
 // Records under their number: direction and number, then record order.
@@ -107,7 +119,7 @@ struct Matcher {
             const BookRecord& rec = records[k];
             if (const auto day = dayOfBookDate(rec.dateText())) recordDay[k] = daysSinceEpoch(*day);
             if (!canMatch(rec)) continue;
-            const int number = numberValue(checkNumberOf(rec.numberText()));
+            const int number = recordNumber(rec.numberText());
             if (number >= 0) byNumber.push_back(NumberEntry{signedAmount(rec) > 0, number, k});
             if (recordDay[k] != noDay) byAmount.push_back(AmountEntry{signedAmount(rec), recordDay[k], k});
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 namespace checkbook {
 
@@ -188,6 +190,15 @@ std::optional<conlib::Cents> parseWrittenAmount(std::string_view s) {
 bool isUtf8(std::string_view bytes) {
     char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
+        // Eight bytes of ASCII at a time, as nearly all of a statement is.
+        std::uint64_t word = 0;
+        if (bytes.size() - i >= sizeof word) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
@@ -214,6 +225,13 @@ std::string toUtf8(std::string_view raw, bool utf8) {
 }
 
 std::string statementText(std::string_view raw, bool utf8) {
+    // Most texts are printable ASCII with single blanks inside: they stay as they are.
+    bool plain = raw.empty() || (raw.front() != ' ' && raw.back() != ' ');
+    for (std::size_t i = 0; plain && i < raw.size(); ++i) {
+        const char c = raw[i];
+        plain = (c > ' ' && c < 0x7F) || (c == ' ' && raw[i - 1] != ' ');
+    }
+    if (plain) return std::string(raw);
     std::string out;
     out.reserve(raw.size());
     bool pendingSpace = false;
