@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -223,13 +224,22 @@ Tree parseTree(std::string_view s, bool utf8) {
     std::size_t pendingText = 0;  // where the text after its start tag begins in the tree's texts
     bool fileClosed = false;
 
-    int line = 1;
-    std::size_t counted = 0;
+    // Where the lines end, found once; tags come in order, so a line number is a step on.
+    std::vector<std::size_t> lineEnds;
+    for (const char* at = s.data(); (at = static_cast<const char*>(std::memchr(
+                                         at, '\n', static_cast<std::size_t>(s.data() + s.size() - at))));
+         ++at)
+        lineEnds.push_back(static_cast<std::size_t>(at - s.data()));
+    std::size_t linesBefore = 0;
     auto lineAt = [&](std::size_t pos) {
-        line += static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(counted),
-                                            s.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-        counted = pos;
-        return line;
+        while (linesBefore < lineEnds.size() && lineEnds[linesBefore] < pos) ++linesBefore;
+        return static_cast<int>(linesBefore) + 1;
+    };
+    // The next byte c at or after from (s.size() when there is none): the spans between tags are
+    // short, shorter than a call to memchr is worth.
+    auto findByte = [&](std::size_t from, char c) {
+        while (from < s.size() && s[from] != c) ++from;
+        return from;
     };
     auto addChild = [&](std::size_t parent, std::size_t child) {
         Element& p = t.elements[parent];
@@ -324,9 +334,11 @@ Tree parseTree(std::string_view s, bool utf8) {
     while (pos != std::string_view::npos && pos < s.size() && !fileClosed && t.error.empty()) {
         const std::string_view rest = s.substr(pos);
         std::size_t next = std::string_view::npos;  // where the text after this token starts
-        if (rest.size() >= 2 && (rest[1] == '/' || std::isalpha(static_cast<unsigned char>(rest[1])))) {
-            const std::size_t end = rest.find('>');
-            if (end == std::string_view::npos) break;  // cut off inside a tag
+        const auto second = rest.size() >= 2 ? static_cast<unsigned char>(rest[1]) : 0;
+        if (second == '/' || (second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z')) {
+            const std::size_t close = findByte(pos, '>');
+            if (close == s.size()) break;  // cut off inside a tag
+            const std::size_t end = close - pos;
             const bool closing = rest[1] == '/';
             std::string_view inside = rest.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
             const bool selfClosing = !closing && inside.ends_with('/');
@@ -359,8 +371,8 @@ Tree parseTree(std::string_view s, bool utf8) {
             if (pending != 0) t.texts += '<';
             next = pos + 1;
         }
-        const std::size_t tag = next >= s.size() ? std::string_view::npos : s.find('<', next);
-        const std::size_t textEnd = tag == std::string_view::npos ? s.size() : tag;
+        const std::size_t textEnd = next >= s.size() ? s.size() : findByte(next, '<');
+        const std::size_t tag = textEnd == s.size() ? std::string_view::npos : textEnd;
         if (pending != 0 && next < textEnd) appendText(t.texts, s.substr(next, textEnd - next), utf8);
         pos = tag;
     }

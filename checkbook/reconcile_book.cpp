@@ -1,201 +1,152 @@
 #include "checkbook/reconcile_book.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <utility>
 
+#include "checkbook/book_name.h"
 #include "checkbook/records.h"
 #include "checkbook/transaction_record.h"
-#include "conlib/bsf.h"
+#include "conlib/error_trap.h"
+#include "conlib/errors.h"
+#include "conlib/files.h"
 
 namespace checkbook {
 
+using namespace conlib;
+
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
+constexpr auto recordLength = static_cast<std::size_t>(transactionRecordLength);
+constexpr std::size_t bookLimit = static_cast<std::size_t>(highestRecordNumber) * recordLength;
 
-bool isDirectory(const std::string& path) {
+// The whole record and its out code on the checkbook's channel.
+constexpr Field wholeRecord{checkbookChannel, 0, transactionRecordLength};
+constexpr Field outCodeField{checkbookChannel, outCodeOffset, 1};
+
+// Bytes the file at path holds (0 when it cannot be told).
+std::size_t sizeOf(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
-// The file in dir whose name is `name` whatever its case (the capitals preferred, as the
-// program prefers them); empty when there is none.
-std::string findFile(const std::string& dir, const std::string& name) {
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-    if (!d) return {};
-    std::string found;
-    while (const dirent* entry = ::readdir(d.get())) {
-        const std::string_view entryName = entry->d_name;
-        if (upper(entryName) != name) continue;
-        if (found.empty() || entryName == name || (found != name && entryName < found)) found = entryName;
-    }
-    return found.empty() ? std::string() : dir + "/" + found;
+// The records of the book open on the checkbook's channel, as its file holds them.
+int readRecords(std::size_t fileSize, std::string& bytes) {
+    const std::size_t size = std::min(fileSize, bookLimit);
+    bytes.clear();
+    bytes.reserve(size);
+    return errorOf([&] {
+        const auto count = static_cast<int>((size + recordLength - 1) / recordLength);
+        for (int n = 1; n <= count; ++n) {
+            getRecord(checkbookChannel, static_cast<float>(n));
+            bytes += fieldView(wholeRecord);
+        }
+        bytes.resize(size);  // a record the end of the file cuts short ends there
+    });
 }
 
-std::string directoryOf(const conlib::Settings& s, int drive) {
-    std::string dir = drive >= 0 ? s.driveDirs[drive] : std::string();
-    if (dir.empty()) dir = s.startDir;
-    return dir.empty() ? std::string(".") : dir;
-}
-
-// Reads up to limit bytes of the file from its start; false on an error of the system.
-bool readAll(int fd, std::size_t limit, std::string& out) {
-    out.clear();
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        out.reserve(std::min(limit, static_cast<std::size_t>(st.st_size)));
-    char buffer[1 << 16];
-    while (out.size() < limit) {
-        const std::size_t want = std::min(sizeof buffer, limit - out.size());
-        const ssize_t n = ::pread(fd, buffer, want, static_cast<off_t>(out.size()));
+// The file's bytes read without the library, for a book a running checkbook holds: reading
+// never harms it.
+std::string readUnlocked(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot read " + path + ": " + std::strerror(errno);
+    bytes.clear();
+    bytes.reserve(std::min(sizeOf(path), bookLimit));
+    char block[1 << 16];
+    while (bytes.size() < bookLimit) {
+        const ssize_t n = ::read(fd, block, std::min(sizeof block, bookLimit - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return "cannot read " + path + ": " + why;
+        }
         if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The data drive DRIVE.DAT in the start directory names (its record 2), 0 to 3; A when there is
-// no such file or it names no drive.
-int dataDrive(const conlib::Settings& s, std::string& error) {
-    const std::string path = findFile(directoryOf(s, -1), "DRIVE.DAT");
-    if (path.empty()) return 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string bytes;
-    if (fd < 0 || !readAll(fd, 32, bytes)) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-        return 0;
+        bytes.append(block, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    bytes.resize(32, '\0');
-    const float stored = conlib::decodeSingleRaw(bytes.data() + 16);
-    return stored >= 1 && stored < 5 ? static_cast<int>(stored) - 1 : 0;
+    return {};
+}
+
+// What an error of the library opening or reading the book means to the user.
+std::string bookError(const std::string& name, int error) {
+    const std::string path = hostPathOf(name);
+    const std::string where = path.empty() ? "" : " (" + path + ")";
+    switch (error) {
+    case err::FileNotFound:
+        return "there is no checkbook " + name + where;
+    case err::FileAlreadyOpen:
+        return name + where + " is in use by a running checkbook (or another command has it open)";
+    case err::DiskNotReady:
+        return name + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
+    default:
+        return name + where + ": " + errorMessage(error);
+    }
 }
 
 }  // namespace
 
-OpenBook::OpenBook(OpenBook&& o) noexcept
-    : name(std::move(o.name)),
-      path(std::move(o.path)),
-      bytes(std::move(o.bytes)),
-      error(std::move(o.error)),
-      inUse(o.inUse),
-      unlocked(o.unlocked),
-      fd(std::exchange(o.fd, -1)) {}
-
-OpenBook::~OpenBook() {
-    if (fd >= 0) ::close(fd);
-}
-
-OpenBook openBook(std::string_view name, BookAccess access, const conlib::Settings& settings) {
+OpenBook openBook(std::string_view name, BookAccess access) {
     OpenBook book;
-    int drive = -1;
-    if (name.size() >= 2 && name[1] == ':') {
-        const char letter = upper(name.substr(0, 1)).front();
-        if (letter < 'A' || letter > 'D') {
-            book.error = "no drive " + std::string(name.substr(0, 2)) + " (the drives are A: to D:)";
-            return book;
-        }
-        drive = letter - 'A';
-        name.remove_prefix(2);
-    }
-    // The main menu's rules for the name, and nothing that could reach outside the drive.
-    if (name.find(' ') != std::string_view::npos)
-        book.error = "a checkbook name has no blanks";
-    else if (name.size() > 8)
-        book.error = "a checkbook name has at most 8 characters";
-    else if (name.empty() || name.front() == '.')
-        book.error = "no checkbook name";
-    else if (name.find_first_of("/\\:*?") != std::string_view::npos || name.find('.') != name.rfind('.'))
-        book.error = "\"" + std::string(name) + "\" is no checkbook name";
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            book.error = "a checkbook name has no control characters";
-    if (!book.ok()) return book;
-    if (drive < 0) drive = dataDrive(settings, book.error);
-    if (!book.ok()) return book;
-
-    const std::string wanted = upper(name);
-    book.name = std::string(1, static_cast<char>('A' + drive)) + ":" + wanted;
-    const std::string dir = directoryOf(settings, drive);
-    if (!isDirectory(dir)) {
-        book.error = "drive " + book.name.substr(0, 2) + " is not there (no directory " + dir + ")";
+    const BookName named = nameBook(name);
+    if (!named.refused.empty()) {
+        book.refused = true;
+        book.error = "'" + std::string(name) + "': " + named.refused;
         return book;
     }
-    book.path = findFile(dir, wanted);
-    if (book.path.empty()) {
-        book.error = "no checkbook " + book.name + " (in " + dir + ")";
+    if (named.error) {
+        book.error = "DRIVE.DAT: " + errorMessage(named.error);
         return book;
     }
-    book.fd = ::open(book.path.c_str(), (access == BookAccess::Mark ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    struct stat st {};
-    if (book.fd < 0 || ::fstat(book.fd, &st) != 0) {
-        book.error = "cannot open " + book.path + ": " + std::strerror(errno);
+    book.name = named.fileName;
+    // Opened for reading first, so that a book that is not there is never created.
+    int error = openCheckbookFileForReading(book.name);
+    if (error == err::BadFileName) {
+        book.refused = true;
+        book.error = "'" + std::string(name) + "' is no file name a checkbook can have";
         return book;
     }
-    if (!S_ISREG(st.st_mode)) {
-        book.error = book.path + " is not a checkbook file";
-        return book;
-    }
-    if (::flock(book.fd, (access == BookAccess::Mark ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) {
-            book.error = "cannot lock " + book.path + ": " + std::strerror(errno);
-            return book;
-        }
-        if (access == BookAccess::Mark) {
-            book.inUse = true;
-            book.error = book.name + " is in use by a running checkbook (or another command has it open)";
-            return book;
-        }
+    if (error == err::FileAlreadyOpen && access == BookAccess::Read) {
         book.unlocked = true;
+        book.error = readUnlocked(hostPathOf(book.name), book.bytes);
+        return book;
     }
-    const auto limit = static_cast<std::size_t>(highestRecordNumber) * transactionRecordLength;
-    if (!readAll(book.fd, limit, book.bytes))
-        book.error = "cannot read " + book.path + ": " + std::strerror(errno);
+    if (error == 0 && access == BookAccess::Mark) {
+        closeFile(checkbookChannel);
+        error = openRecordFileRaw(checkbookChannel, book.name, transactionRecordLength);
+    }
+    if (error == 0) error = readRecords(sizeOf(hostPathOf(book.name)), book.bytes);
+    if (error) book.error = bookError(book.name, error);
     return book;
 }
 
 std::string markReturned(OpenBook& book, const std::vector<int>& records) {
-    std::vector<std::pair<off_t, char>> written;
-    auto undo = [&] {
-        for (const auto& [at, old] : written) (void)::pwrite(book.fd, &old, 1, at);
+    std::vector<std::pair<int, char>> written;  // record, its out code before
+    const auto writeOutCode = [](int record, char code) {
+        return errorOf([&] {
+            getRecord(checkbookChannel, static_cast<float>(record));
+            setFieldBytes(outCodeField, std::string(1, code));
+            putRecord(checkbookChannel, static_cast<float>(record));
+        });
     };
     for (int r : records) {
-        const auto at = static_cast<std::size_t>(r - 1) * transactionRecordLength + outCodeOffset;
-        if (at >= book.bytes.size()) {
-            undo();
-            return "record " + std::to_string(r) + " is not in " + book.name + "; nothing was changed";
+        const auto at =
+            static_cast<std::size_t>(r - 1) * recordLength + static_cast<std::size_t>(outCodeOffset);
+        if (at >= book.bytes.size()) return "record " + std::to_string(r) + " is not in " + book.name;
+        if (const int error = writeOutCode(r, '1')) {
+            for (const auto& [record, code] : written) (void)writeOutCode(record, code);
+            return bookError(book.name, error) + "; nothing was changed";
         }
-        const char one = '1';
-        ssize_t n = 0;
-        do n = ::pwrite(book.fd, &one, 1, static_cast<off_t>(at));
-        while (n < 0 && errno == EINTR);
-        if (n != 1) {
-            const std::string why = std::strerror(errno);
-            undo();
-            return "cannot write " + book.path + ": " + why + "; nothing was changed";
-        }
-        written.emplace_back(static_cast<off_t>(at), book.bytes[at]);
-        book.bytes[at] = one;
+        written.emplace_back(r, book.bytes[at]);
+        book.bytes[at] = '1';
     }
-    if (!records.empty() && ::fdatasync(book.fd) != 0)
-        return "the marks were written to " + book.path +
-               ", but putting them on the disk failed: " + std::strerror(errno);
+    if (const int error = errorOf([] { syncWrittenRecords(); }))
+        return "the marks were written to " + book.name +
+               ", but putting them on the disk failed: " + errorMessage(error);
     return {};
 }
 

@@ -1,49 +1,37 @@
-// The checkbook a command-line reconcile works on: named as the main menu names it (a name, or a
-// drive letter A to D, a colon and a name; without a letter, the data drive DRIVE.DAT names), read
-// whole under the book file's lock, and its out codes written in place. Files are found as the
-// program finds them: the drives from the CONLIB_DRIVE_* settings, names matched whatever their
-// case; DRIVE.DAT is only read, and a book that is not there is never created.
+// The checkbook a command-line reconcile works on: named as the main menu names it (nameBook),
+// read whole through the library under the lock the program takes on its books, and its out
+// codes written in place. Needs the library started (the command runs under
+// conlib::runCommand); the book stays open on the checkbook's channel until the run ends.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "conlib/runtime.h"
-
 namespace checkbook {
 
-// Reading only (a shared lock, which a running checkbook's own lock refuses), or reading and
-// marking (the exclusive lock a running checkbook takes too).
+// Reading only (a lock shared with other readers), or reading and marking (the program's own
+// lock, which no other program may hold meanwhile).
 enum class BookAccess { Read, Mark };
 
-// A book file open under its lock, with the bytes it held when it was opened.
+// What opening a book gave: its bytes, or why it cannot be used.
 struct OpenBook {
-    std::string name;       // as the program shows it: "A:HOUSE"
-    std::string path;       // the host file
-    std::string bytes;      // the whole file
+    std::string name;       // as the program opens it: "A:HOUSE"
+    std::string bytes;      // the file's bytes, at most the 32,767 records a book holds
     std::string error;      // what went wrong; empty when the book is open
-    bool inUse = false;     // another program holds the book: a running checkbook, or a command marking it
-    bool unlocked = false;  // read without the shared lock, since a running checkbook holds the book
-    int fd = -1;
-
-    OpenBook() = default;
-    OpenBook(const OpenBook&) = delete;
-    OpenBook& operator=(const OpenBook&) = delete;
-    OpenBook(OpenBook&& o) noexcept;
-    OpenBook& operator=(OpenBook&&) = delete;
-    ~OpenBook();
+    bool refused = false;   // the name is none a checkbook can have (a usage error)
+    bool unlocked = false;  // read without the lock, since a running checkbook holds the book
     bool ok() const { return error.empty(); }
 };
 
-// Opens and reads the book that name names, with the drives and start directory of settings.
-// Reading goes on without the lock when a running checkbook holds the book (it only ever reads);
-// marking needs the lock, and says the book is in use instead.
-OpenBook openBook(std::string_view name, BookAccess access, const conlib::Settings& settings);
+// Opens and reads the book that name names. Reading goes on without the lock when a running
+// checkbook holds the book (it only ever reads); marking needs the lock, and says that the book
+// is in use instead. A book that is not there is an error, and is not created.
+OpenBook openBook(std::string_view name, BookAccess access);
 
-// Writes out code "1" into each of the records (numbers from 1) of a book open for marking: that
-// one byte of each record, nothing else, then puts them on the disk. Returns what went wrong,
-// empty when all are written; a failed write puts back the bytes already changed.
+// Writes out code "1" into each of the records (numbers from 1) of the book just opened for
+// marking, the rest of each record as it was read, then puts them on the disk. Returns what went
+// wrong, empty when all are written; a failed write puts back the out codes already changed.
 std::string markReturned(OpenBook& book, const std::vector<int>& records);
 
 }  // namespace checkbook

@@ -258,31 +258,39 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
     if (std::string error = chooseAccount(statement.statement, o.account, account); !error.empty())
         return fail(o.statement + ": " + error);
 
-    OpenBook book = openBook(o.name, o.dryRun ? BookAccess::Read : BookAccess::Mark, settings);
-    if (!book.ok()) return fail(book.error);
-    if (book.unlocked)
-        err << who << "note: " << book.name
-            << " is open in a running checkbook; this is the book as it is on the disk now\n";
+    // The book through the library, with the drives and start directory of settings.
+    return conlib::runCommand("checkbook reconcile", settings, [&] {
+        OpenBook book = openBook(o.name, o.dryRun ? BookAccess::Read : BookAccess::Mark);
+        if (book.refused) {
+            err << who << book.error << "\n"
+                << usage << "Try 'checkbook reconcile --help' for more information.\n";
+            return 2;
+        }
+        if (!book.ok()) return fail(book.error);
+        if (book.unlocked)
+            err << who << "note: " << book.name
+                << " is open in a running checkbook; this is the book as it is on the disk now\n";
 
-    const std::vector<BookRecord> records = bookRecords(book.bytes);
-    const Reconciliation r = reconcileItems(account->items, records, o.days);
-    if (!o.dryRun) {
-        std::vector<int> marks;
-        for (const ItemMatch& m : r.matches)
-            if (!m.alreadyReturned) marks.push_back(records[m.record].record);
-        if (std::string error = markReturned(book, marks); !error.empty()) {
-            err << who << error << "\n";
+        const std::vector<BookRecord> records = bookRecords(book.bytes);
+        const Reconciliation r = reconcileItems(account->items, records, o.days);
+        if (!o.dryRun) {
+            std::vector<int> marks;
+            for (const ItemMatch& m : r.matches)
+                if (!m.alreadyReturned) marks.push_back(records[m.record].record);
+            if (std::string error = markReturned(book, marks); !error.empty()) {
+                err << who << error << "\n";
+                return 1;
+            }
+        }
+        out << reconcileReport(ReportFacts{statement.statement.format, book.name, o.days, o.dryRun}, *account,
+                               records, r);
+        out.flush();
+        if (!out) {
+            err << who << "the report could not be written\n";
             return 1;
         }
-    }
-    out << reconcileReport(ReportFacts{statement.statement.format, book.name, o.days, o.dryRun}, *account,
-                           records, r);
-    out.flush();
-    if (!out) {
-        err << who << "the report could not be written\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace checkbook

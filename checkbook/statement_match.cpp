@@ -16,8 +16,9 @@ namespace {
 
 std::int64_t signedAmount(const BookRecord& r) { return r.deposit.count - r.check.count; }
 
-// A record that can match: it moves money, and its out code can be written.
-bool canMatch(const BookRecord& r) { return signedAmount(r) != 0 && r.outCodeInFile; }
+// A record that can match: it moves money, and it can be written back whole with its new out
+// code.
+bool canMatch(const BookRecord& r) { return signedAmount(r) != 0 && r.whole; }
 
 // A book number holds at most 5 digits; a longer check number names no record.
 constexpr std::size_t maxNumberDigits = 5;

@@ -56,7 +56,7 @@ std::vector<BookRecord> bookRecords(std::string_view fileBytes) {
         rec.deposit = conlib::nearestCent(deposit);
         rec.outCode = outCode.front();
         rec.role = role;
-        rec.outCodeInFile = at + static_cast<std::size_t>(outCodeOffset) < fileBytes.size();
+        rec.whole = at + length <= fileBytes.size();
     }
     return records;
 }

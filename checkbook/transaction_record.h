@@ -38,7 +38,7 @@ struct BookRecord {
     conlib::Cents check, deposit;  // each to its nearest cent
     char outCode = ' ';
     OutstandingRole role = OutstandingRole::BalanceOnly;
-    bool outCodeInFile = true;  // the file reaches the out code's byte (a cut last record may not)
+    bool whole = true;  // the file holds all of the record (the end of a damaged file may cut it)
 
     std::string_view numberText() const { return {number.data(), number.size()}; }
     std::string_view payeeText() const { return {payee.data(), payee.size()}; }

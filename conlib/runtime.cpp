@@ -100,6 +100,10 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
 }
 
 int runCommand(std::string_view name, const std::function<int()>& command) {
+    return runCommand(name, settingsFromEnvironment(), command);
+}
+
+int runCommand(std::string_view name, const Settings& settings, const std::function<int()>& command) {
     Backend none;
     none.present = [](const Screen&) {};
     // A command asks for no key; one that waits for a key would wait for ever.
@@ -111,7 +115,7 @@ int runCommand(std::string_view name, const std::function<int()>& command) {
     int status = 0;
     std::string lastWords;
     try {
-        startRuntime(std::move(none), settingsFromEnvironment());
+        startRuntime(std::move(none), settings);
         status = command();
     } catch (const ProgramEnd& end) {
         lastWords = end.message;

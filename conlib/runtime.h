@@ -59,5 +59,7 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
 // the command leaves to the library ends it: "<name>: " and the library's words on standard
 // error, status 1.
 int runCommand(std::string_view name, const std::function<int()>& command);
+// The same with the settings given instead of the environment's (a test's directories).
+int runCommand(std::string_view name, const Settings& settings, const std::function<int()>& command);
 
 }  // namespace conlib

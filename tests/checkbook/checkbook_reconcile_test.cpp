@@ -3,6 +3,8 @@
 // change), a second run, --dry-run, statements that are damaged or not whole, the book in use by
 // the program, how books are named, exit statuses, and the verdict against F6's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -268,23 +270,63 @@ TEST(Reconcile, WrongArgumentsAreUsageErrors) {
     EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({7}));
 }
 
+// The program's own open of a book, with its lock, in a process of its own, as a running
+// checkbook holds it; ended when the test lets go.
+struct ProgramHolding {
+    pid_t pid = -1;
+    int release = -1;
+    ProgramHolding(const conlib::Settings& settings, const std::string& book) {
+        int ready[2], hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            try {
+                conlib::startRuntime(conlib::Backend{}, settings);
+                conlib::openRecordFile(1, book, 128);
+            } catch (...) {
+                ::_exit(1);  // never back into the tests
+            }
+            char c = 1;
+            (void)::write(ready[1], &c, 1);
+            (void)::read(hold[0], &c, 1);  // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        char c = 0;
+        (void)::read(ready[0], &c, 1);
+        ::close(ready[0]);
+        release = hold[1];
+    }
+    ~ProgramHolding() {
+        if (release >= 0) ::close(release);
+        if (pid > 0) ::waitpid(pid, nullptr, 0);
+    }
+};
+
 TEST(Reconcile, ABookInUseByTheProgramIsNotWritten) {
     Household h;
-    // The program's own open of the book, with its lock, as a running checkbook holds it.
-    conlib::startRuntime(conlib::Backend{}, h.settings);
-    conlib::openRecordFile(1, "A:HOUSE", 128);
-    const Outcome busy = h.reconcile(marchOfx1);
-    EXPECT_EQ(busy.status, 1);
-    EXPECT_NE(busy.err.find("A:HOUSE is in use by a running checkbook"), std::string::npos) << busy.err;
-    EXPECT_NE(busy.err.find("Nothing was written."), std::string::npos) << busy.err;
-    EXPECT_EQ(h.file("HOUSE"), h.book());
-    // A dry run reads it all the same, and says so.
-    const Outcome dry = h.reconcile(marchOfx1, {"--dry-run"});
-    EXPECT_EQ(dry.status, 0);
-    EXPECT_NE(dry.err.find("is open in a running checkbook"), std::string::npos) << dry.err;
-    EXPECT_NE(dry.out.find("To be marked returned (3):"), std::string::npos) << dry.out;
-    conlib::stopRuntime();
-    // Closed, the book can be marked.
+    {
+        const ProgramHolding program(h.settings, "A:HOUSE");
+        ASSERT_GT(program.pid, 0);
+        const Outcome busy = h.reconcile(marchOfx1);
+        EXPECT_EQ(busy.status, 1);
+        EXPECT_NE(busy.err.find("A:HOUSE (" + h.dir.file("HOUSE") + ") is in use by a running checkbook"),
+                  std::string::npos)
+            << busy.err;
+        EXPECT_NE(busy.err.find("Nothing was written."), std::string::npos) << busy.err;
+        EXPECT_EQ(busy.out, "");
+        EXPECT_EQ(h.file("HOUSE"), h.book());
+        // A dry run reads it all the same, and says so.
+        const Outcome dry = h.reconcile(marchOfx1, {"--dry-run"});
+        EXPECT_EQ(dry.status, 0);
+        EXPECT_NE(dry.err.find("A:HOUSE is open in a running checkbook"), std::string::npos) << dry.err;
+        EXPECT_NE(dry.out.find("To be marked returned (3):"), std::string::npos) << dry.out;
+        EXPECT_EQ(h.file("HOUSE"), h.book());
+    }
+    // Once the program has ended, the book can be marked.
     EXPECT_EQ(h.reconcile(marchOfx1).status, 0);
     EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({1, 2, 5}));
 }
@@ -313,21 +355,24 @@ TEST(Reconcile, BooksAreNamedAsTheProgramNamesThem) {
     EXPECT_EQ(h.file("HOUSE"), h.book());
     EXPECT_EQ(h.file("DRIVE.DAT"), drive);
 
+    // A book that is not there is an error; a name no book can have is a wrong argument.
     struct Case {
         std::string name, message;
+        int status;
     } cases[] = {
-        {"NOBOOK", "no checkbook B:NOBOOK"},
-        {"a:NOBOOK", "no checkbook A:NOBOOK"},
-        {"E:HOUSE", "no drive E:"},
-        {"MY BOOK", "no blanks"},
-        {"TOOLONGNAME", "at most 8 characters"},
-        {"../HOUSE", "no checkbook name"},
-        {"C:", "no checkbook name"},
+        {"NOBOOK", "there is no checkbook B:NOBOOK (" + driveB.file("NOBOOK") + ")", 1},
+        {"a:NOBOOK", "there is no checkbook A:NOBOOK", 1},
+        {"E:HOUSE", "no drive E:", 2},
+        {"MY BOOK", "no blanks", 2},
+        {"TOOLONGNAME", "at most 8 characters", 2},
+        {"../HOUSE", "is no file name a checkbook can have", 2},
+        {"C:", "no checkbook name", 2},
     };
     for (const Case& c : cases) {
         const Outcome o = h.reconcile({c.name, statement});
-        EXPECT_EQ(o.status, 1) << c.name;
+        EXPECT_EQ(o.status, c.status) << c.name;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.name << ": " << o.err;
+        EXPECT_EQ(o.out, "") << c.name;
     }
     // A book that is not there is not created.
     EXPECT_FALSE(std::filesystem::exists(driveB.file("NOBOOK")));
@@ -336,7 +381,7 @@ TEST(Reconcile, BooksAreNamedAsTheProgramNamesThem) {
     h.settings.driveDirs[2] = h.dir.file("nowhere");
     const Outcome noDrive = h.reconcile({"C:HOUSE", statement});
     EXPECT_EQ(noDrive.status, 1);
-    EXPECT_NE(noDrive.err.find("drive C: is not there"), std::string::npos) << noDrive.err;
+    EXPECT_NE(noDrive.err.find("the drive's directory is not there"), std::string::npos) << noDrive.err;
 }
 
 TEST(Reconcile, TheVerdictIsTheOneF6ShowsAfterTheMarking) {

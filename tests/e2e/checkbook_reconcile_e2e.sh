@@ -55,7 +55,7 @@ check "HOUSE chosen" wait_for cb "File: A:HOUSE" 5
 tmux send-keys -t cb F4
 check "F4 opens the book" wait_for cb "Checkbook Balance" 5
 check "book in use: exit 1" [ "$(run HOUSE march.ofx)" = 1 ]
-check "book in use: said so" grep -q 'A:HOUSE is in use by a running checkbook' "$work/err"
+check "book in use: said so" grep -q 'A:HOUSE (.*) is in use by a running checkbook' "$work/err"
 check "book in use: nothing written" cmp -s "$work/HOUSE" "$work/before"
 check "dry run while in use: exit 0" [ "$(run --dry-run HOUSE march.ofx)" = 0 ]
 check "dry run reports the marks" grep -q '^To be marked returned (2):' "$work/out"
