@@ -1,6 +1,7 @@
 #include "checkbook/ofx_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -80,8 +81,29 @@ struct Names {
         for (std::size_t i = hashOf(raw) & mask;; i = (i + 1) & mask)
             if (slots[i] == none || sameName(names[slots[i]], raw)) return i;
     }
+    // Names as last written, by their first eight bytes and their length: a statement repeats
+    // a few tags, written the same way, thousands of times.
+    struct Seen {
+        std::uint64_t head = 0;
+        std::size_t length = SIZE_MAX;
+        std::uint32_t id = 0;
+    };
+    std::array<Seen, 64> seen{};
+
     // The number of a name as written in a tag, the same whatever its case; new names are added.
     std::uint32_t intern(std::string_view raw) {
+        std::uint64_t head = 0;
+        std::memcpy(&head, raw.data(), std::min<std::size_t>(raw.size(), sizeof head));
+        Seen& last = seen[((head ^ raw.size()) * 0x9E3779B97F4A7C15ull) >> 58];
+        if (last.length == raw.size() && last.head == head &&
+            (raw.size() <= sizeof head || std::string_view(names[last.id]).substr(8) == raw.substr(8)))
+            return last.id;
+        const std::uint32_t id = lookUp(raw);
+        last = Seen{head, raw.size(), id};
+        return id;
+    }
+
+    std::uint32_t lookUp(std::string_view raw) {
         std::size_t slot = slotOf(raw);
         if (slots[slot] != none) return slots[slot];
         if (names.size() * 2 >= slots.size()) {
@@ -238,6 +260,15 @@ Tree parseTree(std::string_view s, bool utf8) {
     // The next byte c at or after from (s.size() when there is none): the spans between tags are
     // short, shorter than a call to memchr is worth.
     auto findByte = [&](std::size_t from, char c) {
+        // Eight bytes at a time: a byte equal to c makes a zero byte of word ^ pattern.
+        const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+        while (from + 8 <= s.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data() + from, 8);
+            word ^= pattern;
+            if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) break;
+            from += 8;
+        }
         while (from < s.size() && s[from] != c) ++from;
         return from;
     };
@@ -250,8 +281,15 @@ Tree parseTree(std::string_view s, bool utf8) {
             p.firstChild = c;
         p.lastChild = c;
     };
+    // How many elements of each name are open, so that most tags need no look along the stack.
+    std::vector<std::uint32_t> openOfName;
+    auto countOf = [&](std::uint32_t name) -> std::uint32_t& {
+        if (name >= openOfName.size()) openOfName.resize(name + 1, 0);
+        return openOfName[name];
+    };
     // Where on the stack an element of that name is open (0: nowhere).
     auto openAt = [&](std::uint32_t name) {
+        if (countOf(name) == 0) return std::size_t{0};
         for (std::size_t k = open.size(); k-- > 1;)
             if (t.elements[open[k]].name == name) return k;
         return std::size_t{0};
@@ -261,11 +299,13 @@ Tree parseTree(std::string_view s, bool utf8) {
             t.error = "elements nested more than " + std::to_string(maxDepth) + " deep on line " +
                       std::to_string(t.elements[e].line);
         open.push_back(e);
+        ++countOf(t.elements[e].name);
     };
     // Takes the element on top off the stack without its end tag.
     auto closeTop = [&](bool byOwnTag) {
         const std::size_t e = open.back();
         open.pop_back();
+        --countOf(t.elements[e].name);
         Element& el = t.elements[e];
         if (byOwnTag) {
             el.closed = true;
@@ -343,7 +383,10 @@ Tree parseTree(std::string_view s, bool utf8) {
             std::string_view inside = rest.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
             const bool selfClosing = !closing && inside.ends_with('/');
             if (selfClosing) inside.remove_suffix(1);
-            const std::size_t nameEnd = inside.find_first_of(" \t\r\n");
+            std::size_t nameEnd = 0;  // a tag's name ends at a blank, as XML's attributes follow one
+            while (nameEnd < inside.size() && inside[nameEnd] != ' ' && inside[nameEnd] != '\t' &&
+                   inside[nameEnd] != '\r' && inside[nameEnd] != '\n')
+                ++nameEnd;
             const std::string_view name = trimmed(inside.substr(0, nameEnd));
             if (closing) {
                 // Most end tags close the element just started: its name needs no look-up.
@@ -409,18 +452,18 @@ std::string notWhole(const Tree& t, const Element& e) {
 
 // One STMTTRN; an error message when it cannot be used.
 std::string readItem(const Tree& t, const Known& k, const Element& trn, StatementItem& item) {
-    const std::string at = "line " + std::to_string(trn.line) + ": ";
+    const auto at = [&] { return "line " + std::to_string(trn.line) + ": "; };
     item.line = trn.line;
     const Element* posted = childNamed(t, trn, k.dtposted);
-    if (!posted) return at + "a transaction without its posted date (DTPOSTED)";
+    if (!posted) return at() + "a transaction without its posted date (DTPOSTED)";
     const std::optional<OfxDateTime> when = parseOfxDate(t.valueOf(*posted));
-    if (!when) return at + "the posted date " + quoted(t.valueOf(*posted)) + " is not a date";
+    if (!when) return at() + "the posted date " + quoted(t.valueOf(*posted)) + " is not a date";
     item.posted = when->day;
     item.postedInstant = when->instant;
     const Element* amount = childNamed(t, trn, k.trnamt);
-    if (!amount) return at + "a transaction without its amount (TRNAMT)";
+    if (!amount) return at() + "a transaction without its amount (TRNAMT)";
     const std::optional<conlib::Cents> cents = parseAmount(t.valueOf(*amount), AmountStyle::Ofx);
-    if (!cents) return at + "the amount " + quoted(t.valueOf(*amount)) + " is not an amount in cents";
+    if (!cents) return at() + "the amount " + quoted(t.valueOf(*amount)) + " is not an amount in cents";
     item.amount = *cents;
     item.checkNumber = checkNumberOf(valueOf(t, trn, k.checknum));
     const Element* name = childNamed(t, trn, k.name);

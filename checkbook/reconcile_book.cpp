@@ -34,18 +34,21 @@ std::size_t sizeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
-// The records of the book open on the checkbook's channel, as its file holds them.
-int readRecords(std::size_t fileSize, std::string& bytes) {
+// The records of the book open on the checkbook's channel, as F6 reaches them in its file.
+int readRecords(std::size_t fileSize, std::vector<BookRecord>& records) {
     const std::size_t size = std::min(fileSize, bookLimit);
-    bytes.clear();
-    bytes.reserve(size);
+    const auto count = static_cast<int>((size + recordLength - 1) / recordLength);
+    records.clear();
+    records.reserve(static_cast<std::size_t>(count));
     return errorOf([&] {
-        const auto count = static_cast<int>((size + recordLength - 1) / recordLength);
+        BookRecord rec;
         for (int n = 1; n <= count; ++n) {
             getRecord(checkbookChannel, static_cast<float>(n));
-            bytes += fieldView(wholeRecord);
+            const bool whole = static_cast<std::size_t>(n) * recordLength <= size;
+            const RecordRead read = readBookRecord(n, fieldView(wholeRecord), whole, rec);
+            if (read == RecordRead::End) break;
+            if (read == RecordRead::Kept) records.push_back(rec);
         }
-        bytes.resize(size);  // a record the end of the file cuts short ends there
     });
 }
 
@@ -112,20 +115,22 @@ OpenBook openBook(std::string_view name, BookAccess access) {
     }
     if (error == err::FileAlreadyOpen && access == BookAccess::Read) {
         book.unlocked = true;
-        book.error = readUnlocked(hostPathOf(book.name), book.bytes);
+        std::string bytes;
+        book.error = readUnlocked(hostPathOf(book.name), bytes);
+        book.records = bookRecords(bytes);
         return book;
     }
     if (error == 0 && access == BookAccess::Mark) {
         closeFile(checkbookChannel);
         error = openRecordFileRaw(checkbookChannel, book.name, transactionRecordLength);
     }
-    if (error == 0) error = readRecords(sizeOf(hostPathOf(book.name)), book.bytes);
+    if (error == 0) error = readRecords(sizeOf(hostPathOf(book.name)), book.records);
     if (error) book.error = bookError(book.name, error);
     return book;
 }
 
-std::string markReturned(OpenBook& book, const std::vector<int>& records) {
-    std::vector<std::pair<int, char>> written;  // record, its out code before
+std::string markReturned(OpenBook& book, const std::vector<std::size_t>& records) {
+    std::vector<std::pair<int, char>> written;  // record number, its out code before
     const auto writeOutCode = [](int record, char code) {
         return errorOf([&] {
             getRecord(checkbookChannel, static_cast<float>(record));
@@ -133,16 +138,15 @@ std::string markReturned(OpenBook& book, const std::vector<int>& records) {
             putRecord(checkbookChannel, static_cast<float>(record));
         });
     };
-    for (int r : records) {
-        const auto at =
-            static_cast<std::size_t>(r - 1) * recordLength + static_cast<std::size_t>(outCodeOffset);
-        if (at >= book.bytes.size()) return "record " + std::to_string(r) + " is not in " + book.name;
-        if (const int error = writeOutCode(r, '1')) {
+    for (std::size_t k : records) {
+        BookRecord& rec = book.records.at(k);
+        if (!rec.whole) return "record " + std::to_string(rec.record) + " is not whole in " + book.name;
+        if (const int error = writeOutCode(rec.record, '1')) {
             for (const auto& [record, code] : written) (void)writeOutCode(record, code);
             return bookError(book.name, error) + "; nothing was changed";
         }
-        written.emplace_back(r, book.bytes[at]);
-        book.bytes[at] = '1';
+        written.emplace_back(rec.record, rec.outCode);
+        rec.outCode = '1';
     }
     if (const int error = errorOf([] { syncWrittenRecords(); }))
         return "the marks were written to " + book.name +

@@ -8,19 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "checkbook/transaction_record.h"
+
 namespace checkbook {
 
 // Reading only (a lock shared with other readers), or reading and marking (the program's own
 // lock, which no other program may hold meanwhile).
 enum class BookAccess { Read, Mark };
 
-// What opening a book gave: its bytes, or why it cannot be used.
+// What opening a book gave: its records, or why it cannot be used.
 struct OpenBook {
-    std::string name;       // as the program opens it: "A:HOUSE"
-    std::string bytes;      // the file's bytes, at most the 32,767 records a book holds
-    std::string error;      // what went wrong; empty when the book is open
-    bool refused = false;   // the name is none a checkbook can have (a usage error)
-    bool unlocked = false;  // read without the lock, since a running checkbook holds the book
+    std::string name;                 // as the program opens it: "A:HOUSE"
+    std::vector<BookRecord> records;  // as F6 reaches them
+    std::string error;                // what went wrong; empty when the book is open
+    bool refused = false;             // the name is none a checkbook can have (a usage error)
+    bool unlocked = false;            // read without the lock, since a running checkbook holds the book
     bool ok() const { return error.empty(); }
 };
 
@@ -29,9 +31,9 @@ struct OpenBook {
 // is in use instead. A book that is not there is an error, and is not created.
 OpenBook openBook(std::string_view name, BookAccess access);
 
-// Writes out code "1" into each of the records (numbers from 1) of the book just opened for
-// marking, the rest of each record as it was read, then puts them on the disk. Returns what went
-// wrong, empty when all are written; a failed write puts back the out codes already changed.
-std::string markReturned(OpenBook& book, const std::vector<int>& records);
+// Writes out code "1" into each of the records (indexes in book.records) of the book just opened
+// for marking, the rest of each record as it was read, then puts them on the disk. Returns what
+// went wrong, empty when all are written; a failed write puts back the out codes already changed.
+std::string markReturned(OpenBook& book, const std::vector<std::size_t>& records);
 
 }  // namespace checkbook

@@ -271,19 +271,19 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
             err << who << "note: " << book.name
                 << " is open in a running checkbook; this is the book as it is on the disk now\n";
 
-        const std::vector<BookRecord> records = bookRecords(book.bytes);
+        const std::vector<BookRecord>& records = book.records;
         const Reconciliation r = reconcileItems(account->items, records, o.days);
         if (!o.dryRun) {
-            std::vector<int> marks;
+            std::vector<std::size_t> marks;
             for (const ItemMatch& m : r.matches)
-                if (!m.alreadyReturned) marks.push_back(records[m.record].record);
+                if (!m.alreadyReturned) marks.push_back(m.record);
             if (std::string error = markReturned(book, marks); !error.empty()) {
                 err << who << error << "\n";
                 return 1;
             }
         }
-        out << reconcileReport(ReportFacts{statement.statement.format, book.name, o.days, o.dryRun}, *account,
-                               records, r);
+        writeReconcileReport(out, ReportFacts{statement.statement.format, book.name, o.days, o.dryRun},
+                             *account, records, r);
         out.flush();
         if (!out) {
             err << who << "the report could not be written\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include "conlib/cp437.h"
@@ -191,10 +192,17 @@ std::string verdictLine(conlib::Cents difference) {
     return "Checkbook is out of balance by $" + amountText(difference);
 }
 
-std::string reconcileReport(const ReportFacts& facts, const StatementAccount& account,
-                            const std::vector<BookRecord>& records, const Reconciliation& r) {
+void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const StatementAccount& account,
+                          const std::vector<BookRecord>& records, const Reconciliation& r) {
+    // Written a block at a time, so that a report of thousands of lines is never held whole.
+    constexpr std::size_t block = std::size_t{64} << 10;
     std::string out;
-    out.reserve((r.matches.size() + 2 * r.unmatched.size() + r.outstanding.size()) * 80 + 1024);
+    out.reserve(block + 1024);
+    const auto spill = [&] {
+        if (out.size() < block) return;
+        to.write(out.data(), static_cast<std::streamsize>(out.size()));
+        out.clear();
+    };
     out += "Statement: " + std::string(formatName(facts.format));
     if (!account.id.empty()) out += ", account " + account.id;
     if (!account.type.empty()) out += " (" + account.type + ")";
@@ -214,8 +222,10 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
     const auto matchTable = [&](const std::vector<const ItemMatch*>& matches) {
         if (matches.empty()) return;
         out += recordHeading("Statement");
-        for (const ItemMatch* m : matches)
+        for (const ItemMatch* m : matches) {
             appendRecordLine(out, records[m->record], statementName(account.items[m->item]));
+            spill();
+        }
     };
     out += std::string("\n") + (facts.dryRun ? "To be marked returned" : "Marked returned") + " (" +
            std::to_string(marked.size()) + "):\n";
@@ -234,6 +244,7 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
         out += "  " + bookDateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
                right(amountText(item.amount), amountColumns) + "  " + statementName(item) + "\n";
         out += "              " + why(u, item, records, facts.days) + "\n";
+        spill();
     }
 
     out += "\nOutstanding in the checkbook (" + std::to_string(r.outstanding.size()) + "):\n";
@@ -244,6 +255,7 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
             appendRecordLine(out, records[k], payee);
         else
             appendRecordLine(out, records[k], stored(payee));
+        spill();
     }
 
     conlib::Cents checks, deposits;
@@ -265,7 +277,7 @@ std::string reconcileReport(const ReportFacts& facts, const StatementAccount& ac
         out += "Dry run: nothing was written.\n";
     else
         out += plural(marked.size(), "record", "records") + " marked returned in " + facts.bookName + ".\n";
-    return out;
+    to.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 }  // namespace checkbook

@@ -3,6 +3,7 @@
 // against the statement's ledger balance.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct ReportFacts {
     bool dryRun = false;
 };
 
-// The whole report, UTF-8, one line end after each line.
-std::string reconcileReport(const ReportFacts& facts, const StatementAccount& account,
-                            const std::vector<BookRecord>& records, const Reconciliation& r);
+// Writes the whole report, UTF-8, one line end after each line.
+void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const StatementAccount& account,
+                          const std::vector<BookRecord>& records, const Reconciliation& r);
 
 }  // namespace checkbook

@@ -44,19 +44,23 @@ int recordNumber(std::string_view field) {
     return v == 0 ? -1 : v;
 }
 
-// Records under their number: direction and number, then record order.
-struct NumberEntry {
-    bool moneyIn = false;
-    int number = 0;
-    std::size_t record = 0;
-    auto key() const { return std::pair{moneyIn, number}; }
-};
+// A record (its index, below 2^16) under its number, as one key that sorts by direction, then
+// number, then record order.
+using NumberKey = std::uint64_t;
+constexpr NumberKey numberKey(bool moneyIn, int number, std::size_t record = 0) {
+    return (NumberKey{moneyIn} << 40) | (static_cast<NumberKey>(number) << 16) | record;
+}
+constexpr std::size_t recordOf(NumberKey key) { return static_cast<std::size_t>(key & 0xFFFF); }
 
-// Dated records by amount, then day, then record number.
+// Dated records by amount, then day, then record order: two keys compared in turn.
 struct AmountEntry {
     std::int64_t amount = 0, day = 0;
     std::size_t record = 0;
-    auto key() const { return std::tuple{amount, day, record}; }
+    bool operator<(const AmountEntry& o) const {
+        if (amount != o.amount) return amount < o.amount;
+        if (day != o.day) return day < o.day;
+        return record < o.record;
+    }
 };
 
 // Positions of a sorted list that are still free, found from either side in near constant time
@@ -89,7 +93,7 @@ struct Matcher {
     std::vector<bool> taken;
     std::vector<std::int64_t> recordDay;      // days since 1970; noDay when it has none
     std::vector<std::size_t> amountPosition;  // a record's place in byAmount (none: size)
-    std::vector<NumberEntry> byNumber;
+    std::vector<NumberKey> byNumber;
     std::vector<AmountEntry> byAmount;
     FreePositions free;
     Reconciliation result;
@@ -115,20 +119,17 @@ struct Matcher {
 
     // Fills the indexes from the records; returns how many dated records can match.
     static std::size_t index(const std::vector<BookRecord>& records, std::vector<std::int64_t>& recordDay,
-                             std::vector<NumberEntry>& byNumber, std::vector<AmountEntry>& byAmount) {
+                             std::vector<NumberKey>& byNumber, std::vector<AmountEntry>& byAmount) {
         for (std::size_t k = 0; k < records.size(); ++k) {
             const BookRecord& rec = records[k];
             if (const auto day = dayOfBookDate(rec.dateText())) recordDay[k] = daysSinceEpoch(*day);
             if (!canMatch(rec)) continue;
             const int number = recordNumber(rec.numberText());
-            if (number >= 0) byNumber.push_back(NumberEntry{signedAmount(rec) > 0, number, k});
+            if (number >= 0) byNumber.push_back(numberKey(signedAmount(rec) > 0, number, k));
             if (recordDay[k] != noDay) byAmount.push_back(AmountEntry{signedAmount(rec), recordDay[k], k});
         }
-        std::sort(byNumber.begin(), byNumber.end(), [](const NumberEntry& a, const NumberEntry& b) {
-            return std::pair{a.key(), a.record} < std::pair{b.key(), b.record};
-        });
-        std::sort(byAmount.begin(), byAmount.end(),
-                  [](const AmountEntry& a, const AmountEntry& b) { return a.key() < b.key(); });
+        std::sort(byNumber.begin(), byNumber.end());
+        std::sort(byAmount.begin(), byAmount.end());
         return byAmount.size();
     }
 
@@ -159,15 +160,14 @@ struct Matcher {
         const StatementItem& item = items[i];
         const int number = numberValue(item.checkNumber);
         if (number < 0) return false;
-        const NumberEntry wanted{item.amount.count > 0, number, 0};
-        const auto [from, to] =
-            std::equal_range(byNumber.begin(), byNumber.end(), wanted,
-                             [](const NumberEntry& a, const NumberEntry& b) { return a.key() < b.key(); });
+        const NumberKey first = numberKey(item.amount.count > 0, number);
+        const auto from = std::lower_bound(byNumber.begin(), byNumber.end(), first);
+        const auto to = std::upper_bound(from, byNumber.end(), first | 0xFFFF);
         if (from == to) return false;
         const std::int64_t posted = daysSinceEpoch(item.posted);
         std::optional<std::size_t> best, sameAmount;
         for (auto e = from; e != to; ++e) {
-            const std::size_t k = e->record;
+            const std::size_t k = recordOf(*e);
             if (signedAmount(records[k]) != item.amount.count) continue;
             if (!sameAmount) sameAmount = k;
             if (taken[k]) continue;
@@ -178,7 +178,7 @@ struct Matcher {
         else if (sameAmount)
             why[i] = ItemUnmatched{i, Unmatched::NumberTaken, sameAmount};
         else
-            why[i] = ItemUnmatched{i, Unmatched::AmountDiffers, from->record};
+            why[i] = ItemUnmatched{i, Unmatched::AmountDiffers, recordOf(*from)};
         return true;
     }
 

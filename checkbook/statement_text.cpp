@@ -278,29 +278,35 @@ std::string checkNumberOf(std::string_view text) {
 
 std::optional<OfxDateTime> parseOfxDate(std::string_view text) {
     text = trimmed(text);
-    if (text.size() < 8 || !allDigits(text.substr(0, 8))) return std::nullopt;
+    // The number of the n digits at i, or -1 when one of them is no digit.
+    const auto number = [&](std::size_t i, std::size_t n) {
+        int v = 0;
+        for (std::size_t k = i; k < i + n; ++k) {
+            if (k >= text.size() || !isDigit(text[k])) return -1;
+            v = v * 10 + (text[k] - '0');
+        }
+        return v;
+    };
+    if (text.size() < 8 || number(0, 8) < 0) return std::nullopt;
     OfxDateTime out;
-    out.day = Day{static_cast<int>(digitsValue(text.substr(0, 4))),
-                  static_cast<int>(digitsValue(text.substr(4, 2))),
-                  static_cast<int>(digitsValue(text.substr(6, 2)))};
+    out.day = Day{number(0, 4), number(4, 2), number(6, 2)};
     if (!isValidDay(out.day)) return std::nullopt;
-    std::string_view rest = text.substr(8);
+    std::size_t at = 8;
     std::size_t timeDigits = 0;
-    while (timeDigits < rest.size() && isDigit(rest[timeDigits])) ++timeDigits;
-    if (timeDigits == 0) return out;
+    while (at + timeDigits < text.size() && isDigit(text[at + timeDigits])) ++timeDigits;
     if (timeDigits != 4 && timeDigits != 6) return out;
-    const auto hour = digitsValue(rest.substr(0, 2));
-    const auto minute = digitsValue(rest.substr(2, 2));
-    const auto second = timeDigits == 6 ? digitsValue(rest.substr(4, 2)) : 0;
+    const std::int64_t hour = number(at, 2), minute = number(at + 2, 2);
+    const std::int64_t second = timeDigits == 6 ? number(at + 4, 2) : 0;
     if (hour > 23 || minute > 59 || second > 60) return out;
-    rest.remove_prefix(timeDigits);
-    if (!rest.empty() && rest.front() == '.') {
-        rest.remove_prefix(1);
-        while (!rest.empty() && isDigit(rest.front())) rest.remove_prefix(1);
+    at += timeDigits;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && isDigit(text[at])) ++at;
     }
     // The offset from UTC in hours, "[-5:EST]", "[+5.5]", "[0:GMT]"; none written means UTC.
     std::int64_t offsetSeconds = 0;
-    if (!rest.empty()) {
+    if (at < text.size()) {
+        const std::string_view rest = text.substr(at);
         if (rest.front() != '[' || rest.back() != ']') return out;
         std::string_view zone = rest.substr(1, rest.size() - 2);
         zone = zone.substr(0, zone.find(':'));

@@ -25,38 +25,46 @@ OutstandingRole outstandingRole(std::string_view number, std::string_view payee,
     return notReturned(outCode) ? OutstandingRole::Outstanding : OutstandingRole::BalanceOnly;
 }
 
+RecordRead readBookRecord(int record, std::string_view bytes, bool whole, BookRecord& out) {
+    const std::string_view number = bytes.substr(numberAt, 5), payee = bytes.substr(payeeAt, 45);
+    const float check = conlib::decodeSingleRaw(bytes.data() + checkAt);
+    const float deposit = conlib::decodeSingleRaw(bytes.data() + depositAt);
+    const std::string_view outCode = bytes.substr(static_cast<std::size_t>(outCodeOffset), 1);
+    const OutstandingRole role = outstandingRole(number, payee, check, deposit, outCode);
+    if (role == OutstandingRole::EndOfBook) return RecordRead::End;
+    if (role == OutstandingRole::PassedOver) return RecordRead::Skipped;
+    out.record = record;
+    number.copy(out.number.data(), out.number.size());
+    payee.copy(out.payee.data(), out.payee.size());
+    bytes.substr(dateAt, 10).copy(out.date.data(), out.date.size());
+    out.check = conlib::nearestCent(check);
+    out.deposit = conlib::nearestCent(deposit);
+    out.outCode = outCode.front();
+    out.role = role;
+    out.whole = whole;
+    return RecordRead::Kept;
+}
+
 std::vector<BookRecord> bookRecords(std::string_view fileBytes) {
     std::vector<BookRecord> records;
     constexpr auto length = static_cast<std::size_t>(transactionRecordLength);
     records.reserve(std::min(fileBytes.size() / length + 1, static_cast<std::size_t>(highestRecordNumber)));
     std::array<char, transactionRecordLength> last{};  // a record the end of the file cuts short
+    BookRecord rec;
     for (int n = 1; n <= highestRecordNumber; ++n) {
         const std::size_t at = static_cast<std::size_t>(n - 1) * length;
+        const bool whole = at + length <= fileBytes.size();
         std::string_view r;
-        if (at + length <= fileBytes.size()) {
+        if (whole) {
             r = fileBytes.substr(at, length);
         } else {
             last.fill('\0');
             if (at < fileBytes.size()) fileBytes.copy(last.data(), length, at);
             r = std::string_view(last.data(), last.size());
         }
-        const std::string_view number = r.substr(numberAt, 5), payee = r.substr(payeeAt, 45);
-        const float check = conlib::decodeSingleRaw(r.substr(checkAt, 4).data());
-        const float deposit = conlib::decodeSingleRaw(r.substr(depositAt, 4).data());
-        const std::string_view outCode = r.substr(static_cast<std::size_t>(outCodeOffset), 1);
-        const OutstandingRole role = outstandingRole(number, payee, check, deposit, outCode);
-        if (role == OutstandingRole::EndOfBook) break;
-        if (role == OutstandingRole::PassedOver) continue;
-        BookRecord& rec = records.emplace_back();
-        rec.record = n;
-        number.copy(rec.number.data(), rec.number.size());
-        payee.copy(rec.payee.data(), rec.payee.size());
-        r.substr(dateAt, 10).copy(rec.date.data(), rec.date.size());
-        rec.check = conlib::nearestCent(check);
-        rec.deposit = conlib::nearestCent(deposit);
-        rec.outCode = outCode.front();
-        rec.role = role;
-        rec.whole = at + length <= fileBytes.size();
+        const RecordRead read = readBookRecord(n, r, whole, rec);
+        if (read == RecordRead::End) break;
+        if (read == RecordRead::Kept) records.push_back(rec);
     }
     return records;
 }

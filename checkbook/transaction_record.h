@@ -45,6 +45,16 @@ struct BookRecord {
     std::string_view dateText() const { return {date.data(), date.size()}; }
 };
 
+// What reading one record gave.
+enum class RecordRead {
+    Kept,     // a record of the book, in out
+    Skipped,  // a slot F6 passes over
+    End,      // the end of the book
+};
+// Reads record number `record` from its 128 bytes (past the end of the file, zero bytes);
+// whole tells whether the file holds all of them.
+RecordRead readBookRecord(int record, std::string_view bytes, bool whole, BookRecord& out);
+
 // The records F6 reaches in the bytes of a checkbook file: from record 1 to the end of the book,
 // at most the 32,767 a book can hold; skipped slots left out. Bytes past the end of the file read
 // as zero, as the program reads them.
