@@ -287,15 +287,9 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
     if (r.statement.accounts.empty())
         r.statement.accounts.push_back(StatementAccount{"", "", AccountKind::Bank, {}, {}, {}});
 
-    if (order == DayOrder::FromFile) {
-        if (evidence.dayFirstSeen && evidence.monthFirstSeen)
-            return statementError("dates in both orders: line " + std::to_string(evidence.dayFirstLine) +
-                                      " has the day first, line " + std::to_string(evidence.monthFirstLine) +
-                                      " the month first",
-                                  evidence.dayFirstLine);
-        if (evidence.dayFirstSeen) order = DayOrder::DayFirst;
-        if (evidence.monthFirstSeen) order = DayOrder::MonthFirst;
-    }
+    // A file whose dates never settle the order is refused below, unless it was given.
+    if (StatementRead refused = settleDayOrder(order, evidence, DayOrder::FromFile); !refused.ok())
+        return refused;
     for (RawItem& item : raw) {
         if (!item.date.yearFirst && order == DayOrder::FromFile)
             return statementError(

@@ -198,14 +198,9 @@ StatementRead readQif(std::string_view bytes, DayOrder order) {
                                   std::to_string(rec.line) + " has no ^",
                               rec.line);
 
-    if (order == DayOrder::FromFile) {
-        if (evidence.dayFirstSeen && evidence.monthFirstSeen)
-            return statementError("dates in both orders: line " + std::to_string(evidence.dayFirstLine) +
-                                      " has the day first, line " + std::to_string(evidence.monthFirstLine) +
-                                      " the month first",
-                                  evidence.dayFirstLine);
-        order = evidence.dayFirstSeen ? DayOrder::DayFirst : DayOrder::MonthFirst;
-    }
+    // QIF writes the month first unless its own dates show otherwise.
+    if (StatementRead refused = settleDayOrder(order, evidence, DayOrder::MonthFirst); !refused.ok())
+        return refused;
     for (RawItem& item : raw) {
         const std::optional<Day> day = dayOf(item.date, order);
         if (!day)

@@ -18,25 +18,6 @@ constexpr std::array<char32_t, 32> windows1252High = {
 
 }  // namespace
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 namespace {
 
 // Length of the UTF-8 sequence at s[i] (1 to 4), or 0 when it is malformed, overlong, a
@@ -399,6 +380,19 @@ void DayOrderEvidence::note(const WrittenDate& date, int line) {
         monthFirstSeen = true;
         monthFirstLine = line;
     }
+}
+
+StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, DayOrder unsettled) {
+    if (order != DayOrder::FromFile) return {};
+    if (evidence.dayFirstSeen && evidence.monthFirstSeen)
+        return statementError("dates in both orders: line " + std::to_string(evidence.dayFirstLine) +
+                                  " has the day first, line " + std::to_string(evidence.monthFirstLine) +
+                                  " the month first",
+                              evidence.dayFirstLine);
+    order = evidence.dayFirstSeen     ? DayOrder::DayFirst
+            : evidence.monthFirstSeen ? DayOrder::MonthFirst
+                                      : unsettled;
+    return {};
 }
 
 }  // namespace checkbook

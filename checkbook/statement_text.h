@@ -8,9 +8,12 @@
 #include <string_view>
 
 #include "checkbook/statement.h"
+#include "conlib/cp437.h"
 #include "conlib/values.h"
 
 namespace checkbook {
+
+using conlib::appendUtf8;
 
 // Whether the bytes are UTF-8 throughout. Banks write Windows-1252 as often as UTF-8, whatever
 // the file says; a file that is not UTF-8 is read as Windows-1252.
@@ -18,8 +21,6 @@ bool isUtf8(std::string_view bytes);
 // The bytes as UTF-8: kept when utf8, else decoded as Windows-1252 (bytes it has no character
 // for become "?"). Nothing else changes.
 std::string toUtf8(std::string_view raw, bool utf8);
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t cp);
 // A text of the file as UTF-8 (as toUtf8), every run of whitespace made one blank, none at the
 // ends, other control characters shown as "?".
 std::string statementText(std::string_view raw, bool utf8);
@@ -66,5 +67,9 @@ struct DayOrderEvidence {
     int dayFirstLine = 0, monthFirstLine = 0;
     void note(const WrittenDate& date, int line);
 };
+// The order the dates of a file settle when order is FromFile: an error when they show both
+// orders, else the order they show, or unsettled when they show neither. Any other order is
+// the one asked for and stays.
+StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, DayOrder unsettled);
 
 }  // namespace checkbook

@@ -4,8 +4,8 @@
 
 namespace conlib {
 
-std::string utf8Of(char32_t cp) {
-    std::string out;
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -21,6 +21,11 @@ std::string utf8Of(char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::string utf8Of(char32_t cp) {
+    std::string out;
+    appendUtf8(out, cp);
     return out;
 }
 

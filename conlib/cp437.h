@@ -47,8 +47,10 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 std::string utf8ToCp437(std::string_view utf8);
 // CP437 bytes to UTF-8, every byte drawn as its glyph (no control characters come out).
 std::string cp437ToUtf8(std::string_view cp437);
-// One code point as UTF-8.
+// One code point as UTF-8 (U+FFFD for one that is no character: a surrogate, or past U+10FFFF).
 std::string utf8Of(char32_t cp);
+// Appends the UTF-8 form of a code point, as utf8Of.
+void appendUtf8(std::string& out, char32_t cp);
 
 namespace detail {
 template <std::size_t N>

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
@@ -63,6 +66,27 @@ void stopRuntime() {
 const Settings& settings() { return current; }
 Backend& backend() { return active; }
 
+namespace {
+
+// The exit status and last words of a run that ended by throwing what is being handled: the
+// program's own end, a resume with no place to go, or a failure of the system; anything else
+// goes on up.
+std::pair<int, std::string> thrownEnd() {
+    try {
+        throw;
+    } catch (const ProgramEnd& end) {
+        int status = end.reason == EndReason::Exit ? 0 : 1;
+        if (end.reason == EndReason::Signal && terminalSignal() != 0) status = 128 + terminalSignal();
+        return {status, end.message};
+    } catch (const ResumeAt& r) {
+        return {1, "no place to resume at (" + std::to_string(r.place) + ")"};
+    } catch (const std::exception& e) {
+        return {1, e.what()};
+    }
+}
+
+}  // namespace
+
 int runOnTerminal(std::string_view name, const std::function<void()>& program, Runs runs) {
     const std::string who(name);
     if (!keyboardIsTerminal()) {
@@ -81,16 +105,8 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
         startRuntime(openTerminal(), s);
         program();
         if (handlingError()) raiseError(err::NoResume, std::source_location::current());
-    } catch (const ProgramEnd& end) {
-        lastWords = end.message;
-        status = end.reason == EndReason::Exit ? 0 : 1;
-        if (end.reason == EndReason::Signal && terminalSignal() != 0) status = 128 + terminalSignal();
-    } catch (const ResumeAt& r) {
-        lastWords = "no place to resume at (" + std::to_string(r.place) + ")";
-        status = 1;
-    } catch (const std::exception& e) {
-        lastWords = e.what();
-        status = 1;
+    } catch (...) {
+        std::tie(status, lastWords) = thrownEnd();
     }
     closeTerminal();
     stopRuntime();
@@ -117,15 +133,8 @@ int runCommand(std::string_view name, const Settings& settings, const std::funct
     try {
         startRuntime(std::move(none), settings);
         status = command();
-    } catch (const ProgramEnd& end) {
-        lastWords = end.message;
-        status = end.reason == EndReason::Exit ? 0 : 1;
-    } catch (const ResumeAt& r) {
-        lastWords = "no place to resume at (" + std::to_string(r.place) + ")";
-        status = 1;
-    } catch (const std::exception& e) {
-        lastWords = e.what();
-        status = 1;
+    } catch (...) {
+        std::tie(status, lastWords) = thrownEnd();
     }
     stopRuntime();
     if (!lastWords.empty())

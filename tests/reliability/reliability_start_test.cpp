@@ -100,7 +100,13 @@ Ran run(const char* binary, const std::vector<std::string>& args, const fs::path
     ::close(out[1]);
     ::close(err[1]);
     ::close(keys[0]);
-    (void)!::write(keys[1], "HOME\r", 5);
+    // The keys go down the pipe only when it is the program's input. A program that ends before
+    // it reads them leaves no reader: the write then fails instead of ending this test.
+    if (input == Input::Pipe) {
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        (void)!::write(keys[1], "HOME\r", 5);
+        std::signal(SIGPIPE, previous);
+    }
     ::close(keys[1]);
     Ran r;
     readBoth(out[0], err[0], r);
