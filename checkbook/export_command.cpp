@@ -44,16 +44,10 @@ const Format* formatNamed(std::string_view name) {
     return nullptr;
 }
 
-int usageError(const std::string& what) {
-    std::cerr << commandName << ": " << what << "\nUsage: " << exportUsage << "\nTry '" << commandName
-              << " --help' for more information.\n";
-    return 2;
-}
+constexpr CommandName exportName{commandName, exportUsage};
 
-int failure(const std::string& what) {
-    std::cerr << commandName << ": " << what << "\n";
-    return 1;
-}
+int usageError(const std::string& what) { return commandUsageError(exportName, what); }
+int failure(const std::string& what) { return commandFailure(exportName, what); }
 
 // What went wrong reading a file of the book, in the user's terms.
 std::string readFailure(const std::string& file, int error) {

@@ -133,4 +133,15 @@ int handleArguments(int argc, char** argv, const ProgramInfo& info) {
     return handleArguments(args, info, std::cout, std::cerr);
 }
 
+int commandUsageError(const CommandName& command, const std::string& what) {
+    std::cerr << command.name << ": " << what << "\nUsage: " << command.usage << "\nTry '" << command.name
+              << " --help' for more information.\n";
+    return 2;
+}
+
+int commandFailure(const CommandName& command, const std::string& what) {
+    std::cerr << command.name << ": " << what << "\n";
+    return 1;
+}
+
 }  // namespace conlib

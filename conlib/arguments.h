@@ -46,6 +46,17 @@ struct CommandArguments {
     std::string value(std::string_view name, std::string_view fallback) const;
 };
 
+// How a command names itself in its messages: "checkbook export" and its usage line.
+struct CommandName {
+    std::string_view name;
+    std::string_view usage;
+};
+// A wrong argument: what is wrong, the usage line and where to read more, on standard error;
+// the exit status 2.
+int commandUsageError(const CommandName& command, const std::string& what);
+// A command that could not do its work: what went wrong, on standard error; the exit status 1.
+int commandFailure(const CommandName& command, const std::string& what);
+
 // Reads the arguments after a command's name. "--" ends the options: what follows is operands
 // (a name that begins with "-"); a lone "-" is an operand too.
 CommandArguments readCommandArguments(const std::vector<std::string>& args,

@@ -18,16 +18,10 @@ namespace {
 
 constexpr std::string_view commandName = "form1099 export";
 
-int usageError(const std::string& what) {
-    std::cerr << commandName << ": " << what << "\nUsage: " << exportUsage << "\nTry '" << commandName
-              << " --help' for more information.\n";
-    return 2;
-}
+constexpr CommandName exportName{commandName, exportUsage};
 
-int failure(const std::string& what) {
-    std::cerr << commandName << ": " << what << "\n";
-    return 1;
-}
+int usageError(const std::string& what) { return commandUsageError(exportName, what); }
+int failure(const std::string& what) { return commandFailure(exportName, what); }
 
 int exportRecipients(const std::string& drive, const std::string& target) {
     RunState st;
