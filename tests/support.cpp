@@ -14,6 +14,19 @@
 
 namespace testing_support {
 
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string judgeFields(const std::vector<std::string>& fields) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "\x1f" : "") + fields[i];
+    return out;
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     path = std::filesystem::temp_directory_path() /

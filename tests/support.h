@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -48,6 +49,11 @@ struct ShellRun {
 ShellRun shellRun(const std::string& command);
 // A word quoted for the shell, whatever it holds.
 std::string shellQuoted(const std::string& word);
+
+// The lines of a text, without their line ends ("\n", as a reader of an export prints them).
+std::vector<std::string> textLines(const std::string& text);
+// Fields joined by the byte 31, as the scripts of tests/judges print them.
+std::string judgeFields(const std::vector<std::string>& fields);
 
 // The rest of a test runs without the privilege to ignore file permissions (tests may run as
 // root, who could write a read-only file). Not being root already is just as good.

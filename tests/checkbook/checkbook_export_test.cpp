@@ -25,9 +25,11 @@
 #include "tests/checkbook/checkbook_records.h"
 
 using namespace checkbook_records;
+using testing_support::judgeFields;
 using testing_support::shellQuoted;
 using testing_support::shellRun;
 using testing_support::ShellRun;
+using testing_support::textLines;
 
 namespace fs = std::filesystem;
 
@@ -36,21 +38,6 @@ namespace {
 // U+FFFD, what the exports write where a format cannot hold a character.
 const std::string R = "\xEF\xBF\xBD";
 const std::string judges = std::string(SUITE_SOURCE_DIR) + "/tests/judges/";
-
-// The lines of a text, without their line ends.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Fields joined by the byte 31, as the judges print them.
-std::string joined(const std::vector<std::string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "\x1f" : "") + fields[i];
-    return out;
-}
 
 // The rows of CSV that hledger and ledger print (quoted fields, "" for a quote).
 std::vector<std::vector<std::string>> csvRows(const std::string& text) {
@@ -361,7 +348,7 @@ struct AwkwardBook : Checkbook {
         const std::string balance = f4();
         inHome("{F6}{F10}");
         std::string totals;
-        for (const std::string& line : linesOf(printer()))
+        for (const std::string& line : textLines(printer()))
             if (line.rfind("       Totals", 0) == 0) totals = line;
         std::istringstream words(totals.substr(13));
         std::string checks, deposits;
@@ -415,17 +402,17 @@ TEST(CheckbookExport, HledgerAndLedgerReadTheJournalWholeAndAgreeWithF4) {
     ASSERT_EQ(printed.status, 0) << printed.err;
     std::vector<std::string> seen;
     for (const auto& r : csvRows(printed.out))
-        if (r[0] != "txnidx") seen.push_back(joined({r[1], r[3], r[4], r[5], r[6], r[7], r[8]}));
+        if (r[0] != "txnidx") seen.push_back(judgeFields({r[1], r[3], r[4], r[5], r[6], r[7], r[8]}));
     std::vector<std::string> expected;
     auto negated = [](const std::string& a) { return a == "0.00" ? a : a[0] == '-' ? a.substr(1) : "-" + a; };
     auto hledgerAmount = [](const std::string& a) { return a == "0.00" ? std::string("0") : a; };
     for (const Item& i : recordOrder()) {
-        const std::string head = joined({i.date, i.cleared ? "*" : "", i.code, i.description,
-                                         i.purpose.empty() ? "" : "purpose: " + i.purpose});
-        expected.push_back(joined({head, i.account, hledgerAmount(negated(i.amount))}));
-        expected.push_back(joined({head, "assets:checking", hledgerAmount(i.amount)}));
+        const std::string head = judgeFields({i.date, i.cleared ? "*" : "", i.code, i.description,
+                                              i.purpose.empty() ? "" : "purpose: " + i.purpose});
+        expected.push_back(judgeFields({head, i.account, hledgerAmount(negated(i.amount))}));
+        expected.push_back(judgeFields({head, "assets:checking", hledgerAmount(i.amount)}));
     }
-    expected.push_back(joined({"1991-02-01", "", "", "checkbook balance", "", "assets:checking", "0"}));
+    expected.push_back(judgeFields({"1991-02-01", "", "", "checkbook balance", "", "assets:checking", "0"}));
     // hledger prints in date order (stable), as it keeps a journal.
     std::stable_sort(expected.begin(), expected.end(), [](const std::string& x, const std::string& y) {
         return x.substr(0, 10) < y.substr(0, 10);
@@ -443,14 +430,15 @@ TEST(CheckbookExport, HledgerAndLedgerReadTheJournalWholeAndAgreeWithF4) {
     for (const Item& i : recordOrder()) {
         std::string date = i.date;
         std::replace(date.begin(), date.end(), '-', '/');
-        const std::string head = joined({date, i.code, i.description});
+        const std::string head = judgeFields({date, i.code, i.description});
         const std::string tail =
-            joined({i.cleared ? "*" : "", i.purpose.empty() ? "" : " purpose: " + i.purpose});
-        expected.push_back(joined({head, i.account, "$" + negated(i.amount), tail}));
-        expected.push_back(joined({head, "assets:checking", "$" + i.amount, tail}));
+            judgeFields({i.cleared ? "*" : "", i.purpose.empty() ? "" : " purpose: " + i.purpose});
+        expected.push_back(judgeFields({head, i.account, "$" + negated(i.amount), tail}));
+        expected.push_back(judgeFields({head, "assets:checking", "$" + i.amount, tail}));
     }
-    expected.push_back(joined({"1991/02/01", "", "checkbook balance", "assets:checking", "$0.00", "", ""}));
-    EXPECT_EQ(linesOf(ledgerPostings.out), expected);
+    expected.push_back(
+        judgeFields({"1991/02/01", "", "checkbook balance", "assets:checking", "$0.00", "", ""}));
+    EXPECT_EQ(textLines(ledgerPostings.out), expected);
     EXPECT_EQ(b.home(), book);
 }
 
@@ -471,8 +459,8 @@ TEST(CheckbookExport, BeanCheckAcceptsTheBeancountFileAndItsAssetsAreTheBalance)
                                   : i.amount[0] == '-' ? i.amount.substr(1)
                                                        : "-" + i.amount;
         expected.push_back(
-            joined({i.date, i.cleared ? "*" : "!", i.payee, i.purpose, number, i.beancountAccount,
-                    other + " USD", "Assets:Checking", i.amount + " USD"}));
+            judgeFields({i.date, i.cleared ? "*" : "!", i.payee, i.purpose, number, i.beancountAccount,
+                         other + " USD", "Assets:Checking", i.amount + " USD"}));
     }
     // The loader keeps the entries in date order (stable).
     std::stable_sort(expected.begin(), expected.end(), [](const std::string& x, const std::string& y) {
@@ -480,7 +468,7 @@ TEST(CheckbookExport, BeanCheckAcceptsTheBeancountFileAndItsAssetsAreTheBalance)
     });
     expected.push_back("assets " + balance);
     expected.push_back("errors 0");
-    EXPECT_EQ(linesOf(read.out), expected);
+    EXPECT_EQ(textLines(read.out), expected);
 }
 
 TEST(CheckbookExport, FinanceQifReadsEveryTransactionAndTheSumIsTheBalance) {
@@ -494,12 +482,12 @@ TEST(CheckbookExport, FinanceQifReadsEveryTransactionAndTheSumIsTheBalance) {
     for (const Item& i : recordOrder()) {
         const std::string mmddyyyy =
             i.date.substr(5, 2) + "/" + i.date.substr(8, 2) + "/" + i.date.substr(0, 4);
-        expected.push_back(joined({"Type:Bank", mmddyyyy, i.amount, i.number, i.payee, i.purpose,
-                                   i.qifCategory, i.cleared ? "X" : ""}));
+        expected.push_back(judgeFields({"Type:Bank", mmddyyyy, i.amount, i.number, i.payee, i.purpose,
+                                        i.qifCategory, i.cleared ? "X" : ""}));
     }
     expected.push_back("count " + std::to_string(recordOrder().size()));
     expected.push_back("sum " + balance);
-    EXPECT_EQ(linesOf(read.out), expected);
+    EXPECT_EQ(textLines(read.out), expected);
 }
 
 TEST(CheckbookExport, TheCsvHoldsEveryRecordWholeAndItsSumsAreTheBalance) {
@@ -514,8 +502,9 @@ TEST(CheckbookExport, TheCsvHoldsEveryRecordWholeAndItsSumsAreTheBalance) {
     const ShellRun read =
         shellRun("/usr/bin/python3 " + judges + "csv_read.py " + b.path("book.csv") + " check deposit");
     ASSERT_EQ(read.status, 0) << read.err;
-    std::vector<std::string> expected{joined({"record", "date", "number", "payee", "purpose", "ledger_code",
-                                              "ledger_account", "check", "deposit", "cleared"})};
+    std::vector<std::string> expected{
+        judgeFields({"record", "date", "number", "payee", "purpose", "ledger_code", "ledger_account", "check",
+                     "deposit", "cleared"})};
     long long checks = 0, deposits = 0;
     int record = 0;
     for (const Item& i : recordOrder()) {
@@ -523,15 +512,15 @@ TEST(CheckbookExport, TheCsvHoldsEveryRecordWholeAndItsSumsAreTheBalance) {
         if (record == deletedRecord) ++record;
         // The CSV keeps blanks in front of a text; only those that pad it are cut.
         const std::string payee = i.txn.payee.rfind("  ", 0) == 0 ? i.txn.payee : i.payee;
-        expected.push_back(joined({std::to_string(record), i.date, i.number, payee, i.purpose, i.csvCode,
-                                   i.csvAccount, i.check, i.deposit, i.cleared ? "yes" : "no"}));
+        expected.push_back(judgeFields({std::to_string(record), i.date, i.number, payee, i.purpose, i.csvCode,
+                                        i.csvAccount, i.check, i.deposit, i.cleared ? "yes" : "no"}));
         checks += AwkwardBook::cents(i.check);
         deposits += AwkwardBook::cents(i.deposit);
     }
     EXPECT_EQ(centsPlain(deposits - checks), balance);
     expected.push_back("sum check " + centsPlain(checks));
     expected.push_back("sum deposit " + centsPlain(deposits));
-    EXPECT_EQ(linesOf(read.out), expected);
+    EXPECT_EQ(textLines(read.out), expected);
 }
 
 // ---- the checks can fail ----
@@ -573,8 +562,8 @@ TEST(CheckbookExport, AWrongAmountPlantedMakesTheReadersDisagree) {
     ASSERT_EQ(sum.status, 0) << sum.err;
     EXPECT_NE(csvRows(sum.out).at(1).at(1), "$" + balance);
     const ShellRun qif = shellRun("perl " + judges + "qif_read.pl " + b.path("book.qif"));
-    EXPECT_NE(linesOf(qif.out).back(), "sum " + balance);
-    EXPECT_EQ(linesOf(qif.out).back(), "sum 1009.55");
+    EXPECT_NE(textLines(qif.out).back(), "sum " + balance);
+    EXPECT_EQ(textLines(qif.out).back(), "sum 1009.55");
 }
 
 // ---- the book and the files around it ----
@@ -761,7 +750,7 @@ TEST(CheckbookExport, HelpDescribesTheCommand) {
     EXPECT_EQ(
         help.out.rfind("Usage: checkbook export [--format journal|beancount|csv|qif] [-o FILE] NAME\n", 0),
         0u);
-    for (const std::string& line : linesOf(help.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& line : textLines(help.out)) EXPECT_LE(line.size(), 80u) << line;
     for (const char* part : {"--format journal", "beancount", "csv", "qif", "-o FILE", "U+FFFD", "DRIVE.DAT"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const ShellRun program = shellRun(shellQuoted(CHECKBOOK_BINARY) + " --help");

@@ -19,28 +19,17 @@
 #include "tests/form1099/form1099_reports_data.h"
 
 using namespace form1099_test;
+using testing_support::judgeFields;
 using testing_support::shellQuoted;
 using testing_support::shellRun;
 using testing_support::ShellRun;
+using testing_support::textLines;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string judges = std::string(SUITE_SOURCE_DIR) + "/tests/judges/";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "\x1f" : "") + fields[i];
-    return out;
-}
 
 // "   1,234.50" as plain decimals.
 std::string plain(const std::string& shown) {
@@ -108,7 +97,7 @@ TEST(Form1099Export, TheCsvHoldsTheListedRecipientsWholeAndSumsToTheTotals) {
     const ShellRun read = shellRun("/usr/bin/python3 " + judges + "csv_read.py " +
                                    shellQuoted(f.p.dir.file("recipients.csv")) + columns);
     ASSERT_EQ(read.status, 0) << read.err;
-    std::vector<std::string> expected{joined(
+    std::vector<std::string> expected{judgeFields(
         {"name", "street", "city", "state", "zip", "ssn", "rents", "royalties", "prizes_awards",
          "federal_withholding", "fishing_boat", "medical", "nonemployee_compensation", "direct_sales"})};
     for (const Payee& p : f.list) {
@@ -117,14 +106,14 @@ TEST(Form1099Export, TheCsvHoldsTheListedRecipientsWholeAndSumsToTheTotals) {
         std::vector<std::string> row{name, p.r.street, p.r.city, p.r.state, p.r.zip, p.r.ssn};
         for (const std::string& shown : p.printed) row.push_back(plain(shown));
         row.push_back(p.r.directSales == "Y" ? "yes" : "no");
-        expected.push_back(joined(row));
+        expected.push_back(judgeFields(row));
     }
     // The program's totals, as its reports menu shows them.
     auto totals = f.p.run(toMainMenu + "{F2}{F4}");
     for (int k = 0; k < 7; ++k)
         expected.push_back(std::string("sum ") + amountColumns[k] + " " +
                            plain(row(totals, 5 + k).substr(32)));
-    EXPECT_EQ(linesOf(read.out), expected);
+    EXPECT_EQ(textLines(read.out), expected);
     // The same names in the same order as the recipient list.
     auto listed = f.p.run(toMainMenu + "{F2}{F1}");
     for (std::size_t k = 0; k < f.list.size(); ++k)
@@ -145,7 +134,7 @@ TEST(Form1099Export, TheDriveIsChosenAndTheFileMayBeShared) {
     for (const char* drive : {"--drive c", "--drive=C"}) {
         const ShellRun r = f.exportWith(drive, onC);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(linesOf(r.out).size(), 2u) << drive;
+        EXPECT_EQ(textLines(r.out).size(), 2u) << drive;
         EXPECT_NE(r.out.find("777-77-7777"), std::string::npos) << drive;
     }
     // A form1099 running on the file holds it for writing: status 1, nothing made.
@@ -204,7 +193,7 @@ TEST(Form1099Export, HelpDescribesTheCommand) {
     const ShellRun help = f.exportWith("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, form1099::exportHelp());
-    for (const std::string& line : linesOf(help.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& line : textLines(help.out)) EXPECT_LE(line.size(), 80u) << line;
     for (const char* part : {"--drive A|B|C|D", "-o FILE", "nonemployee_compensation", "RFC 4180"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const ShellRun program = shellRun(shellQuoted(FORM1099_BINARY) + " --help");
