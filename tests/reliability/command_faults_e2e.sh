@@ -118,6 +118,15 @@ for ((at = 1; at <= marks + 1; at++)); do
     check "calls from $at refused: never 'nothing was changed'" bash -c "! grep -q 'nothing was changed' '$d/err'"
 done
 
+# ---- The flush refused, the marks put back, and the flush that follows refused too ----
+d="$work/twice" && makeBook "$d" $marks
+check "both flushes refused: exit 3" \
+    [ "$(reconcile "$d" IO_FAULT_FILE=HOUSE IO_FAULT_AT=$((marks + 1)),$((2 * marks + 2)))" = 3 ]
+check "both flushes refused: the file holds the book as it was" cmp -s "$d/HOUSE" "$d/before"
+check "both flushes refused: the records not sure on the disk named" grep -qx \
+    "checkbook reconcile: A:HOUSE: records 1 to $marks were put back, but the disk did not take it; they may stay marked returned" \
+    "$d/err"
+
 # ---- A report that cannot be written marks nothing ----
 d="$work/report" && makeBook "$d" 3000
 (cd "$d" && "$checkbook" reconcile HOUSE st.ofx 2>"$d/err") | head -1 >"$d/first"

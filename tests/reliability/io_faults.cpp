@@ -1,8 +1,9 @@
 // Preloaded into a real program (LD_PRELOAD) by the fault tests: makes the system refuse the
 // writes, flushes or reads of one file, as a failing disk does. Set by the environment:
 //   IO_FAULT_FILE    the last part of the file's name (as the directory holds it)
-//   IO_FAULT_AT      the number (from 1) of its first call that fails: writes (write, pwrite)
-//                    and flushes (fsync, fdatasync) are counted together
+//   IO_FAULT_AT      the number (from 1) of its first call that fails, or several numbers
+//                    ("7,14"): writes (write, pwrite) and flushes (fsync, fdatasync) are
+//                    counted together
 //   IO_FAULT_ONWARD  "1": every call after that one fails too; else that call alone
 //   IO_FAULT_READS   "1": its reads (read, pread) are counted and fail instead
 //   IO_FAULT_ERRNO   the error they fail with (a number; EIO when unset)
@@ -42,14 +43,27 @@ long numberFrom(const char* name, long otherwise) {
     return text && *text ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
+// Whether call n is one that IO_FAULT_AT names, or comes after its first with IO_FAULT_ONWARD.
+bool named(long n) {
+    const char* text = std::getenv("IO_FAULT_AT");
+    if (!text || !*text) text = "1";
+    const bool onward = numberFrom("IO_FAULT_ONWARD", 0) == 1;
+    bool first = true;
+    for (char* end = nullptr;; text = end + 1) {
+        const long at = std::strtol(text, &end, 10);
+        if (end == text) return false;
+        if (n == at || (first && onward && n > at)) return true;
+        first = false;
+        if (*end != ',') return false;
+    }
+}
+
 // Whether this call, of the kind being counted, on fd is to fail; errno is set when it is.
 bool fails(int fd, bool read) {
     static long calls = 0;
     const bool reads = numberFrom("IO_FAULT_READS", 0) == 1;
     if (read != reads || !isFaultFile(fd)) return false;
-    const long n = ++calls;
-    const long at = numberFrom("IO_FAULT_AT", 1);
-    if (n != at && !(n > at && numberFrom("IO_FAULT_ONWARD", 0) == 1)) return false;
+    if (!named(++calls)) return false;
     errno = static_cast<int>(numberFrom("IO_FAULT_ERRNO", EIO));
     return true;
 }
