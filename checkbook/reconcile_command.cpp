@@ -305,16 +305,18 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
             return 0;
         case MarkOutcome::Unchanged:
             err << who << marking.error << "\n"
-                << "The marks written were put back: the book is as it was, nothing was changed.\n";
+                << "The book is as it was (any mark written was put back): nothing was changed.\n";
             return 1;
         case MarkOutcome::LeftMarked:
             err << who << marking.error << "\n";
-            if (!marking.leftMarked.empty())
-                err << who << book.name << ": " << recordsText(marking.leftMarked)
-                    << " could not be put back; they stay marked returned\n";
-            if (!marking.notOnDisk.empty())
-                err << who << book.name << ": " << recordsText(marking.notOnDisk)
-                    << " were put back, but the disk did not take it; they may stay marked returned\n";
+            if (const std::vector<int>& left = marking.leftMarked; !left.empty())
+                err << who << book.name << ": " << recordsText(left) << " could not be put back; "
+                    << (left.size() == 1 ? "it stays" : "they stay") << " marked returned\n";
+            if (const std::vector<int>& unsure = marking.notOnDisk; !unsure.empty())
+                err << who << book.name << ": " << recordsText(unsure)
+                    << (unsure.size() == 1 ? " was put back, but the disk did not take it; it may stay"
+                                           : " were put back, but the disk did not take it; they may stay")
+                    << " marked returned\n";
             return 3;
         }
         return 1;

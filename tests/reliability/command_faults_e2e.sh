@@ -109,12 +109,12 @@ for ((at = 1; at <= marks + 1; at++)); do
     check "calls from $at refused: exit 3" [ "$status" = 3 ]
     check "calls from $at refused: records 1 to $left stay marked" [ "$(marked "$d")" = "$expected" ]
     case $left in
-    1) names="record 1" ;;
-    2) names="records 1 and 2" ;;
-    *) names="records 1 to $left" ;;
+    1) names="record 1 could not be put back; it stays" ;;
+    2) names="records 1 and 2 could not be put back; they stay" ;;
+    *) names="records 1 to $left could not be put back; they stay" ;;
     esac
     check "calls from $at refused: named on standard error" \
-        grep -qx "checkbook reconcile: A:HOUSE: $names could not be put back; they stay marked returned" "$d/err"
+        grep -qx "checkbook reconcile: A:HOUSE: $names marked returned" "$d/err"
     check "calls from $at refused: never 'nothing was changed'" bash -c "! grep -q 'nothing was changed' '$d/err'"
 done
 
