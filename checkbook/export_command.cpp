@@ -62,7 +62,7 @@ std::string readFailure(const std::string& file, int error) {
     case err::DiskNotReady:
         return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
     default:
-        return file + where + ": " + errorMessage(error);
+        return file + where + ": " + errorWithReason(error);
     }
 }
 

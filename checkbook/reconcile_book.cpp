@@ -87,7 +87,7 @@ std::string bookError(const std::string& name, int error) {
     case err::DiskNotReady:
         return name + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
     default:
-        return name + where + ": " + errorMessage(error);
+        return name + where + ": " + errorWithReason(error);
     }
 }
 
@@ -102,7 +102,7 @@ OpenBook openBook(std::string_view name, BookAccess access) {
         return book;
     }
     if (named.error) {
-        book.error = "DRIVE.DAT: " + errorMessage(named.error);
+        book.error = "DRIVE.DAT: " + errorWithReason(named.error);
         return book;
     }
     book.name = named.fileName;
@@ -129,8 +129,7 @@ OpenBook openBook(std::string_view name, BookAccess access) {
     return book;
 }
 
-std::string markReturned(OpenBook& book, const std::vector<std::size_t>& records) {
-    std::vector<std::pair<int, char>> written;  // record number, its out code before
+Marking markReturned(OpenBook& book, const std::vector<std::size_t>& records) {
     const auto writeOutCode = [](int record, char code) {
         return errorOf([&] {
             getRecord(checkbookChannel, static_cast<float>(record));
@@ -138,20 +137,45 @@ std::string markReturned(OpenBook& book, const std::vector<std::size_t>& records
             putRecord(checkbookChannel, static_cast<float>(record));
         });
     };
+    const auto flush = [] { return errorOf([] { syncWrittenRecords(); }); };
+    Marking marking;
     for (std::size_t k : records) {
-        BookRecord& rec = book.records.at(k);
-        if (!rec.whole) return "record " + std::to_string(rec.record) + " is not whole in " + book.name;
-        if (const int error = writeOutCode(rec.record, '1')) {
-            for (const auto& [record, code] : written) (void)writeOutCode(record, code);
-            return bookError(book.name, error) + "; nothing was changed";
+        const BookRecord& rec = book.records.at(k);
+        if (!rec.whole) {
+            marking.outcome = MarkOutcome::Unchanged;
+            marking.error = "record " + std::to_string(rec.record) + " is not whole in " + book.name;
+            return marking;
+        }
+    }
+    std::vector<std::pair<int, char>> written;  // record number, its out code before
+    int error = 0;
+    for (std::size_t k : records) {
+        const BookRecord& rec = book.records[k];
+        if ((error = writeOutCode(rec.record, '1')) != 0) {
+            marking.error = bookError(book.name, error) + " writing record " + std::to_string(rec.record);
+            break;
         }
         written.emplace_back(rec.record, rec.outCode);
-        rec.outCode = '1';
     }
-    if (const int error = errorOf([] { syncWrittenRecords(); }))
-        return "the marks were written to " + book.name +
-               ", but putting them on the disk failed: " + errorMessage(error);
-    return {};
+    if (error == 0 && (error = flush()) != 0)
+        marking.error = bookError(book.name, error) + " putting the marks on the disk";
+    if (error == 0) {
+        for (std::size_t k : records) book.records[k].outCode = '1';
+        return marking;
+    }
+
+    // Undone: every out code written goes back as it was read, and is put on the disk.
+    std::vector<int> putBack;
+    for (const auto& [record, code] : written) {
+        if (writeOutCode(record, code) != 0)
+            marking.leftMarked.push_back(record);
+        else
+            putBack.push_back(record);
+    }
+    if (!putBack.empty() && flush() != 0) marking.notOnDisk = putBack;
+    marking.outcome = marking.leftMarked.empty() && marking.notOnDisk.empty() ? MarkOutcome::Unchanged
+                                                                              : MarkOutcome::LeftMarked;
+    return marking;
 }
 
 }  // namespace checkbook

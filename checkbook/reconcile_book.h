@@ -31,9 +31,21 @@ struct OpenBook {
 // is in use instead. A book that is not there is an error, and is not created.
 OpenBook openBook(std::string_view name, BookAccess access);
 
+// How writing the marks ended: every mark written and on the disk; or none left, the book as it
+// was; or some left that could not be put back.
+enum class MarkOutcome { Written, Unchanged, LeftMarked };
+
+struct Marking {
+    MarkOutcome outcome = MarkOutcome::Written;
+    std::string error;            // what went wrong first, with the system's reason; empty when written
+    std::vector<int> leftMarked;  // LeftMarked: records whose out codes could not be written back
+    std::vector<int> notOnDisk;   // LeftMarked: records written back that the disk did not take
+};
+
 // Writes out code "1" into each of the records (indexes in book.records) of the book just opened
-// for marking, the rest of each record as it was read, then puts them on the disk. Returns what
-// went wrong, empty when all are written; a failed write puts back the out codes already changed.
-std::string markReturned(OpenBook& book, const std::vector<std::size_t>& records);
+// for marking, the rest of each record as it was read, then puts them on the disk (a flush). A
+// failed write or flush puts back every out code already written, and flushes again: the book
+// is then as it was, or the records that stay marked are named.
+Marking markReturned(OpenBook& book, const std::vector<std::size_t>& records);
 
 }  // namespace checkbook

@@ -44,8 +44,19 @@ constexpr const char* help =
     "                 do not show it (no day above 12)\n"
     "  --help         show this text and exit\n"
     "\n"
-    "Exit status: 0 done (whatever the verdict), 1 a statement or checkbook that\n"
-    "cannot be used (nothing is written), 2 wrong arguments.\n";
+    "The report is written first, to standard output; the marks are written only\n"
+    "once it has been written whole, and then put on the disk. A report that cannot\n"
+    "be written (a reader that has gone, a full disk) leaves the book as it was; a\n"
+    "mark that cannot be written or put on the disk puts back those written before.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done, whatever the verdict: every mark written and on the disk\n"
+    "  1  nothing changed: a statement or checkbook that cannot be used, a book in\n"
+    "     use, a report that could not be written, or marks that failed and were\n"
+    "     all put back (the reason on standard error)\n"
+    "  2  wrong arguments\n"
+    "  3  marks failed and some could not be put back: standard error names the\n"
+    "     records left marked returned\n";
 
 constexpr const char* who = "checkbook reconcile: ";
 
@@ -271,25 +282,44 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
             err << who << "note: " << book.name
                 << " is open in a running checkbook; this is the book as it is on the disk now\n";
 
+        // The report first, the marks only once it has been written whole: a report that cannot
+        // be written (a reader gone, a full disk) leaves the book as it was.
         const std::vector<BookRecord>& records = book.records;
         const Reconciliation r = reconcileItems(account->items, records, o.days);
-        if (!o.dryRun) {
-            std::vector<std::size_t> marks;
-            for (const ItemMatch& m : r.matches)
-                if (!m.alreadyReturned) marks.push_back(m.record);
-            if (std::string error = markReturned(book, marks); !error.empty()) {
-                err << who << error << "\n";
-                return 1;
-            }
-        }
+        errno = 0;
         writeReconcileReport(out, ReportFacts{statement.statement.format, book.name, o.days, o.dryRun},
                              *account, records, r);
         out.flush();
         if (!out) {
-            err << who << "the report could not be written\n";
-            return 1;
+            const int error = errno;
+            return fail(std::string("the report could not be written to standard output") +
+                        (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
         }
-        return 0;
+        if (o.dryRun) return 0;
+        std::vector<std::size_t> marks;
+        for (const ItemMatch& m : r.matches)
+            if (!m.alreadyReturned) marks.push_back(m.record);
+        const Marking marking = markReturned(book, marks);
+        switch (marking.outcome) {
+        case MarkOutcome::Written:
+            return 0;
+        case MarkOutcome::Unchanged:
+            err << who << marking.error << "\n"
+                << "The book is as it was (any mark written was put back): nothing was changed.\n";
+            return 1;
+        case MarkOutcome::LeftMarked:
+            err << who << marking.error << "\n";
+            if (const std::vector<int>& left = marking.leftMarked; !left.empty())
+                err << who << book.name << ": " << recordsText(left) << " could not be put back; "
+                    << (left.size() == 1 ? "it stays" : "they stay") << " marked returned\n";
+            if (const std::vector<int>& unsure = marking.notOnDisk; !unsure.empty())
+                err << who << book.name << ": " << recordsText(unsure)
+                    << (unsure.size() == 1 ? " was put back, but the disk did not take it; it may stay"
+                                           : " were put back, but the disk did not take it; they may stay")
+                    << " marked returned\n";
+            return 3;
+        }
+        return 1;
     });
 }
 

@@ -187,6 +187,26 @@ std::string amountText(conlib::Cents amount) {
     return std::string(buffer, amountChars(amount, buffer));
 }
 
+std::string recordsText(std::vector<int> records) {
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < records.size();) {
+        std::size_t j = i;
+        while (j + 1 < records.size() && records[j + 1] == records[j] + 1) ++j;
+        if (j < i + 2) j = i;  // two in a row are named each
+        runs.push_back(std::to_string(records[i]));
+        if (j > i) runs.back() += " to " + std::to_string(records[j]);
+        i = j + 1;
+    }
+    std::string text = records.size() == 1 ? "record " : "records ";
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k > 0) text += k + 1 == runs.size() ? " and " : ", ";
+        text += runs[k];
+    }
+    return text;
+}
+
 std::string verdictLine(conlib::Cents difference) {
     if (difference == conlib::Cents{}) return "Checkbook balances";
     return "Checkbook is out of balance by $" + amountText(difference);

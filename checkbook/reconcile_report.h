@@ -20,6 +20,10 @@ std::string amountText(conlib::Cents amount);
 // difference F6 would show.
 std::string verdictLine(conlib::Cents difference);
 
+// Record numbers as a message names them, in order, runs joined: "record 7", "records 1 to
+// 499", "records 2, 5 and 9 to 12".
+std::string recordsText(std::vector<int> records);
+
 struct ReportFacts {
     StatementFormat format = StatementFormat::Ofx1;
     std::string bookName;  // "A:HOUSE"

@@ -44,11 +44,12 @@ void layLedgerFields() {
     ledgerLayout = {f[0], f[1]};
 }
 
-// Opens a file for reading on its channel (closing what the channel held) and lays its fields:
-// 0 or the error number.
-int openForReading(int channel, std::string_view name, int recordLength, void (*layFields)()) {
+// Opens a file for reading on its channel (closing what the channel held) with open, and lays
+// its fields: 0 or the error number.
+int openForReading(int channel, std::string_view name, int recordLength, void (*layFields)(),
+                   int (*open)(int, std::string_view, int) = openRecordFileForReading) {
     closeFile(channel);
-    if (int err = openRecordFileForReading(channel, name, recordLength)) return err;
+    if (int err = open(channel, name, recordLength)) return err;
     layFields();
     return 0;
 }
@@ -74,14 +75,16 @@ void openLedgerFile() {
 }
 
 int openSettingsFileForReading() {
-    return openForReading(checkbookChannel, "DRIVE.DAT", 16, laySettingsFields);
+    return openForReading(checkbookChannel, "DRIVE.DAT", 16, laySettingsFields, openRecordFileUnlocked);
 }
 
 int openCheckbookFileForReading(std::string_view fileName) {
     return openForReading(checkbookChannel, fileName, 128, layTransactionFields);
 }
 
-int openLedgerFileForReading() { return openForReading(ledgerChannel, "LEDGER.DAT", 64, layLedgerFields); }
+int openLedgerFileForReading() {
+    return openForReading(ledgerChannel, "LEDGER.DAT", 64, layLedgerFields, openRecordFileUnlocked);
+}
 
 void openPayeeFile() {
     closeFile(payeeChannel);

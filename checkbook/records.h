@@ -49,7 +49,9 @@ void openPayeeFile();
 // The same files opened for reading only, never created or written (see
 // conlib::openRecordFileForReading): 0, or the error number (53 for a file that is not there).
 // DRIVE.DAT on channel 1 (closing only that channel), a checkbook by its file name ("B:HOUSE")
-// on channel 1, LEDGER.DAT on channel 2.
+// on channel 1, LEDGER.DAT on channel 2. DRIVE.DAT and LEDGER.DAT, which a running checkbook
+// keeps open and writes a record at a time, are read without a lock (a read never needs one);
+// a checkbook is read under its lock.
 int openSettingsFileForReading();
 int openCheckbookFileForReading(std::string_view fileName);
 int openLedgerFileForReading();

@@ -68,7 +68,15 @@ std::size_t characterAt(std::string_view raw, std::size_t i, bool utf8, char32_t
 }
 
 bool isSpace(char32_t cp) { return cp == ' ' || (cp >= 0x09 && cp <= 0x0D) || cp == 0xA0; }
-bool isControl(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0); }
+// Characters a terminal acts on rather than shows: the C0 and C1 controls, and the format
+// characters that turn the text around them or break its line, so that a statement's payee
+// could make the report read otherwise than it is (direction marks, embeddings, overrides and
+// isolates; line and paragraph separators; interlinear annotation). Shown as "?".
+bool isControl(char32_t cp) {
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return true;
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x206F) || (cp >= 0xFFF9 && cp <= 0xFFFB);
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

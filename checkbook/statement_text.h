@@ -22,7 +22,9 @@ bool isUtf8(std::string_view bytes);
 // for become "?"). Nothing else changes.
 std::string toUtf8(std::string_view raw, bool utf8);
 // A text of the file as UTF-8 (as toUtf8), every run of whitespace made one blank, none at the
-// ends, other control characters shown as "?".
+// ends, other control characters shown as "?": the C0 and C1 controls, and the characters that
+// reorder or break a line on a terminal (U+061C, U+200E, U+200F, U+2028 to U+202E, U+2066 to
+// U+206F, U+FFF9 to U+FFFB).
 std::string statementText(std::string_view raw, bool utf8);
 // The bytes without blanks, tabs or line ends at either end.
 std::string_view trimmed(std::string_view text);

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "conlib/cp437.h"
+#include "conlib/error_trap.h"
 #include "conlib/errors.h"
+#include "conlib/files.h"
 #include "conlib/runtime.h"
 
 namespace conlib::detail {
@@ -153,7 +156,17 @@ std::string hostPath(const DosName& name, bool& exists) {
     return prefix + (exists ? found : capitals);
 }
 
-int errorFromErrno(int err) {
+namespace {
+
+// The last failure of a system call that became a numbered error, kept so that a command can
+// give the operating system's own words beside the library's message.
+struct SystemFailure {
+    int code = 0;
+    int osError = 0;
+};
+SystemFailure lastFailure;
+
+int numberOf(int err) {
     switch (err) {
     case EACCES:
     case EPERM:
@@ -177,4 +190,27 @@ int errorFromErrno(int err) {
     }
 }
 
+}  // namespace
+
+int errorFromErrno(int err) {
+    const int code = numberOf(err);
+    lastFailure = SystemFailure{code, err};
+    return code;
+}
+
 }  // namespace conlib::detail
+
+namespace conlib {
+
+std::string systemReason(int code) {
+    const detail::SystemFailure& f = detail::lastFailure;
+    if (code == 0 || f.code != code || f.osError == 0) return "";
+    return std::strerror(f.osError);
+}
+
+std::string errorWithReason(int code) {
+    const std::string reason = systemReason(code);
+    return errorMessage(code) + (reason.empty() ? "" : " (" + reason + ")");
+}
+
+}  // namespace conlib

@@ -29,7 +29,8 @@ unsigned char dosUpper(unsigned char byte);
 // The host path of an existing file matching the name case-insensitively, or the path it is
 // to be created at (capitals) when none exists; exists tells which.
 std::string hostPath(const DosName& name, bool& exists);
-// Maps errno of a host call to the library's error number (57, 70, 71, 72, 67, ...).
+// Maps errno of a host call to the library's error number (57, 70, 71, 72, 67, ...), and keeps
+// errno as the reason behind that number (systemReason in files.h).
 int errorFromErrno(int err);
 
 }  // namespace conlib::detail

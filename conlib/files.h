@@ -33,6 +33,11 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength);
 // the file does not exist, which is never created; 55 while another program has it open for
 // writing). A write to it is error 54 and leaves the file as it is.
 int openRecordFileForReading(int number, std::string_view name, int recordLength);
+// As openRecordFileForReading, but under no lock at all, so that a program that has the file
+// open for writing neither stops the read nor is stopped by it: for a small file of records
+// each written whole by one write, which a running program keeps open (the settings and account
+// names a command looks up). What is read is what the file holds at that moment.
+int openRecordFileUnlocked(int number, std::string_view name, int recordLength);
 // Lays fields of the given widths over the buffer from its first byte (5, 50).
 std::vector<Field> defineFields(int number, const std::vector<int>& widths, FileLoc loc = FileLoc::current());
 // Left-justifies text into the field, padding with blanks, cutting what is longer.
@@ -61,6 +66,15 @@ int lastRecordNumber(int number, FileLoc loc = FileLoc::current());
 // The path of this machine that a name ("B:HOUSE") stands for, whether or not the file is
 // there; "" for a name that is refused (a bad name, a drive that is not there).
 std::string hostPathOf(std::string_view name);
+
+// The operating system's own words for the failure behind error `code` ("Is a directory" behind
+// Disk Media Error), for a command to give beside the library's message: the reason of the
+// library's last failed system call, when that failure was this number; "" otherwise (an error
+// the library found itself, or a later failure since).
+std::string systemReason(int code);
+// The library's message for error code with that reason after it when there is one:
+// "Disk Media Error (Is a directory)".
+std::string errorWithReason(int code);
 
 // Closes file (or report channel) number; pending output is written.
 void closeFile(int number, FileLoc loc = FileLoc::current());

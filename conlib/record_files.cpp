@@ -223,15 +223,16 @@ void forgetPendingSyncs() {
 namespace {
 
 // How a record file is opened: for reading and writing (created when missing, locked for this
-// program alone), or for reading only (never created, locked only against writers).
-enum class RecordAccess { ReadWrite, ReadOnly };
+// program alone), for reading only (never created, locked only against writers), or for reading
+// without any lock (never created; neither stopped by a program that writes it nor stopping it).
+enum class RecordAccess { ReadWrite, ReadOnly, ReadUnlocked };
 
 int openRecord(int number, std::string_view name, int recordLength, RecordAccess access) {
     detail::FileToOpen file;
     if (int err = detail::prepareOpen(number, name, file)) return err;
     if (recordLength < 0 || recordLength > 32767) return err::IllegalFunctionCall;
     if (detail::conflictingOpen(file.key, false)) return err::FileAlreadyOpen;
-    const bool readOnly = access == RecordAccess::ReadOnly;
+    const bool readOnly = access != RecordAccess::ReadWrite;
     if (readOnly && !file.exists) return err::FileNotFound;
 
     RecordFile records;
@@ -260,8 +261,9 @@ int openRecord(int number, std::string_view name, int recordLength, RecordAccess
         if (fd < 0) return detail::errorFromErrno(errno);
     }
 
-    detail::LockShare lock;
-    if (int err = detail::lockFile(fd, !readOnly, lock)) {
+    detail::LockShare lock;  // none taken for an unlocked read, so none is given up at its close
+    const bool locked = access != RecordAccess::ReadUnlocked;
+    if (int err = locked ? detail::lockFile(fd, !readOnly, lock) : 0) {
         ::close(fd);
         return err;
     }
@@ -280,6 +282,10 @@ int openRecordFileRaw(int number, std::string_view name, int recordLength) {
 
 int openRecordFileForReading(int number, std::string_view name, int recordLength) {
     return openRecord(number, name, recordLength, RecordAccess::ReadOnly);
+}
+
+int openRecordFileUnlocked(int number, std::string_view name, int recordLength) {
+    return openRecord(number, name, recordLength, RecordAccess::ReadUnlocked);
 }
 
 std::string hostPathOf(std::string_view name) {

@@ -44,7 +44,7 @@ int exportRecipients(const std::string& drive, const std::string& target) {
         return failure(st.recipientFileName +
                        ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)");
     default:
-        return failure(st.recipientFileName + where + ": " + errorMessage(csv.error));
+        return failure(st.recipientFileName + where + ": " + errorWithReason(csv.error));
     }
     if (const std::string error = writeCommandOutput(target, csv.text); !error.empty()) return failure(error);
     return 0;

@@ -447,3 +447,102 @@ TEST(Reconcile, TheVerdictIsTheOneF6ShowsAfterTheMarking) {
         }
     }
 }
+
+// A statement's texts reach the terminal in the report: characters that would turn the text
+// around them or break its line there are shown as "?", in every kind of file.
+TEST(Reconcile, DirectionControlsAndLineSeparatorsOfAStatementAreShownAsQuestionMarks) {
+    const std::string rlo = "\xE2\x80\xAE", lineSep = "\xE2\x80\xA8", isolate = "\xE2\x81\xA6",
+                      rlm = "\xE2\x80\x8F", nel = "\xC2\x85", alm = "\xD8\x9C", paraSep = "\xE2\x80\xA9";
+    const std::string payee = "CAFE" + rlo + "AMOR" + lineSep + "X";  // matches check 101
+    const std::string fee = "FEE" + isolate + rlm + "1" + nel + alm + paraSep + "2";
+    struct Case {
+        const char* what;
+        std::string statement;
+    } cases[] = {
+        {"OFX", sgmlFile(sgmlStatement("12" + rlo + "34",
+                                       sgmlItem("CHECK", "20090401", "-50.00", "1", "101", payee) +
+                                           sgmlItem("FEE", "20090331", "-2.00", "2", "", fee)))},
+        {"QIF",
+         "!Type:Bank\nD04/01/2009\nT-50.00\nN101\nP" + payee + "\n^\nD03/31/2009\nT-2.00\nP" + fee + "\n^\n"},
+        {"CSV", "Date,Description,Amount,Check Number\n04/01/2009," + payee + ",-50.00,101\n03/31/2009," +
+                    fee + ",-2.00,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Household h;
+        const Outcome o = h.reconcile(c.statement, {"--date-format", "mm/dd/yyyy"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({2}));
+        for (const std::string& hidden : {rlo, lineSep, isolate, rlm, nel, alm, paraSep}) {
+            EXPECT_EQ(o.out.find(hidden), std::string::npos) << o.out;
+            EXPECT_EQ(o.err.find(hidden), std::string::npos) << o.err;
+        }
+        EXPECT_NE(o.out.find("-50.00  CAFE?AMOR?X\n"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("-2.00  FEE??1???2\n"), std::string::npos) << o.out;
+    }
+}
+
+TEST(Reconcile, RecordsAreNamedInRuns) {
+    const struct {
+        std::vector<int> records;
+        const char* text;
+    } cases[] = {
+        {{7}, "record 7"},
+        {{2, 1}, "records 1 and 2"},
+        {{500, 499, 501, 502}, "records 499 to 502"},
+        {{12, 2, 5, 9, 10, 11, 5}, "records 2, 5 and 9 to 12"},
+        {{1, 2, 4, 5, 6}, "records 1, 2 and 4 to 6"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkbook::recordsText(c.records), c.text);
+}
+
+// A stream that takes the first bytes given and then fails, as a pipe whose reader has gone.
+struct ClosingReader : std::streambuf {
+    std::size_t room;
+    explicit ClosingReader(std::size_t bytes) : room(bytes) {}
+    int_type overflow(int_type c) override {
+        if (room == 0 || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+        --room;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        const auto taken = std::min(static_cast<std::size_t>(n), room);
+        room -= taken;
+        return static_cast<std::streamsize>(taken);
+    }
+};
+
+TEST(Reconcile, AReportThatCannotBeWrittenLeavesTheBookAsItWas) {
+    for (std::size_t bytes : {std::size_t{0}, std::size_t{40}, std::size_t{600}}) {
+        SCOPED_TRACE(bytes);
+        Household h;
+        h.put("STMT", marchOfx1);
+        ClosingReader reader(bytes);
+        std::ostream out(&reader);
+        std::ostringstream err;
+        EXPECT_EQ(checkbook::reconcileCommand({"HOUSE", h.dir.file("STMT")}, h.settings, out, err), 1);
+        EXPECT_EQ(h.file("HOUSE"), h.book());
+        EXPECT_NE(err.str().find("the report could not be written to standard output"), std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find("Nothing was written."), std::string::npos) << err.str();
+    }
+}
+
+TEST(Reconcile, TheProgramHoldingDriveDatOrLedgerDatStopsNoCommand) {
+    // The program keeps DRIVE.DAT or LEDGER.DAT open for writing at its main menu; the command
+    // reads DRIVE.DAT all the same, marks the book that is free, and leaves those files alone.
+    for (const char* held : {"DRIVE.DAT", "LEDGER.DAT"}) {
+        SCOPED_TRACE(held);
+        Household h;
+        const std::string drive =
+            std::string(16, '\0') + std::string("\x00\x00\x00\x81", 4) + std::string(12, '\0');
+        h.put("DRIVE.DAT", drive);
+        h.put("LEDGER.DAT", std::string(64, ' '));
+        const ProgramHolding program(h.settings, held);
+        ASSERT_GT(program.pid, 0);
+        const Outcome o = h.reconcile(marchOfx1);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({1, 2, 5}));
+        EXPECT_EQ(h.file("DRIVE.DAT"), drive);
+    }
+}

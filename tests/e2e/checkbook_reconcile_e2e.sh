@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `checkbook reconcile` as a user runs it, on the real binary: a bank's OFX file marks the book's
-# records; while the program has the book open in a real terminal (tmux, 80x25) the command
+# records; while the program waits at its main menu in a real terminal (tmux, 80x25), holding
+# LEDGER.DAT or DRIVE.DAT, a dry run and an export work; while it has the book open the command
 # writes nothing and says so, and a dry run still reports; once the program has ended, the run
 # changes exactly the out-code bytes of the matched records, and a second run none.
 set -u
@@ -44,12 +45,36 @@ NEWFILEUID:NONE
 EOF
 
 run() { (cd "$work" && "$bin" reconcile "$@" >"$work/out" 2>"$work/err"); echo $?; }
+export_() { (cd "$work" && "$bin" export "$@" >"$work/out" 2>"$work/err"); echo $?; }
+# Whether a running program holds the file locked (within a few seconds).
+held() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        flock -n -s "$1" true || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The commands that only read, beside the program holding the file.
+readersBeside() { # what
+    check "$1: dry run exit 0" [ "$(run --dry-run HOUSE march.ofx)" = 0 ]
+    check "$1: dry run reports the marks" grep -q '^To be marked returned (2):' "$work/out"
+    check "$1: dry run, no note of the book in use" bash -c "! grep -q 'open in a running' '$work/err'"
+    check "$1: export exit 0" [ "$(export_ HOUSE)" = 0 ]
+    check "$1: export writes the book" grep -q 'CAFE ROMA' "$work/out"
+    check "$1: nothing written" cmp -s "$work/HOUSE" "$work/before"
+}
 check "wrong arguments: exit 2" [ "$(run HOUSE)" = 2 ]
 check "usage on standard error" grep -q '^Usage: checkbook reconcile' "$work/err"
 
 tmux new-session -d -s cb -x 80 -y 25 \
     "cd '$work' && TERM=xterm-256color CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
 check "main menu" wait_for cb "<<< MAIN MENU >>>" 10
+check "at the main menu the program holds LEDGER.DAT" held "$work/LEDGER.DAT"
+readersBeside "at the main menu"
+tmux send-keys -t cb -l 'A:'; tmux send-keys -t cb Enter
+check "a drive chosen, the program holds DRIVE.DAT" held "$work/DRIVE.DAT"
+readersBeside "a drive just chosen"
 tmux send-keys -t cb -l 'HOUSE'; tmux send-keys -t cb Enter
 check "HOUSE chosen" wait_for cb "File: A:HOUSE" 5
 tmux send-keys -t cb F4
