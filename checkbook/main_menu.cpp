@@ -144,12 +144,25 @@ bool turnListingPage(DriveListing& l, const std::string& key) {
     return true;
 }
 
+// While the drive is listed, its errors are reported as the listing's: an unreadable drive
+// would fail its listing again at every drawing of the main menu, so after such a report the
+// menu asks for a drive or a name without listing. However the listing ends (its error's report
+// leaves it for the menu), every error after it is reported as any other.
+class ListingErrors {
+public:
+    explicit ListingErrors(CheckbookState& st) : st_(st) { armErrorReport(st_, ChooseWithoutListing); }
+    ~ListingErrors() { armErrorReport(st_); }
+    ListingErrors(const ListingErrors&) = delete;
+    ListingErrors& operator=(const ListingErrors&) = delete;
+
+private:
+    CheckbookState& st_;
+};
+
 // The names of the checkbooks on the data drive (files without an extension).
 DriveListing listDataDrive(CheckbookState& st) {
-    st.listingDrive = true;
-    DriveListing l{matchingFiles(st.dataDrive + ":*. "), 0, {}};
-    st.listingDrive = false;
-    return l;
+    const ListingErrors listing(st);
+    return DriveListing{matchingFiles(st.dataDrive + ":*. "), 0, {}};
 }
 
 // Asks for a checkbook name or a new data drive until a valid name is accepted.

@@ -467,6 +467,27 @@ TEST(CheckbookMenu, AnUnreadableDataDriveIsReportedAndTheDriveCanBeChanged) {
     chmod(locked.path.c_str(), 0700);
 }
 
+TEST(CheckbookMenu, AfterAFailedListingALaterErrorStillListsTheDrive) {
+    // Drive B cannot be listed; its report leads to the question without a listing. Then the
+    // change to drive A cannot be remembered (DRIVE.DAT is read-only): that error is no
+    // listing's, so after its report drive A, which can be read, is listed again.
+    Checkbook cb;
+    testing_support::Unprivileged guard(cb.dir.path);
+    TempDir locked;
+    cb.settings.driveDirs[1] = locked.path.string();
+    writeFile(cb.dir.file("DRIVE.DAT"), driveFile(2));
+    writeFile(cb.dir.file("HOME"), "");
+    chmod(locked.path.c_str(), 0);
+    chmod(cb.dir.file("DRIVE.DAT").c_str(), 0444);
+    auto failed = cb.run("XA:{Enter}");
+    EXPECT_EQ(row(failed, 1).rfind("Error in line ", 0), 0u);
+    EXPECT_EQ(row(failed, 2), "Error code  57");
+    auto after = cb.run("XA:{Enter}X");
+    EXPECT_EQ(row(after, 22), " Active disk drive is A");
+    EXPECT_EQ(row(after, 18), "HOME");
+    chmod(locked.path.c_str(), 0700);
+}
+
 TEST(CheckbookMenu, AWriteProtectedEmptyDriveIsReportedInsteadOfEndingTheProgram) {
     Checkbook cb;
     testing_support::Unprivileged guard(cb.dir.path);
