@@ -552,8 +552,8 @@ TEST(CheckbookMenu, AFileThatHoldsNoCheckbookIsRefusedAndNeverWritten) {
         EXPECT_EQ(row(r, 22), " Active disk drive is A") << typed;
     }
     // Then the real book: the message is covered, and a check added goes to HOME alone.
-    auto r = cb.run("SUITE{Enter}HOME{Enter}{F1}13-15-91{Enter}GROCER{Enter}{Enter}{Enter}{Enter}"
-                    "10{Enter}{Enter}Y");
+    cb.run("SUITE{Enter}HOME{Enter}{F1}13-15-91{Enter}GROCER{Enter}{Enter}{Enter}{Enter}"
+           "10{Enter}{Enter}Y");
     EXPECT_EQ(readFile(cb.dir.file("HOME")).size(), 128u);
     EXPECT_EQ(readFile(cb.dir.file("SUITE")), script);
     auto chosen = cb.run("SUITE{Enter}HOME{Enter}");
