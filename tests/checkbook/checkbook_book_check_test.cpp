@@ -102,7 +102,7 @@ TEST(CheckbookFileCheck, EmptyBooksAndTheFormsABookMayHoldAreTaken) {
     } cases[] = {
         {"a new, empty book", ""},
         {"a slot never written", std::string(128, '\0')},
-        {"slots never written", std::string(3 * 128, '\0')},
+        {"slots never written", std::string(std::size_t{3} * 128, '\0')},
         {"the end marked with bytes of 15", markedEnd + txn("1", "A", "", 1, 0)},
         {"a number of bytes of 15", passedOver},
         {"the deleted form", deletedTxn()},

@@ -266,7 +266,7 @@ TEST(Form1099RecipientFileCheck, EveryRecordTheProgramWritesIsTakenForARecipient
     // A new file, an empty one, records never written.
     EXPECT_TRUE(takesRecipients(""));
     EXPECT_TRUE(takesRecipients(std::string(149, '\0')));
-    EXPECT_TRUE(takesRecipients(std::string(2 * 149, '\0') + added));
+    EXPECT_TRUE(takesRecipients(std::string(std::size_t{2} * 149, '\0') + added));
 }
 
 TEST(Form1099RecipientFileCheck, FilesThatHoldNoRecipientsAreRefused) {
