@@ -146,10 +146,10 @@ bool turnListingPage(DriveListing& l, const std::string& key) {
     return true;
 }
 
-// While the drive is listed, its errors are reported as the listing's: an unreadable drive
-// would fail its listing again at every drawing of the main menu, so after such a report the
-// menu asks for a drive or a name without listing. However the listing ends (its error's report
-// leaves it for the menu), every error after it is reported as any other.
+// The error report in force while the drive is listed: an unreadable drive would fail its
+// listing again at every drawing of the main menu, so after such a report the menu asks for a
+// drive or a name without listing. However the listing ends (with its names, or by its error's
+// report leaving for the menu), the errors after it are reported as any other.
 class ListingErrors {
 public:
     explicit ListingErrors(CheckbookState& st) : st_(st) { armErrorReport(st_, ChooseWithoutListing); }
