@@ -11,8 +11,8 @@ namespace checkbook {
 
 using namespace conlib;
 
-void armErrorReport(CheckbookState& st) {
-    setErrorHandler([&st] { errorReport(st); });
+void armErrorReport(CheckbookState& st, Place after) {
+    setErrorHandler([&st, after] { errorReport(st, after); });
 }
 
 namespace {
@@ -27,10 +27,7 @@ void showError(int number, int line) {
 }
 }  // namespace
 
-void errorReport(CheckbookState& st) {
-    // An unreadable drive would fail its listing again at every drawing of the main menu, so
-    // after such a report the menu asks for a drive or a name without listing.
-    Place after = st.listingDrive ? ChooseWithoutListing : FullMainMenu;
+void errorReport(CheckbookState& st, Place after) {
     if (errorNumber() == err::FileNotFound) {
         closeFile(checkbookChannel);
         int created = openRecordFileRaw(checkbookChannel, st.dataDrive + ":CKBOOK. ", 128);

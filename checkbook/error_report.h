@@ -5,12 +5,13 @@
 
 namespace checkbook {
 
-// Installs errorReport as the handler for every error that follows.
-void armErrorReport(CheckbookState& st);
+// Installs errorReport as the handler for every error that follows, continuing at `after`.
+void armErrorReport(CheckbookState& st, Place after = FullMainMenu);
 // The handler: a missing file on the data drive becomes the default checkbook CKBOOK and the
 // failed operation runs again; any other error is shown with its line and number, then the
-// program continues at the full main menu.
-void errorReport(CheckbookState& st);
+// program continues at `after` (the full main menu, or, for the drive's listing, the menu that
+// asks for a checkbook without listing).
+void errorReport(CheckbookState& st, Place after);
 // The program's name in large letters with its version, rows 2 to 4 from column 11.
 void drawTitle();
 

@@ -6,6 +6,7 @@
 
 #include "checkbook/account_reports.h"
 #include "checkbook/balance.h"
+#include "checkbook/book_check.h"
 #include "checkbook/book_name.h"
 #include "checkbook/check_printing.h"
 #include "checkbook/error_report.h"
@@ -14,6 +15,7 @@
 #include "checkbook/payee_ledger_menu.h"
 #include "checkbook/reconciliation.h"
 #include "checkbook/records.h"
+#include "checkbook/transaction_record.h"
 #include "checkbook/update_menu.h"
 #include "conlib/bsf.h"
 #include "conlib/channel.h"
@@ -144,12 +146,45 @@ bool turnListingPage(DriveListing& l, const std::string& key) {
     return true;
 }
 
+// The error report in force while the drive is listed: an unreadable drive would fail its
+// listing again at every drawing of the main menu, so after such a report the menu asks for a
+// drive or a name without listing. However the listing ends (with its names, or by its error's
+// report leaving for the menu), the errors after it are reported as any other.
+class ListingErrors {
+public:
+    explicit ListingErrors(CheckbookState& st) : st_(st) { armErrorReport(st_, ChooseWithoutListing); }
+    ~ListingErrors() { armErrorReport(st_); }
+    ListingErrors(const ListingErrors&) = delete;
+    ListingErrors& operator=(const ListingErrors&) = delete;
+
+private:
+    CheckbookState& st_;
+};
+
 // The names of the checkbooks on the data drive (files without an extension).
 DriveListing listDataDrive(CheckbookState& st) {
-    st.listingDrive = true;
-    DriveListing l{matchingFiles(st.dataDrive + ":*. "), 0, {}};
-    st.listingDrive = false;
-    return l;
+    const ListingErrors listing(st);
+    return DriveListing{matchingFiles(st.dataDrive + ":*. "), 0, {}};
+}
+
+// The message a typed name is refused with, or none for a name accepted.
+const char* nameRefusal(const CheckbookState& st, const std::string& answer) {
+    switch (nameFault(answer)) {
+    case NameFault::Blank:
+        return "Invalid file name.  Do not use spaces  ";
+    case NameFault::TooLong:
+        return "File name to long.  Limit 8 characters.";
+    case NameFault::Empty:
+        return "Please enter a file name.              ";
+    case NameFault::None:
+        break;
+    }
+    // A file already there that holds no checkbook would be damaged by the first record
+    // written into it. A new name, or one the drive cannot tell about, goes on as before.
+    const FileStart file = readFileStart(st.dataDrive + ":" + answer, transactionRecordLength);
+    if (file.plainFile && !mayBeCheckbook(file.length, file.bytes))
+        return "Not a checkbook file.  Use another name";
+    return nullptr;
 }
 
 // Asks for a checkbook name or a new data drive until a valid name is accepted.
@@ -180,21 +215,7 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
                 blankChoiceRows();
                 break;
             }
-            const char* message = nullptr;
-            switch (nameFault(answer)) {
-            case NameFault::Blank:
-                message = "Invalid file name.  Do not use spaces  ";
-                break;
-            case NameFault::TooLong:
-                message = "File name to long.  Limit 8 characters.";
-                break;
-            case NameFault::Empty:
-                message = "Please enter a file name.              ";
-                break;
-            case NameFault::None:
-                break;
-            }
-            if (message) {
+            if (const char* message = nameRefusal(st, answer)) {
                 // The name is asked again where this one was typed: nothing of it may stay,
                 // also where it ran on to the next row.
                 eraseAnswer(answerRow, answerCol, answer.size());

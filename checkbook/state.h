@@ -76,7 +76,6 @@ struct CheckbookState {
     std::string checkbookFileName;  // dataDrive + ":" + chosenName
     bool fileChosen = false;
     bool checkWritingOn = false;
-    bool listingDrive = false;  // the drive's file list is being shown (its errors differ)
 
     // Data.
     Transaction transaction;

@@ -4,6 +4,7 @@
 // case-insensitively, created in capitals; nothing typed reaches outside a drive's directory.
 #pragma once
 
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -75,6 +76,16 @@ std::string systemReason(int code);
 // The library's message for error code with that reason after it when there is one:
 // "Disk Media Error (Is a directory)".
 std::string errorWithReason(int code);
+
+// What a file holds at its start, read without creating, locking or changing it: for a program
+// that must know what a name leads to before it writes records there.
+struct FileStart {
+    bool plainFile = false;     // a plain file is there (not for a missing name, a directory,
+                                // a device, or a file that cannot be read)
+    std::uintmax_t length = 0;  // its length in bytes
+    std::string bytes;          // its first bytes: as many as asked for, or all of a shorter file
+};
+FileStart readFileStart(std::string_view name, std::size_t count);
 
 // Closes file (or report channel) number; pending output is written.
 void closeFile(int number, FileLoc loc = FileLoc::current());

@@ -96,4 +96,20 @@ int placeForNewRecipient(RunState& st) {
     }
 }
 
+bool mayBeRecipientFile(std::uintmax_t length, std::string_view first) {
+    constexpr auto recordLength = static_cast<std::size_t>(recipientRecordLength);
+    if (length % recordLength != 0) return false;
+    if (length == 0) return true;
+    if (first.size() != recordLength) return false;
+    if (allBytes(first, 0)) return true;  // a record read past the end and never written
+    // Every record written has its seven amounts followed by six blanks (a deleted one keeps
+    // the nonemployee compensation it had) and a social security number with its two hyphens,
+    // or bytes of 15 when deleted: the add and change screens take no other.
+    constexpr std::size_t amountsAt[] = {67, 77, 98, 108, 118, 128, 138};
+    for (std::size_t at : amountsAt)
+        if (first.substr(at + 4, 6) != std::string(6, ' ')) return false;
+    const std::string_view ssn = first.substr(87, 11);
+    return allBytes(ssn, 15) || (ssn[3] == '-' && ssn[6] == '-');
+}
+
 }  // namespace form1099

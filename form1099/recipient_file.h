@@ -3,6 +3,7 @@
 // bytes of 15; the first never-written record ends the recipients.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "form1099/state.h"
@@ -47,5 +48,11 @@ void markDeleted(RunState& st);
 
 // Reads from record 1 until a record is empty or deleted; its number is the new recipient's.
 int placeForNewRecipient(RunState& st);
+
+// Whether a file of `length` bytes that begins with `firstRecord` (its first 149 bytes, or all
+// of a shorter file) may be a recipient file the program writes into: empty, or a whole number
+// of records whose first is a record never written or one the program writes (added, changed
+// or deleted). Only what no recipient file can hold is refused.
+bool mayBeRecipientFile(std::uintmax_t length, std::string_view firstRecord);
 
 }  // namespace form1099

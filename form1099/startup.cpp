@@ -5,6 +5,7 @@
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
 #include "form1099/prompts.h"
+#include "form1099/recipient_file.h"
 
 namespace form1099 {
 
@@ -49,6 +50,14 @@ bool isDriveLetter(const std::string& key) {
     return key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'D') || (key[0] >= 'a' && key[0] <= 'd'));
 }
 
+// Whether the drive's RECIP.DAT may take recipients: a file of another kind under that name
+// would be damaged by the first recipient written. A drive without one, or one it cannot tell
+// about, goes on as before.
+bool holdsRecipients(const std::string& name) {
+    const FileStart file = readFileStart(name, recipientRecordLength);
+    return !file.plainFile || mayBeRecipientFile(file.length, file.bytes);
+}
+
 void chooseDataDrive(RunState& st) {
     clearScreen();
     for (;;) {
@@ -56,7 +65,13 @@ void chooseDataDrive(RunState& st) {
         waitForKey(st);
         printText("");
         clearScreen();
-        if (isDriveLetter(st.lastKey)) break;
+        if (isDriveLetter(st.lastKey)) {
+            const std::string recipients = st.lastKey + ":RECIP.DAT";
+            if (holdsRecipients(recipients)) break;
+            printText(" " + recipients + " is not a recipient file.  Please choose another drive.");
+            printText("");
+            continue;
+        }
         printText(" You entered `" + st.lastKey + "' instead of A, B, C, or D. Please try again.");
         printText("");
     }

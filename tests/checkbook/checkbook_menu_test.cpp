@@ -467,6 +467,27 @@ TEST(CheckbookMenu, AnUnreadableDataDriveIsReportedAndTheDriveCanBeChanged) {
     chmod(locked.path.c_str(), 0700);
 }
 
+TEST(CheckbookMenu, AfterAFailedListingALaterErrorStillListsTheDrive) {
+    // Drive B cannot be listed; its report leads to the question without a listing. Then the
+    // change to drive A cannot be remembered (DRIVE.DAT is read-only): that error is no
+    // listing's, so after its report drive A, which can be read, is listed again.
+    Checkbook cb;
+    testing_support::Unprivileged guard(cb.dir.path);
+    TempDir locked;
+    cb.settings.driveDirs[1] = locked.path.string();
+    writeFile(cb.dir.file("DRIVE.DAT"), driveFile(2));
+    writeFile(cb.dir.file("HOME"), "");
+    chmod(locked.path.c_str(), 0);
+    chmod(cb.dir.file("DRIVE.DAT").c_str(), 0444);
+    auto failed = cb.run("XA:{Enter}");
+    EXPECT_EQ(row(failed, 1).rfind("Error in line ", 0), 0u);
+    EXPECT_EQ(row(failed, 2), "Error code  57");
+    auto after = cb.run("XA:{Enter}X");
+    EXPECT_EQ(row(after, 22), " Active disk drive is A");
+    EXPECT_EQ(row(after, 18), "HOME");
+    chmod(locked.path.c_str(), 0700);
+}
+
 TEST(CheckbookMenu, AWriteProtectedEmptyDriveIsReportedInsteadOfEndingTheProgram) {
     Checkbook cb;
     testing_support::Unprivileged guard(cb.dir.path);
@@ -489,14 +510,88 @@ TEST(CheckbookMenu, DataFilesOfArbitraryBytesAndOddSizesNeverStopTheProgram) {
         for (char& c : s) c = static_cast<char>(random() & 0xFF);
         return s;
     };
+    // A book of noise is no checkbook and is refused; one whose first record is a record and
+    // the rest noise of whole records is opened.
+    const std::string first = std::string("101  ") + std::string(45, 'X') + std::string(25, ' ') + bsf(1) +
+                              "  " + bsf(0) + "  " + "0  " + "03-15-1991" + " " + std::string(27, '\0');
     for (std::size_t size : {1u, 127u, 129u, 6400u, 64001u}) {
         Checkbook cb;
         writeFile(cb.dir.file("PAYEE.DAT"), noise(size));
         writeFile(cb.dir.file("LEDGER.DAT"), noise(size));
         writeFile(cb.dir.file("DRIVE.DAT"), noise(size % 40));
-        writeFile(cb.dir.file("NOISE"), noise(size));
-        auto r = cb.run("A:{Enter}NOISE{Enter}{F4}");
+        const std::string noiseBytes = noise(size);
+        writeFile(cb.dir.file("NOISE"), noiseBytes);
+        writeFile(cb.dir.file("NOISY"), first + noise(size / 128 * 128));
+        auto r = cb.run("A:{Enter}NOISE{Enter}NOISY{Enter}{F4}");
         EXPECT_EQ(r.reason, EndReason::ScriptEnd) << size;
         EXPECT_EQ(row(r, 17), std::string(49, ' ') + "Checkbook Balance") << size;
+        EXPECT_EQ(readFile(cb.dir.file("NOISE")), noiseBytes) << size;
+        auto refused = cb.run("A:{Enter}NOISE{Enter}");
+        EXPECT_EQ(row(refused, 25), "Not a checkbook file.  Use another name") << size;
+    }
+}
+
+TEST(CheckbookMenu, AFileThatHoldsNoCheckbookIsRefusedAndNeverWritten) {
+    // A build script named SUITE on the data drive: listed (it has no extension), refused when
+    // typed, and left byte for byte as it was; the name is asked again and a book is taken.
+    const std::string script = "#!/usr/bin/env bash\n# Builds and runs the programs.\nset -eu\n"
+                               "cmake --build build -j6\nexec build/checkbook/checkbook \"$@\"\n";
+    Checkbook cb;
+    writeFile(cb.dir.file("SUITE"), script);
+    writeFile(cb.dir.file("HOME"), "");
+    auto listed = cb.run("");
+    EXPECT_EQ(row(listed, 18), "HOME         SUITE");
+    for (const char* typed : {"SUITE", "suite"}) {
+        auto r = cb.run(std::string(typed) + "{Enter}");
+        EXPECT_EQ(r.reason, EndReason::ScriptEnd) << typed;
+        EXPECT_EQ(row(r, 25), "Not a checkbook file.  Use another name") << typed;
+        EXPECT_EQ(rowColours(r.screen, 25), "7/0*80") << typed;
+        EXPECT_EQ(row(r, 16), question) << typed;              // asked again
+        EXPECT_EQ(row(r, 17), "") << typed;                    // the answer erased
+        EXPECT_EQ(row(r, 18), "HOME         SUITE") << typed;  // the listing stays
+        EXPECT_EQ(row(r, 22), " Active disk drive is A") << typed;
+    }
+    // Then the real book: the message is covered, and a check added goes to HOME alone.
+    cb.run("SUITE{Enter}HOME{Enter}{F1}13-15-91{Enter}GROCER{Enter}{Enter}{Enter}{Enter}"
+           "10{Enter}{Enter}Y");
+    EXPECT_EQ(readFile(cb.dir.file("HOME")).size(), 128u);
+    EXPECT_EQ(readFile(cb.dir.file("SUITE")), script);
+    auto chosen = cb.run("SUITE{Enter}HOME{Enter}");
+    EXPECT_EQ(row(chosen, 24), std::string(49, ' ') + "File: A:HOME");
+    EXPECT_EQ(row(chosen, 25), " Press a key:");
+    // After F3 the same: the refusal, and the book chosen before stays as it is.
+    auto again = cb.run("HOME{Enter}{F3}SUITE{Enter}");
+    EXPECT_EQ(row(again, 25), "Not a checkbook file.  Use another name");
+    EXPECT_EQ(readFile(cb.dir.file("SUITE")), script);
+    EXPECT_EQ(readFile(cb.dir.file("HOME")).size(), 128u);
+}
+
+TEST(CheckbookMenu, EveryRealBookOpensAsBefore) {
+    // A new name, an empty book, a book never written past its first slot, a book of records
+    // and one that begins with a deleted record are all taken.
+    const std::string record = std::string("101  ") + "GROCER" + std::string(39, ' ') + std::string(25, ' ') +
+                               bsf(40) + "  " + bsf(0) + "  " + "1  " + "01-16-1987" + " " +
+                               std::string(27, '\0');
+    const std::string deleted = std::string("00000") + "DELETED" + std::string(38, ' ') +
+                                std::string(25, '\x0F') + bsf(0) + "  " + bsf(0) + "  " + "9" +
+                                std::string(13, '\x0F') + std::string(6, '\x0F') + std::string(21, ' ');
+    const struct {
+        const char* what;
+        bool present;
+        std::string bytes;
+    } cases[] = {
+        {"new", false, ""},
+        {"empty", true, ""},
+        {"a slot never written", true, std::string(128, '\0')},
+        {"records", true, record + record},
+        {"a deleted record first", true, deleted + record},
+    };
+    for (const auto& c : cases) {
+        Checkbook cb;
+        if (c.present) writeFile(cb.dir.file("HOME"), c.bytes);
+        auto r = cb.run("HOME{Enter}{F4}");
+        EXPECT_EQ(row(r, 24), std::string(49, ' ') + "File: A:HOME") << c.what;
+        EXPECT_EQ(row(r, 17), std::string(49, ' ') + "Checkbook Balance") << c.what;
+        EXPECT_EQ(readFile(cb.dir.file("HOME")), c.bytes) << c.what;
     }
 }

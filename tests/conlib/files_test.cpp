@@ -866,6 +866,35 @@ TEST_F(Files, AFileOpenedForReadingIsNeverCreatedNorWritten) {
     EXPECT_EQ(conlib::hostPathOf("a:x/y"), "");
 }
 
+TEST_F(Files, TheStartOfAFileIsReadWithoutMakingOrChangingIt) {
+    writeFile(path("BOOK"), "0123456789");
+    const conlib::FileStart whole = conlib::readFileStart("a:book", 128);
+    EXPECT_TRUE(whole.plainFile);
+    EXPECT_EQ(whole.length, 10u);
+    EXPECT_EQ(whole.bytes, "0123456789");
+    const conlib::FileStart part = conlib::readFileStart("BOOK", 4);
+    EXPECT_EQ(part.length, 10u);
+    EXPECT_EQ(part.bytes, "0123");
+    writeFile(path("EMPTY"), "");
+    EXPECT_TRUE(conlib::readFileStart("EMPTY", 128).plainFile);
+    EXPECT_EQ(conlib::readFileStart("EMPTY", 128).length, 0u);
+    // Not a plain file: a missing name (never made), a directory, a FIFO (no waiting for a
+    // writer), a refused name, a file that cannot be read.
+    fs::create_directory(path("SUB"));
+    ASSERT_EQ(::mkfifo(path("PIPE").c_str(), 0600), 0);
+    for (const char* name : {"NEW", "SUB", "PIPE", "A/B"})
+        EXPECT_FALSE(conlib::readFileStart(name, 128).plainFile) << name;
+    EXPECT_FALSE(fs::exists(path("NEW")));
+    ::chmod(path("BOOK").c_str(), 0200);
+    {
+        Unprivileged user(dir.path);
+        ASSERT_FALSE(user.failed());
+        EXPECT_FALSE(conlib::readFileStart("BOOK", 128).plainFile);
+    }
+    ::chmod(path("BOOK").c_str(), 0600);
+    EXPECT_EQ(readFile(path("BOOK")), "0123456789");
+}
+
 TEST_F(Files, AFileOfAProgramThatEndedIsFreeAgain) {
     {
         OtherProgram other;

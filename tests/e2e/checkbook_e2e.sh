@@ -5,7 +5,8 @@
 # byte for byte, then a deposit, the balance and the list of all checks (F7), with the screen's
 # bright and normal texts read from its colours; an account report goes to the printer (F10,
 # and F8's Print All with the page byte), and a printer that goes off line during a report
-# ends with the library's report.
+# ends with the library's report. Started beside a build script, the script is refused as a
+# checkbook and never written.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
@@ -245,4 +246,50 @@ for term in xterm-256color screen; do
     unset -f tmux
     rm -rf "$work"
 done
+# Started where a build script named SUITE lies (the source tree): the listing shows it, but
+# typed at the name prompt it is refused and never written; a real book is taken after it.
+script="$(dirname "$0")/../../suite"
+work=$(mktemp -d)
+sock="e2e-notbook-$$"
+tmux() { command tmux -L "$sock" "$@"; }
+cp "$script" "$work/SUITE"
+tmux new-session -d -s cb -x 80 -y 25 "cd '$work' && CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
+check "script dir: the listing shows SUITE" wait_for cb "SUITE" 10
+tmux send-keys -t cb -l 'suite'; tmux send-keys -t cb Enter
+check "script dir: SUITE refused" wait_for cb "Not a checkbook file.  Use another name" 5
+check "script dir: still choosing" wait_for cb "Active disk drive is A" 2
+tmux send-keys -t cb -l 'home'; tmux send-keys -t cb Enter
+check "script dir: HOME taken" wait_for cb "File: A:HOME" 5
+tmux send-keys -t cb F1
+check "script dir: update menu" wait_for cb "<<< UPDATE CHECKBOOK DATA >>>" 5
+tmux send-keys -t cb -l '1'
+check "script dir: date asked" wait_for cb "Date of Check:" 5
+tmux send-keys -t cb -l '3-15-91'; tmux send-keys -t cb Enter
+check "script dir: payee asked" wait_for cb "Payable To/From:" 5
+tmux send-keys -t cb -l 'grocer'; tmux send-keys -t cb Enter
+check "script dir: number asked" wait_for cb "Check or Deposit Number:" 5
+tmux send-keys -t cb Enter
+check "script dir: purpose asked" wait_for cb "Purpose:" 5
+tmux send-keys -t cb Enter
+check "script dir: ledger asked" wait_for cb "Ledger Account Code:" 5
+tmux send-keys -t cb Enter
+check "script dir: amount asked" wait_for cb "Amount of Check:" 5
+tmux send-keys -t cb -l '10'; tmux send-keys -t cb Enter
+check "script dir: out code asked" wait_for cb "Out Code" 5
+tmux send-keys -t cb Enter
+check "script dir: summary" wait_for cb "Is this right (Y/N)?" 5
+tmux send-keys -t cb -l 'y'
+check "script dir: next payee" wait_for cb "Payable To/From:" 5
+check "script dir: the check went to HOME" bash -c "[ \$(stat -c %s '$work/HOME') -eq 128 ]"
+tmux send-keys -t cb Enter
+tmux send-keys -t cb Enter
+check "script dir: update menu again" wait_for cb "<<< UPDATE CHECKBOOK DATA >>>" 5
+tmux send-keys -t cb -l '4'
+check "script dir: main menu" wait_for cb "<<< MAIN MENU >>>" 5
+tmux send-keys -t cb Escape
+check "script dir: Esc ends" wait_for cb "EXITED 0" 5
+check "script dir: SUITE byte for byte" cmp -s "$script" "$work/SUITE"
+tmux kill-server 2>/dev/null
+unset -f tmux
+rm -rf "$work"
 exit $fail

@@ -219,3 +219,83 @@ TEST_F(Form1099Files, BusinessDataLivesInTheStartDirectoryNotOnTheDataDrive) {
     EXPECT_FALSE(std::filesystem::exists(driveB.file("BUSI.DAT")));
     EXPECT_TRUE(std::filesystem::exists(driveB.file("RECIP.DAT")));
 }
+
+namespace {
+
+bool takesRecipients(const std::string& file) {
+    return mayBeRecipientFile(file.size(), std::string_view(file).substr(0, 149));
+}
+
+// Text padded with blank lines to a whole number of records, so that its first record and not
+// its length is what is judged.
+std::string inWholeRecords(std::string text) {
+    text.resize((text.size() / 149 + 1) * 149, '\n');
+    return text;
+}
+
+}  // namespace
+
+TEST(Form1099RecipientFileCheck, EveryRecordTheProgramWritesIsTakenForARecipientFile) {
+    // Written by the program: two recipients added (amounts typed and left empty), the first
+    // changed with odd answers (a negative rent, an amount in exponent form, another number,
+    // a direct-sales answer that is no Y or N), the second deleted.
+    Program p;
+    Recipient other;
+    other.name = "ACME";
+    other.amounts = {"", "", "", "", "", "", ""};
+    other.directSales = "N";
+    const std::string add = toMainMenu + "{F1}{F1}" + addKeys(Recipient{}) + "Y" + addKeys(other) + "Y";
+    p.run(add);
+    const std::string added = p.recipients();
+    ASSERT_EQ(added, recordOf(Recipient{}) + recordOf(other));
+    p.run(toMainMenu + "{F1}{F2}1{Enter}7{Enter}-99999{Enter}12{Enter}6E3{Enter}6{Enter}999-00-1234{Enter}"
+                       "14{Enter}Q{Enter}2{Enter}{Enter}");
+    const std::string changed = p.recipients();
+    ASSERT_EQ(changed.substr(87, 11), "999-00-1234");
+    ASSERT_EQ(changed.substr(148, 1), "Q");
+    p.run(toMainMenu + "{F1}{F3}{F10}2{Enter}YES{Enter}");
+    const std::string deleted = p.recipients();
+    ASSERT_EQ(deleted.substr(149), deletedFormOf(recordOf(other)));
+    for (const std::string& file : {added, changed, deleted}) {
+        EXPECT_TRUE(takesRecipients(file));
+        for (std::size_t at = 0; at < file.size(); at += 149) {
+            const std::string record = file.substr(at, 149);
+            EXPECT_TRUE(takesRecipients(record + file)) << testing::PrintToString(record);
+        }
+    }
+    // A new file, an empty one, records never written.
+    EXPECT_TRUE(takesRecipients(""));
+    EXPECT_TRUE(takesRecipients(std::string(149, '\0')));
+    EXPECT_TRUE(takesRecipients(std::string(std::size_t{2} * 149, '\0') + added));
+}
+
+TEST(Form1099RecipientFileCheck, FilesThatHoldNoRecipientsAreRefused) {
+    const std::string record = recordOf(Recipient{});
+    auto with = [&record](std::size_t at, const std::string& bytes) {
+        std::string r = record;
+        r.replace(at, bytes.size(), bytes);
+        return r;
+    };
+    const std::string csv = "name,ssn,rents\nJOHN SMITH,123-45-6789,1234.56\n";
+    const std::string script =
+        "#!/bin/sh\n# Copies the recipients to the backup drive.\ncp RECIP.DAT /mnt/b/\n";
+    const std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a table of text", csv},
+        {"a table of text in whole records", inWholeRecords(csv)},
+        {"a shell script in whole records", inWholeRecords(script)},
+        {"a PDF in whole records", inWholeRecords(pdf)},
+        {"148 bytes of a record", record.substr(0, 148)},
+        {"150 bytes", record + "\n"},
+        {"149 blanks", std::string(149, ' ')},
+        {"a record never written with a byte", std::string(148, '\0') + "x"},
+        {"rents not followed by blanks", with(71, "x")},
+        {"compensation not followed by blanks", with(147, "x")},
+        {"a number without its hyphens", with(87, "123456789  ")},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(takesRecipients(c.file)) << c.what;
+    EXPECT_TRUE(takesRecipients(record));
+}

@@ -124,6 +124,53 @@ TEST(Form1099Drive, EachDriveLetterIsTakenAndItsRecipientFileUsed) {
     }
 }
 
+TEST(Form1099Drive, ADriveWhoseRecipFileHoldsNoRecipientsIsRefusedAndTheFileNeverWritten) {
+    // Drive B's RECIP.DAT is a table of text: the drive is refused with its message above the
+    // question asked again, and another drive is taken; the text stays byte for byte.
+    Program p;
+    testing_support::TempDir driveB;
+    p.settings.driveDirs[1] = driveB.path.string();
+    const std::string text = "name,ssn,rents\nJOHN SMITH,123-45-6789,1234.56\n";
+    writeFile(driveB.file("RECIP.DAT"), text);
+    for (const char* typed : {"B", "b"}) {
+        auto r = p.run(std::string("{Enter}") + typed);
+        EXPECT_EQ(row(r, 1), " B:RECIP.DAT is not a recipient file.  Please choose another drive.") << typed;
+        EXPECT_EQ(row(r, 2), "") << typed;
+        EXPECT_EQ(row(r, 3), " On which drive is the Data to be stored ? (A, B, C, D):") << typed;
+    }
+    p.run("{Enter}BA{F1}{F1}" + addKeys(Recipient{}) + "Y");
+    EXPECT_EQ(p.recipients(), recordOf(Recipient{}));
+    auto menu = p.run("{Enter}BA");
+    EXPECT_EQ(row(menu, 22), "Data Drive: A");
+    EXPECT_EQ(testing_support::readFile(driveB.file("RECIP.DAT")), text);
+}
+
+TEST(Form1099Drive, EveryRealRecipientFileIsTakenAsBefore) {
+    const std::string record = recordOf(Recipient{});
+    Recipient deleted;
+    const std::string deletedFirst = deletedFormOf(recordOf(deleted)) + record;
+    const struct {
+        const char* what;
+        bool present;
+        std::string bytes;
+    } cases[] = {
+        {"none", false, ""},
+        {"empty", true, ""},
+        {"a record never written", true, std::string(149, '\0')},
+        {"recipients", true, record + record},
+        {"a deleted recipient first", true, deletedFirst},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        testing_support::TempDir driveB;
+        p.settings.driveDirs[1] = driveB.path.string();
+        if (c.present) writeFile(driveB.file("RECIP.DAT"), c.bytes);
+        auto r = p.run("{Enter}B{F1}");
+        EXPECT_EQ(row(r, 6), std::string(29, ' ') + "UPDATE RECIPIENT DATA") << c.what;
+        EXPECT_EQ(testing_support::readFile(driveB.file("RECIP.DAT")), c.bytes) << c.what;
+    }
+}
+
 TEST(Form1099MainMenu, IsLaidOutAsItsScreen) {
     Program p;
     auto r = p.run(toMainMenu);
