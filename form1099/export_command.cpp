@@ -6,6 +6,7 @@
 #include "conlib/command_output.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
+#include "conlib/kept_files.h"
 #include "conlib/runtime.h"
 #include "form1099/recipient_export.h"
 #include "form1099/state.h"
@@ -28,7 +29,9 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     st.dataDrive = drive;
     st.recipientFileName = drive + ":RECIP.DAT";
     const std::string path = hostPathOf(st.recipientFileName);
-    if (outputIsFile(target, path)) return usageError("the output " + target + " is RECIP.DAT itself");
+    // The output must not take the place of the recipients or of any other file the programs keep.
+    if (const std::string kept = keptFileOf(target, settings()); !kept.empty())
+        return usageError("the output " + target + " is " + kept);
     const RecipientCsv csv = recipientCsv(st);
     const std::string where = path.empty() ? "" : " (" + path + ")";
     switch (csv.error) {
@@ -46,7 +49,7 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     default:
         return failure(st.recipientFileName + where + ": " + errorMessage(csv.error));
     }
-    if (const std::string error = writeCommandOutput(target, csv.text); !error.empty()) return failure(error);
+    if (const std::string error = writeCommandOutput(target, csv.text, csv.mode); !error.empty()) return failure(error);
     return 0;
 }
 

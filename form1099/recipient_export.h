@@ -16,6 +16,7 @@ inline constexpr std::string_view recipientCsvHeader =
 struct RecipientCsv {
     std::string text;  // RFC 4180 in UTF-8: the header, then a row per live recipient in record order
     int error = 0;     // 0, or the library's error number (53: there is no such file)
+    unsigned mode = 0;  // the recipient file's permission bits, the most the CSV may have
 };
 
 // Reads st.recipientFileName for reading only, under a lock that keeps a program that writes it
