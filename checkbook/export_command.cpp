@@ -114,7 +114,10 @@ std::string exportHelp() {
            "  --format csv        comma-separated values (RFC 4180) under a header row\n"
            "  --format qif        a Quicken interchange file of a bank account\n"
            "  -o FILE             write FILE (replaced whole) instead of standard output;\n"
-           "                      '-' is standard output\n"
+           "                      '-' is standard output. Never a file the programs\n"
+           "                      keep: a checkbook, DRIVE.DAT, PAYEE.DAT, LEDGER.DAT,\n"
+           "                      BUSI.DAT, RECIP.DAT, the printer file, or one that a\n"
+           "                      running program holds\n"
            "  --help              show this text and exit\n"
            "\n"
            "Texts are written in UTF-8. A character that a format cannot hold where it\n"
@@ -124,8 +127,9 @@ std::string exportHelp() {
            "otherwise than the program stops with an error.\n"
            "\n"
            "Exit status: 0 when written; 1 when the book cannot be read (a book that is\n"
-           "not there, or a checkbook running on it) or the output cannot be written,\n"
-           "and then nothing is written; 2 for wrong arguments.\n"
+           "not there, a checkbook running on it, its last record cut short) or the\n"
+           "output cannot be written, and then nothing is written; 2 for wrong\n"
+           "arguments (an output the programs keep among them).\n"
            "\n"
            "The manual: man checkbook\n";
 }

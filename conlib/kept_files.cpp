@@ -40,7 +40,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 Place placeOf(const std::string& name) {
     Place p;
     if (followLinks(name, p.path) != 0) p.path = name;
-    p.exists = ::stat(p.path.c_str(), &p.file) == 0;
+    // The system's own following for the file (it knows /dev/stdout and the like).
+    p.exists = ::stat(name.c_str(), &p.file) == 0;
     const fs::path path(p.path);
     p.name = path.filename().string();
     const std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
@@ -131,8 +132,9 @@ std::optional<std::string> printerFile(const Settings& settings) {
 // A file of a program running with target's directory as its start directory: it may open its
 // files there at any moment, whatever this command's settings say.
 std::string keptByRunningProgram(const Place& target) {
-    const std::string dir = fs::path(target.path).has_parent_path() ? fs::path(target.path).parent_path().string()
-                                                                      : std::string(".");
+    const std::string dir = fs::path(target.path).has_parent_path()
+                                ? fs::path(target.path).parent_path().string()
+                                : std::string(".");
     std::string base, ext;
     const bool dosName = detail::dosNameOfEntry(target.name, base, ext);
     const bool printer = target.name == "LPT1.PRN";
@@ -157,7 +159,7 @@ std::string keptFileOf(std::string_view target, const Settings& settings) {
     }
     if (const auto printer = printerFile(settings); printer && samePlace(place, placeOf(*printer)))
         return "the printer file (" + *printer + ")";
-    if (place.exists && detail::lockedByAnotherProgram(place.path))
+    if (place.exists && detail::lockedByAnotherProgram(std::string(target)))
         return "held by another program (a checkbook or form1099 that is running?)";
     return keptByRunningProgram(place);
 }

@@ -41,8 +41,9 @@ int followLinks(const std::string& path, std::string& resolved) {
         if (n < 0) return errno;
         link.resize(static_cast<std::size_t>(n));
         // A relative link is read from the directory that holds it.
-        p = link.starts_with('/') || !fs::path(p).has_parent_path() ? link
-                                                                     : (fs::path(p).parent_path() / link).string();
+        p = link.starts_with('/') || !fs::path(p).has_parent_path()
+                ? link
+                : (fs::path(p).parent_path() / link).string();
     }
     return ELOOP;
 }
@@ -55,9 +56,10 @@ int stageFile(const std::string& path, std::optional<mode_t> sourceMode, StagedF
     // A new file is made with its final permissions at once; a replacement starts private and
     // takes the old file's when it is open.
     const mode_t mode = replacing ? 0600 : 0666 & (sourceMode ? *sourceMode : 0666);
-    const std::string stem = (fs::path(directoryOf(staged.target)) /
-                              (".~" + fs::path(staged.target).filename().string() + "." + std::to_string(::getpid())))
-                                 .string();
+    const std::string stem =
+        (fs::path(directoryOf(staged.target)) /
+         (".~" + fs::path(staged.target).filename().string() + "." + std::to_string(::getpid())))
+            .string();
     for (int tries = 0; staged.fd < 0; ++tries) {
         staged.temp = stem + "." + std::to_string(tries);
         staged.fd = createTemporary(staged.temp, mode);

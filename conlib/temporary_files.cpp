@@ -13,10 +13,9 @@ namespace conlib {
 namespace {
 
 // The signals whose default action ends the process and that a handler can catch.
-constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1,
-                                 SIGUSR2, SIGXFSZ, SIGXCPU,   SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
-                                 SIGSYS,  SIGTRAP, SIGSTKFLT, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
-                                 SIGSEGV};
+constexpr int endingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                                 SIGXFSZ,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,  SIGTRAP,
+                                 SIGSTKFLT, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,  SIGSEGV};
 
 // The names to remove, read by the signal handler: a list that only grows, of slots whose
 // text is written only while the slot is not live, so the handler never sees half a name. A

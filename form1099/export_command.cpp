@@ -49,7 +49,8 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     default:
         return failure(st.recipientFileName + where + ": " + errorMessage(csv.error));
     }
-    if (const std::string error = writeCommandOutput(target, csv.text, csv.mode); !error.empty()) return failure(error);
+    if (const std::string error = writeCommandOutput(target, csv.text, csv.mode); !error.empty())
+        return failure(error);
     return 0;
 }
 
@@ -65,7 +66,10 @@ std::string exportHelp() {
            "\n"
            "  --drive A|B|C|D  the data drive of RECIP.DAT (default A)\n"
            "  -o FILE          write FILE (replaced whole) instead of standard output;\n"
-           "                   '-' is standard output\n"
+           "                   '-' is standard output. Never a file the programs keep:\n"
+           "                   RECIP.DAT, BUSI.DAT, a checkbook, DRIVE.DAT, PAYEE.DAT,\n"
+           "                   LEDGER.DAT, the printer file, or one a running program\n"
+           "                   holds\n"
            "  --help           show this text and exit\n"
            "\n"
            "The columns: name, street, city, state, zip, ssn, rents, royalties,\n"
@@ -75,7 +79,7 @@ std::string exportHelp() {
            "\n"
            "Exit status: 0 when written; 1 when RECIP.DAT cannot be read (not there, or a\n"
            "form1099 running on it) or the output cannot be written, and then nothing is\n"
-           "written; 2 for wrong arguments.\n"
+           "written; 2 for wrong arguments (an output the programs keep among them).\n"
            "\n"
            "The manual: man form1099\n";
 }

@@ -64,9 +64,9 @@ struct Failure {
 class StagedFiles {
 public:
     struct Output {
-        std::string path;          // the name the user gave; "-" for standard output
+        std::string path;           // the name the user gave; "-" for standard output
         conlib::StagedFile staged;  // the file it replaces or makes; none when copied at the end
-        int copyFd = -1;           // the unnamed temporary file of an output copied at the end
+        int copyFd = -1;            // the unnamed temporary file of an output copied at the end
         int fd() const { return copyFd >= 0 ? copyFd : staged.fd; }
     };
 
@@ -86,7 +86,8 @@ public:
             path == "-" || (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
         if (copied) {
             output->copyFd = unnamedTemporary();
-            if (output->copyFd < 0) throw Failure{"cannot write " + quotedName(path) + ": " + std::strerror(errno)};
+            if (output->copyFd < 0)
+                throw Failure{"cannot write " + quotedName(path) + ": " + std::strerror(errno)};
         } else if (int err = conlib::stageFile(path, sourceMode_, output->staged)) {
             // A symbolic link keeps pointing where it did; the file it names is written.
             throw Failure{"cannot write " + quotedName(path) + ": " + std::strerror(err)};
@@ -147,7 +148,8 @@ private:
     // A temporary file of no name in $TMPDIR (or /tmp): fd, or -1 with errno set.
     static int unnamedTemporary() {
         const char* dir = std::getenv("TMPDIR");
-        const std::string stem = std::string(dir && *dir ? dir : "/tmp") + "/.~lpt2pdf." + std::to_string(::getpid());
+        const std::string stem =
+            std::string(dir && *dir ? dir : "/tmp") + "/.~lpt2pdf." + std::to_string(::getpid());
         for (int tries = 0;; ++tries) {
             const std::string temp = stem + "." + std::to_string(tries);
             const int fd = conlib::createTemporary(temp, 0600);

@@ -82,7 +82,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
 }
 
 // An amount as F4 and the exports' readers show it, reduced to "-1234.56".
-std::string plainAmount(std::string shown) {
+std::string plainAmount(const std::string& shown) {
     std::string out;
     for (char c : shown)
         if (c != '$' && c != ',' && c != ' ') out += c;
@@ -788,11 +788,12 @@ TEST(CheckbookExport, NoFileTheProgramsKeepIsEverTheOutput) {
     const std::string printer = "CONLIB_PRINTER=" + shellQuoted(d + "/LPT1.PRN");
     for (const char* output : {"../OTHER", "../HOME", "../recip.dat", "../LPT1.PRN"}) {
         SCOPED_TRACE(output);
-        const ShellRun r = shellRun("cd " + shellQuoted(d + "/elsewhere") + " && env CONLIB_DRIVE_A=" +
-                                    shellQuoted(d) + " " + printer + " " + shellQuoted(CHECKBOOK_BINARY) +
-                                    " export -o " + output + " HOME");
+        const ShellRun r =
+            shellRun("cd " + shellQuoted(d + "/elsewhere") + " && env CONLIB_DRIVE_A=" + shellQuoted(d) +
+                     " " + printer + " " + shellQuoted(CHECKBOOK_BINARY) + " export -o " + output + " HOME");
         EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_NE(r.err.find("checkbook export: the output " + std::string(output) + " is the "), std::string::npos)
+        EXPECT_NE(r.err.find("checkbook export: the output " + std::string(output) + " is the "),
+                  std::string::npos)
             << r.err;
         EXPECT_EQ(filesIn(b.dir.path), before);
     }
@@ -807,9 +808,9 @@ TEST(CheckbookExport, TheFilesOfARunningProgramAreNeverTheOutput) {
     testing_support::writeFile(b.dir.file("b/OTHER"), txn("1", "ON DRIVE B", "", 1, 0));
     const std::string book = b.home();
     auto exportFromRun = [&](const std::string& output) {
-        return shellRun("cd " + shellQuoted(b.dir.file("run")) + " && env CONLIB_DRIVE_B=" +
-                        shellQuoted(b.dir.file("b")) + " " + shellQuoted(CHECKBOOK_BINARY) + " export -o " +
-                        shellQuoted(output) + " B:OTHER");
+        return shellRun("cd " + shellQuoted(b.dir.file("run")) +
+                        " && env CONLIB_DRIVE_B=" + shellQuoted(b.dir.file("b")) + " " +
+                        shellQuoted(CHECKBOOK_BINARY) + " export -o " + shellQuoted(output) + " B:OTHER");
     };
     {
         // The lock a running checkbook holds on its book.
@@ -881,7 +882,8 @@ TEST(CheckbookExport, AnExportIsNoMoreReadableThanItsBookAndALinkIsWrittenThroug
 TEST(CheckbookExport, AReaderThatStopsEndsItQuietlyAndACutShortBookIsRefused) {
     AwkwardBook b;
     std::string big;
-    for (int n = 0; n < 20000; ++n) big += txn(std::to_string(n % 1000), "PAYEE " + std::to_string(n), "", 1, 0);
+    for (int n = 0; n < 20000; ++n)
+        big += txn(std::to_string(n % 1000), "PAYEE " + std::to_string(n), "", 1, 0);
     b.put("BIG", big);
     const std::string d = shellQuoted(b.dir.path.string());
     const ShellRun piped = shellRun("cd " + d + " && CONLIB_DRIVE_A=" + d + " bash -c 'set -o pipefail; " +

@@ -229,7 +229,7 @@ TEST(CommandOutput, ANewFileHasNoMorePermissionThanItsSourceAndAReplacedOneKeeps
 TEST(CommandOutput, ALinkToAFileNotThereYetMakesThatFileAndStaysALink) {
     testing_support::TempDir dir;
     fs::create_directory(dir.path / "real");
-    fs::create_symlink("real/made.csv", dir.file("dangling"));        // relative to the link's directory
+    fs::create_symlink("real/made.csv", dir.file("dangling"));          // relative to the link's directory
     fs::create_symlink(dir.file("dangling"), dir.file("to-dangling"));  // a link to that link
     EXPECT_EQ(conlib::writeCommandOutput(dir.file("to-dangling"), "through\n"), "");
     EXPECT_TRUE(fs::is_symlink(dir.file("to-dangling")));
@@ -243,9 +243,11 @@ TEST(CommandOutput, ALinkToAFileNotThereYetMakesThatFileAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir.file("circle1")));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
-    for (const auto& e : fs::directory_iterator(dir.path / "real")) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path / "real"))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"circle1", "circle2", "dangling", "made.csv", "real", "to-dangling"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"circle1", "circle2", "dangling", "made.csv", "real",
+                                               "to-dangling"}));
 }
 
 // ---- the files the programs keep ----
@@ -268,7 +270,7 @@ struct KeptFiles {
                               "start/LPT1.PRN", "b/RECIP.DAT"})
             writeFile(dir.file(f), "kept");
         writeFile(dir.file("start/HOUSE"), std::string(256, 'h'));  // two records
-        writeFile(dir.file("start/EMPTY"), "");                    // a book with none yet
+        writeFile(dir.file("start/EMPTY"), "");                     // a book with none yet
         writeFile(dir.file("b/Other"), std::string(128, 'o'));
         writeFile(dir.file("start/NOTE"), std::string(100, 'n'));       // not whole records
         writeFile(dir.file("start/NOTES.TXT"), std::string(128, 't'));  // an extension
@@ -293,7 +295,8 @@ TEST(KeptFiles, EveryFileTheProgramsKeepIsKnownByAnyOfItsNames) {
         {"start/DRIVE.DAT", "the drive file checkbook keeps (~/start/DRIVE.DAT)"},
         {"start/payee.dat", "the payee file checkbook keeps (~/start/payee.dat)"},
         {"link", "the payee file checkbook keeps (~/start/payee.dat)"},
-        {"start/PAYEE.DAT", "the payee file checkbook keeps (~/start/PAYEE.DAT)"},  // as the drives match names
+        {"start/PAYEE.DAT",
+         "the payee file checkbook keeps (~/start/PAYEE.DAT)"},  // as the drives match names
         {"start/./LEDGER.DAT", "the ledger file checkbook keeps (~/start/LEDGER.DAT)"},
         {"b/../start/BUSI.DAT", "the business data form1099 keeps (~/start/BUSI.DAT)"},
         {"b/RECIP.DAT", "the recipient file form1099 keeps on drive B (~/b/RECIP.DAT)"},
@@ -334,7 +337,8 @@ TEST(KeptFiles, AFileAnotherProgramHoldsAndTheFilesOfAProgramRunningInItsDirecto
     ASSERT_GE(fd, 0);
     for (int lock : {LOCK_SH, LOCK_EX}) {
         ASSERT_EQ(::flock(fd, lock), 0);
-        EXPECT_EQ(k.kept("other/report.csv"), "held by another program (a checkbook or form1099 that is running?)");
+        EXPECT_EQ(k.kept("other/report.csv"),
+                  "held by another program (a checkbook or form1099 that is running?)");
     }
     ::close(fd);
     EXPECT_EQ(k.kept("other/report.csv"), "");

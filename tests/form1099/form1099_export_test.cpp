@@ -211,8 +211,8 @@ TEST(Form1099Export, NoFileTheProgramsKeepIsEverTheOutput) {
         SCOPED_TRACE(c.output);
         const ShellRun r = f.exportWith("-o " + c.output);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "form1099 export: the output " + c.output + " is " + c.what + "\nUsage: " +
-                             std::string(form1099::exportUsage) +
+        EXPECT_EQ(r.err, "form1099 export: the output " + c.output + " is " + c.what +
+                             "\nUsage: " + std::string(form1099::exportUsage) +
                              "\nTry 'form1099 export --help' for more information.\n");
         EXPECT_EQ(filesIn(f.p.dir.path), before);
     }

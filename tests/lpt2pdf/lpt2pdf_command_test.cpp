@@ -531,7 +531,7 @@ BinaryRun runBinary(const std::vector<std::string>& args) {
 TEST_F(Command, HostileStreamsEndCleanly) {
     std::mt19937 gen(2024);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::string noise(10 * 1024 * 1024, '\0');
+    std::string noise(std::size_t{10} * 1024 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(byte(gen));
     const std::pair<const char*, std::string> streams[] = {
         {"truncated count", "TEXT\r\n\x1bK\xff\xff" + std::string(100, '\x55')},

@@ -46,6 +46,7 @@ Ended run(const std::vector<std::string>& argv, const std::vector<std::string>& 
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
@@ -57,7 +58,8 @@ Ended run(const std::vector<std::string>& argv, const std::vector<std::string>& 
         ::kill(pid, sig);
     }
     ::waitpid(pid, &ended.status, 0);
-    ended.took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ended.took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     return ended;
 }
 
@@ -111,8 +113,8 @@ void signalAtRandom(const std::vector<std::string>& argv, const std::vector<std:
 std::string bigBook() {
     std::string book;
     for (int n = 0; n < 20000; ++n)
-        book += checkbook_records::txn(std::to_string(n % 10000), "PAYEE NUMBER " + std::to_string(n), "RENT", 12.5F,
-                                       0, " ", "", "01-02-1991");
+        book += checkbook_records::txn(std::to_string(n % 10000), "PAYEE NUMBER " + std::to_string(n), "RENT",
+                                       12.5F, 0, " ", "", "01-02-1991");
     return book;
 }
 
@@ -154,8 +156,8 @@ TEST(SignalledOutputs, AnOutputIsOnTheDiskAndSoIsItsNameBeforeItIsSaidToBeWhole)
     writeFile(dir.file("LPT1.PRN"), "A CHECK\r\n\x0c");
     const std::string log = dir.file("sync.log");
     const std::vector<std::string> environment = {"CONLIB_DRIVE_A=" + dir.path.string(),
-                                                  "LD_PRELOAD=" + std::string(SYNC_LOG_MODULE), "SYNC_LOG=" + log,
-                                                  "ASAN_OPTIONS=verify_asan_link_order=0"};
+                                                  "LD_PRELOAD=" + std::string(SYNC_LOG_MODULE),
+                                                  "SYNC_LOG=" + log, "ASAN_OPTIONS=verify_asan_link_order=0"};
     const struct {
         std::vector<std::string> argv;
         std::string temp;  // how the temporary file's name starts
