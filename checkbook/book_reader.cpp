@@ -2,6 +2,7 @@
 
 #include "checkbook/records.h"
 #include "checkbook/shared_prompts.h"
+#include "checkbook/transaction_record.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
 
@@ -35,7 +36,18 @@ BookRead readBook(std::string_view fileName) {
     BookRead read;
     read.failedFile = std::string(fileName);
     read.error = openCheckbookFileForReading(fileName);
-    if (read.error == 0) read.error = errorOf([&] { readEntries(read.book); });
+    if (read.error == 0) {
+        read.error = errorOf([&] {
+            const RecordFileStatus status = recordFileStatus(checkbookChannel);
+            read.bookBytes = status.bytes;
+            read.bookMode = status.mode;
+            // Its last record would read as one with no date and no amounts.
+            if (status.bytes % transactionRecordLength != 0)
+                read.cutShortRecord = static_cast<int>(status.bytes / transactionRecordLength) + 1;
+            else
+                readEntries(read.book);
+        });
+    }
     closeFile(checkbookChannel);
     if (read.error) return read;
 

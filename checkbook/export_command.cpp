@@ -14,6 +14,7 @@
 #include "conlib/command_output.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
+#include "conlib/kept_files.h"
 #include "conlib/runtime.h"
 
 namespace checkbook {
@@ -70,14 +71,17 @@ int exportBookNamed(const std::string& name, const Format& format, const std::st
     const BookName book = nameBook(name);
     if (!book.refused.empty()) return usageError("'" + name + "': " + book.refused);
     if (book.error) return failure(readFailure("DRIVE.DAT", book.error));
-    // The output must not take the place of a file the book is read from.
-    for (const std::string& file : {book.fileName, std::string("LEDGER.DAT"), std::string("DRIVE.DAT")})
-        if (outputIsFile(target, hostPathOf(file)))
-            return usageError("the output " + target + " is " + file + " itself");
+    // The output must not take the place of the book or of any other file the programs keep.
+    if (const std::string kept = keptFileOf(target, settings()); !kept.empty())
+        return usageError("the output " + target + " is " + kept);
     const BookRead read = readBook(book.fileName);
     if (read.error == err::BadFileName)
         return usageError("'" + name + "' is no file name a checkbook can have");
     if (read.error) return failure(readFailure(read.failedFile, read.error));
+    if (read.cutShortRecord != 0)
+        return failure(book.fileName + ": record " + std::to_string(read.cutShortRecord) +
+                       " is cut short: the file is " + std::to_string(read.bookBytes) +
+                       " bytes, not a whole number of 128-byte records");
     const ExportBook entries = exportBook(book.fileName, read.book);
     if (format.needsDates && entries.undatedRecord != 0) {
         for (const ExportEntry& e : entries.entries)
@@ -86,7 +90,8 @@ int exportBookNamed(const std::string& name, const Format& format, const std::st
                                " has no date ('" + e.storedDate +
                                "'); give it one with the modify command, or export as csv");
     }
-    if (const std::string error = writeCommandOutput(target, format.write(entries)); !error.empty())
+    if (const std::string error = writeCommandOutput(target, format.write(entries), read.bookMode);
+        !error.empty())
         return failure(error);
     return 0;
 }
@@ -109,7 +114,10 @@ std::string exportHelp() {
            "  --format csv        comma-separated values (RFC 4180) under a header row\n"
            "  --format qif        a Quicken interchange file of a bank account\n"
            "  -o FILE             write FILE (replaced whole) instead of standard output;\n"
-           "                      '-' is standard output\n"
+           "                      '-' is standard output. Never a file the programs\n"
+           "                      keep: a checkbook, DRIVE.DAT, PAYEE.DAT, LEDGER.DAT,\n"
+           "                      BUSI.DAT, RECIP.DAT, the printer file, or one that a\n"
+           "                      running program holds\n"
            "  --help              show this text and exit\n"
            "\n"
            "Texts are written in UTF-8. A character that a format cannot hold where it\n"
@@ -119,8 +127,9 @@ std::string exportHelp() {
            "otherwise than the program stops with an error.\n"
            "\n"
            "Exit status: 0 when written; 1 when the book cannot be read (a book that is\n"
-           "not there, or a checkbook running on it) or the output cannot be written,\n"
-           "and then nothing is written; 2 for wrong arguments.\n"
+           "not there, a checkbook running on it, its last record cut short) or the\n"
+           "output cannot be written, and then nothing is written; 2 for wrong\n"
+           "arguments (an output the programs keep among them).\n"
            "\n"
            "The manual: man checkbook\n";
 }

@@ -2,6 +2,9 @@
 // of this machine that appears whole or not at all.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,14 +14,15 @@ namespace conlib {
 bool isStandardOutput(std::string_view target);
 
 // Writes bytes to the target: standard output, or a file path of this machine. A file grows
-// under a hidden name in its directory and takes the old one's place only when it is complete,
-// with the old file's permissions; a name that is a link replaces the file it leads to; a
-// device or a FIFO is written to as it is. Returns
-// "" or what went wrong, naming the target ("out.csv: Permission denied").
-std::string writeCommandOutput(std::string_view target, std::string_view bytes);
-
-// Whether the output target is the file at path (the same file, by whatever name); false when
-// either is not there.
-bool outputIsFile(std::string_view target, const std::string& path);
+// under a hidden name in its directory (removed again should a signal end the process) and
+// takes the old one's place only when it is complete and on the disk. It keeps the old file's
+// permissions; a new one gets no more than sourceMode, the mode of the file it was made from
+// (nothing given: 0666), less the umask. A name that is a link, even to a file not yet there,
+// leads to the file written, and stays a link; a device or a FIFO is written to as it is.
+// Returns "" or what went wrong, naming the target ("out.csv: Permission denied"). A reader of
+// standard output that has gone (EPIPE) ends the process quietly by SIGPIPE, as it ends any
+// writer of a pipe.
+std::string writeCommandOutput(std::string_view target, std::string_view bytes,
+                               std::optional<mode_t> sourceMode = std::nullopt);
 
 }  // namespace conlib

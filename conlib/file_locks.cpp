@@ -80,4 +80,22 @@ void unlockFile(LockShare& share) {
     fileLocks().erase(held);
 }
 
+bool lockedByAnotherProgram(const std::string& path) {
+    // Opened without waiting (a FIFO) and without becoming a terminal's controller.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool locked = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        heldLock(static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)) ==
+            fileLocks().end()) {
+        // Any lock of another's, shared or not, refuses this one; none held, it is given up at
+        // once by the close below.
+        locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+    ::close(fd);
+    return locked;
+}
+
 }  // namespace conlib::detail

@@ -63,6 +63,13 @@ void putRecord(int number, float recordNumber, FileLoc loc = FileLoc::current())
 void syncWrittenRecords(FileLoc loc = FileLoc::current());
 // Number of the record last read or written, 0 after opening.
 int lastRecordNumber(int number, FileLoc loc = FileLoc::current());
+// The record file open on number as the system has it now: its length in bytes and its
+// permission bits (the most an output made from it may have).
+struct RecordFileStatus {
+    long long bytes = 0;
+    unsigned mode = 0;
+};
+RecordFileStatus recordFileStatus(int number, FileLoc loc = FileLoc::current());
 
 // The path of this machine that a name ("B:HOUSE") stands for, whether or not the file is
 // there; "" for a name that is refused (a bad name, a drive that is not there).

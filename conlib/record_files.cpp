@@ -363,6 +363,15 @@ int lastRecordNumber(int number, FileLoc loc) {
     return records ? records->lastRecord : 0;
 }
 
+RecordFileStatus recordFileStatus(int number, FileLoc loc) {
+    trapped(loc, [&] { return detail::checkKind<RecordFile>(number); });
+    const auto* records = std::get_if<RecordFile>(&detail::fileEntry(number).data);
+    struct stat st {};
+    if (!records) return {};
+    trapped(loc, [&] { return ::fstat(records->fd, &st) == 0 ? 0 : detail::errorFromErrno(errno); });
+    return {static_cast<long long>(st.st_size), static_cast<unsigned>(st.st_mode & 07777)};
+}
+
 void syncWrittenRecords(FileLoc loc) {
     if (recordsUnsynced) {
         recordsUnsynced = false;

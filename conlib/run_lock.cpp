@@ -21,11 +21,15 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string lockPath(std::string_view program, const std::string& dir) {
+    return (dir.empty() ? std::string(".") : dir) + "/." + std::string(program) + ".lock";
+}
+
 }  // namespace
 
 RunLock holdRunLock(std::string_view program, const std::string& dir) {
     dropRunLock();
-    const std::string path = (dir.empty() ? std::string(".") : dir) + "/." + std::string(program) + ".lock";
+    const std::string path = lockPath(program, dir);
     // A run that ends removes the file; one that opened it just before must not hold a lock on
     // a file no one else can find, so the lock counts only while the name still leads to it.
     for (int tries = 0; tries < 20; ++tries) {
@@ -48,6 +52,17 @@ RunLock holdRunLock(std::string_view program, const std::string& dir) {
         ::close(fd);
     }
     return RunLock::Unavailable;
+}
+
+bool runLockHeld(std::string_view program, const std::string& dir) {
+    const std::string path = lockPath(program, dir);
+    if (held.fd >= 0 && held.path == path) return false;  // this process's own run
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A run holds it exclusively; a shared lock is refused then, and otherwise given up at once.
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
 }
 
 void dropRunLock() {

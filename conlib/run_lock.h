@@ -16,6 +16,9 @@ enum class RunLock {
 
 // Takes program's lock on dir (".<program>.lock" there) unless another process holds it.
 RunLock holdRunLock(std::string_view program, const std::string& dir);
+// Whether another process holds program's lock on dir: a run of it started there is going on.
+// Looked at without taking the lock from its holder.
+bool runLockHeld(std::string_view program, const std::string& dir);
 // Gives the lock up and removes its file (nothing when none is held).
 void dropRunLock();
 

@@ -6,6 +6,7 @@
 #include "conlib/command_output.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"
+#include "conlib/kept_files.h"
 #include "conlib/runtime.h"
 #include "form1099/recipient_export.h"
 #include "form1099/state.h"
@@ -28,7 +29,9 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     st.dataDrive = drive;
     st.recipientFileName = drive + ":RECIP.DAT";
     const std::string path = hostPathOf(st.recipientFileName);
-    if (outputIsFile(target, path)) return usageError("the output " + target + " is RECIP.DAT itself");
+    // The output must not take the place of the recipients or of any other file the programs keep.
+    if (const std::string kept = keptFileOf(target, settings()); !kept.empty())
+        return usageError("the output " + target + " is " + kept);
     const RecipientCsv csv = recipientCsv(st);
     const std::string where = path.empty() ? "" : " (" + path + ")";
     switch (csv.error) {
@@ -46,7 +49,8 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     default:
         return failure(st.recipientFileName + where + ": " + errorWithReason(csv.error));
     }
-    if (const std::string error = writeCommandOutput(target, csv.text); !error.empty()) return failure(error);
+    if (const std::string error = writeCommandOutput(target, csv.text, csv.mode); !error.empty())
+        return failure(error);
     return 0;
 }
 
@@ -62,7 +66,10 @@ std::string exportHelp() {
            "\n"
            "  --drive A|B|C|D  the data drive of RECIP.DAT (default A)\n"
            "  -o FILE          write FILE (replaced whole) instead of standard output;\n"
-           "                   '-' is standard output\n"
+           "                   '-' is standard output. Never a file the programs keep:\n"
+           "                   RECIP.DAT, BUSI.DAT, a checkbook, DRIVE.DAT, PAYEE.DAT,\n"
+           "                   LEDGER.DAT, the printer file, or one a running program\n"
+           "                   holds\n"
            "  --help           show this text and exit\n"
            "\n"
            "The columns: name, street, city, state, zip, ssn, rents, royalties,\n"
@@ -72,7 +79,7 @@ std::string exportHelp() {
            "\n"
            "Exit status: 0 when written; 1 when RECIP.DAT cannot be read (not there, or a\n"
            "form1099 running on it) or the output cannot be written, and then nothing is\n"
-           "written; 2 for wrong arguments.\n"
+           "written; 2 for wrong arguments (an output the programs keep among them).\n"
            "\n"
            "The manual: man form1099\n";
 }

@@ -40,7 +40,10 @@ RecipientCsv recipientCsv(RunState& st) {
     RecipientCsv csv;
     csv.error = openRecipientFileForReading(st);
     if (csv.error == 0)
-        csv.error = errorOf([&] { csv.text = std::string(recipientCsvHeader) + "\r\n" + recipientRows(st); });
+        csv.error = errorOf([&] {
+            csv.mode = recordFileStatus(recipientChannel).mode;
+            csv.text = std::string(recipientCsvHeader) + "\r\n" + recipientRows(st);
+        });
     closeFile(recipientChannel);
     if (csv.error) csv.text.clear();
     return csv;

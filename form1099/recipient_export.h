@@ -14,8 +14,9 @@ inline constexpr std::string_view recipientCsvHeader =
 
 // The CSV made of a recipient file, or why it could not be read.
 struct RecipientCsv {
-    std::string text;  // RFC 4180 in UTF-8: the header, then a row per live recipient in record order
-    int error = 0;     // 0, or the library's error number (53: there is no such file)
+    std::string text;   // RFC 4180 in UTF-8: the header, then a row per live recipient in record order
+    int error = 0;      // 0, or the library's error number (53: there is no such file)
+    unsigned mode = 0;  // the recipient file's permission bits, the most the CSV may have
 };
 
 // Reads st.recipientFileName for reading only, under a lock that keeps a program that writes it

@@ -4,13 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "conlib/staged_file.h"
+#include "conlib/temporary_files.h"
 #include "lpt2pdf/options.h"
 #include "lpt2pdf/render_cairo.h"
 #include "lpt2pdf/render_pdf.h"
@@ -20,7 +26,7 @@ namespace lpt2pdf {
 
 namespace {
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string quotedName(const std::string& path) { return "'" + path + "'"; }
 
 bool sameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
@@ -30,21 +36,18 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Writes all of bytes to fd; false with the reason on failure.
-bool writeAll(int fd, std::string_view bytes, std::string& error) {
+// Writes all of bytes to fd: 0, or the errno of the failure.
+int writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            return false;
-        }
+        if (n < 0) return errno;
         p += n;
         left -= static_cast<size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 // A failure to report: the whole message, and the exit status.
@@ -52,21 +55,24 @@ struct Failure {
     std::string message;
 };
 
-// Output files are written as they are made, each under a temporary name beside its place, and
-// renamed into it only when every one is complete, so a failure never leaves a half-written
-// file behind. A device, a pipe (/dev/null, a FIFO) or standard output gets its bytes at the
-// end instead, from an unnamed temporary file: renaming over a device would replace it, and a
-// reader of a pipe must not be given half a PDF.
+// Output files are written as they are made, each under a temporary name beside its place
+// (removed should a signal end the run), and renamed into it only when every one is complete
+// and on the disk, so a failure never leaves a half-written file behind. A device, a pipe
+// (/dev/null, a FIFO) or standard output gets its bytes at the end instead, from an unnamed
+// temporary file: renaming over a device would replace it, and a reader of a pipe must not be
+// given half a PDF.
 class StagedFiles {
 public:
     struct Output {
-        std::string path;    // the name the user gave; "-" for standard output
-        std::string target;  // the file it replaces; empty when copied at the end
-        std::string temp;    // the temporary file beside target
-        int fd = -1;
+        std::string path;           // the name the user gave; "-" for standard output
+        conlib::StagedFile staged;  // the file it replaces or makes; none when copied at the end
+        int copyFd = -1;            // the unnamed temporary file of an output copied at the end
+        int fd() const { return copyFd >= 0 ? copyFd : staged.fd; }
     };
 
-    StagedFiles() = default;
+    // sourceMode: the input file's permissions, the most a new output may have (none for
+    // standard input).
+    explicit StagedFiles(std::optional<mode_t> sourceMode) : sourceMode_(sourceMode) {}
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles() { discard(); }
@@ -76,33 +82,15 @@ public:
         auto output = std::make_unique<Output>();
         output->path = path;
         struct stat st {};
-        bool copied =
+        const bool copied =
             path == "-" || (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
-        std::string temp;
         if (copied) {
-            const char* dir = std::getenv("TMPDIR");
-            temp = std::string(dir && *dir ? dir : "/tmp") + "/lpt2pdf.XXXXXX";
-        } else {
-            // A symbolic link keeps pointing where it did; the file it names is replaced.
-            output->target = path;
-            if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                if (char* real = ::realpath(path.c_str(), nullptr)) {
-                    output->target = real;
-                    std::free(real);
-                }
-            }
-            temp = output->target + ".XXXXXX";
-        }
-        output->fd = ::mkstemp(temp.data());
-        if (output->fd < 0) throw Failure{"cannot write " + quoted(path) + ": " + std::strerror(errno)};
-        ::fcntl(output->fd, F_SETFD, FD_CLOEXEC);
-        if (copied) {
-            ::unlink(temp.c_str());
-        } else {
-            output->temp = temp;
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(output->fd, 0666 & ~mask);
+            output->copyFd = unnamedTemporary();
+            if (output->copyFd < 0)
+                throw Failure{"cannot write " + quotedName(path) + ": " + std::strerror(errno)};
+        } else if (int err = conlib::stageFile(path, sourceMode_, output->staged)) {
+            // A symbolic link keeps pointing where it did; the file it names is written.
+            throw Failure{"cannot write " + quotedName(path) + ": " + std::strerror(err)};
         }
         outputs_.push_back(std::move(output));
         return *outputs_.back();
@@ -110,81 +98,108 @@ public:
 
     // Adds bytes to an output; a Failure when they cannot be written.
     static void write(Output& output, std::string_view bytes) {
-        if (std::string error; !writeAll(output.fd, bytes, error))
-            throw Failure{"cannot write " + quoted(output.path) + ": " + error};
+        if (int err = writeAll(output.fd(), bytes))
+            throw Failure{"cannot write " + quotedName(output.path) + ": " + std::strerror(err)};
     }
 
     // A whole file at once.
     void writeFile(const std::string& path, std::string_view bytes) {
         Output& output = open(path);
         write(output, bytes);
-        close(output);
+        if (int err = conlib::closeStaged(output.staged))
+            throw Failure{"cannot write " + quotedName(output.path) + ": " + std::strerror(err)};
     }
 
-    // Puts every output in its place; a Failure naming the first that cannot be.
-    void commit(std::ostream& out) {
-        for (auto& o : outputs_) close(*o);
+    // Puts every output in its place; a Failure naming the first that cannot be. standardOutput
+    // is the descriptor of out when out is standard output, or -1.
+    void commit(std::ostream& out, int standardOutput) {
+        for (auto& o : outputs_)
+            if (int err = conlib::closeStaged(o->staged))
+                throw Failure{"cannot write " + quotedName(o->path) + ": " + std::strerror(err)};
         for (auto& o : outputs_) {
-            if (o->target.empty()) continue;
-            if (::rename(o->temp.c_str(), o->target.c_str()) != 0)
-                throw Failure{"cannot write " + quoted(o->path) + ": " + std::strerror(errno)};
-            o->temp.clear();
+            if (o->copyFd >= 0) continue;
+            if (int err = conlib::renameStaged(o->staged))
+                throw Failure{"cannot write " + quotedName(o->path) + ": " + std::strerror(err)};
         }
+        // Each directory once, however many pages went into it.
+        std::vector<std::string> synced;
         for (auto& o : outputs_) {
-            if (!o->target.empty()) continue;
-            copyOut(*o, out);
+            if (o->copyFd >= 0) continue;
+            const std::string dir = std::filesystem::path(o->staged.target).parent_path().string();
+            if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
+            synced.push_back(dir);
+            if (int err = conlib::syncDirectoryOf(o->staged.target))
+                throw Failure{"cannot write " + quotedName(o->path) + ": " + std::strerror(err)};
         }
+        for (auto& o : outputs_)
+            if (o->copyFd >= 0) copyOut(*o, out, standardOutput);
         discard();
     }
 
     void discard() {
         for (auto& o : outputs_) {
-            if (o->fd >= 0) ::close(o->fd);
-            if (!o->temp.empty()) ::unlink(o->temp.c_str());
+            if (o->copyFd >= 0) ::close(std::exchange(o->copyFd, -1));
+            conlib::discardStaged(o->staged);
         }
         outputs_.clear();
     }
 
 private:
-    // Closing is where some file systems report a failed write.
-    static void close(Output& output) {
-        if (output.fd < 0 || output.target.empty()) return;
-        int fd = std::exchange(output.fd, -1);
-        if (::close(fd) != 0)
-            throw Failure{"cannot write " + quoted(output.path) + ": " + std::strerror(errno)};
+    // A temporary file of no name in $TMPDIR (or /tmp): fd, or -1 with errno set.
+    static int unnamedTemporary() {
+        const char* dir = std::getenv("TMPDIR");
+        const std::string stem =
+            std::string(dir && *dir ? dir : "/tmp") + "/.~lpt2pdf." + std::to_string(::getpid());
+        for (int tries = 0;; ++tries) {
+            const std::string temp = stem + "." + std::to_string(tries);
+            const int fd = conlib::createTemporary(temp, 0600);
+            if (fd < 0 && errno == EEXIST && tries < 100) continue;
+            if (fd >= 0) {
+                ::unlink(temp.c_str());
+                conlib::forgetTemporary(temp);
+            }
+            return fd;
+        }
     }
 
-    // Sends an unnamed output's bytes to its device, pipe or standard output.
-    static void copyOut(Output& o, std::ostream& out) {
+    // Sends an unnamed output's bytes to its device, pipe or standard output. A reader of
+    // standard output that has gone ends the run as it ends any writer of a pipe.
+    static void copyOut(Output& o, std::ostream& out, int standardOutput) {
         int device = -1;
         if (o.path != "-") {
             device = ::open(o.path.c_str(), O_WRONLY | O_CLOEXEC);
-            if (device < 0) throw Failure{"cannot write " + quoted(o.path) + ": " + std::strerror(errno)};
+            if (device < 0) throw Failure{"cannot write " + quotedName(o.path) + ": " + std::strerror(errno)};
+        } else if (standardOutput >= 0) {
+            out.flush();
+            device = standardOutput;
         }
-        std::string error;
-        bool ok = ::lseek(o.fd, 0, SEEK_SET) == 0;
+        int error = 0;
+        bool ok = ::lseek(o.copyFd, 0, SEEK_SET) == 0;
         char buffer[1 << 16];
         while (ok) {
-            ssize_t n = ::read(o.fd, buffer, sizeof buffer);
+            ssize_t n = ::read(o.copyFd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = n == 0;
                 break;
             }
             if (device >= 0) {
-                ok = writeAll(device, std::string_view(buffer, static_cast<size_t>(n)), error);
+                error = writeAll(device, std::string_view(buffer, static_cast<size_t>(n)));
+                if (error == EPIPE && o.path == "-") conlib::endByBrokenPipe();
+                ok = error == 0;
             } else {
                 out.write(buffer, n);
                 ok = static_cast<bool>(out);
             }
         }
-        if (device >= 0) ::close(device);
+        if (device >= 0 && device != standardOutput) ::close(device);
         if (device < 0) out.flush();
         if (!ok || (device < 0 && !out))
-            throw Failure{device < 0 ? "cannot write standard output"
-                                     : "cannot write " + quoted(o.path) + ": " + error};
+            throw Failure{o.path == "-" ? "cannot write standard output"
+                                        : "cannot write " + quotedName(o.path) + ": " + std::strerror(error)};
     }
 
+    std::optional<mode_t> sourceMode_;
     std::vector<std::unique_ptr<Output>> outputs_;
 };
 
@@ -194,17 +209,21 @@ public:
     Input(const std::string& path, std::istream& in) : in_(in) {
         if (path.empty() || path == "-") return;
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw Failure{"cannot read " + quoted(path) + ": " + std::strerror(errno)};
+        if (fd_ < 0) throw Failure{"cannot read " + quotedName(path) + ": " + std::strerror(errno)};
         struct stat st {};
         if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode))
-            throw Failure{"cannot read " + quoted(path) + ": " + std::strerror(EISDIR)};
+            throw Failure{"cannot read " + quotedName(path) + ": " + std::strerror(EISDIR)};
         path_ = path;
+        mode_ = st.st_mode & 07777;
     }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     ~Input() {
         if (fd_ >= 0) ::close(fd_);
     }
+
+    // The input file's permissions; none for standard input.
+    std::optional<mode_t> mode() const { return mode_; }
 
     // The next piece; empty at the end.
     std::string_view next() {
@@ -216,7 +235,7 @@ public:
         for (;;) {
             ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw Failure{"cannot read " + quoted(path_) + ": " + std::strerror(errno)};
+            if (n < 0) throw Failure{"cannot read " + quotedName(path_) + ": " + std::strerror(errno)};
             return {buffer_, static_cast<size_t>(n)};
         }
     }
@@ -225,14 +244,15 @@ private:
     std::istream& in_;
     int fd_ = -1;
     std::string path_;
+    std::optional<mode_t> mode_;
     char buffer_[1 << 16];
 };
 
 // Draws the stream as it is read, each form into the PDF (and its PNG) as the paper leaves it.
-void convert(const Options& o, bool fromStdin, const std::string& output, std::istream& in,
-             std::ostream& out) {
-    auto input = std::make_unique<Input>(fromStdin ? "" : o.input, in);
-    StagedFiles staged;
+void convert(const Options& o, bool fromStdin, const std::string& output, const CommandIo& io) {
+    auto input = std::make_unique<Input>(fromStdin ? "" : o.input, io.in);
+    // What is drawn from a file may be read by no more people than the file itself.
+    StagedFiles staged(input->mode());
     StagedFiles::Output& pdf = staged.open(output);
     std::string writeFailure;
     PdfRenderer renderer(o.paper, [&](std::string_view bytes) {
@@ -266,7 +286,7 @@ void convert(const Options& o, bool fromStdin, const std::string& output, std::i
     }
     if (!renderer.finish(fromStdin ? "standard input" : o.input)) throw Failure{writeFailure};
     input.reset();
-    staged.commit(out);
+    staged.commit(io.out, io.outFd);
 }
 
 }  // namespace
@@ -295,11 +315,11 @@ int runCommand(const std::vector<std::string>& args, const CommandIo& io) {
         return kExitUsage;
     }
     if (!fromStdin && !toStdout && sameFile(o.input, output)) {
-        io.err << "lpt2pdf: the PDF " << quoted(output) << " would overwrite the input\n";
+        io.err << "lpt2pdf: the PDF " << quotedName(output) << " would overwrite the input\n";
         return kExitUsage;
     }
     try {
-        convert(o, fromStdin, output, io.in, io.out);
+        convert(o, fromStdin, output, io);
     } catch (const Failure& f) {
         io.err << "lpt2pdf: " << f.message << '\n';
         return kExitFailed;

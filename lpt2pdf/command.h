@@ -16,6 +16,10 @@ struct CommandIo {
     std::ostream& out;           // standard output: --help, --version, a PDF written to "-"
     std::ostream& err;           // messages
     bool outIsTerminal = false;  // a PDF is never sent to a terminal
+    // The descriptor out writes to when it is the process's standard output, or -1: a PDF is
+    // then written to it directly, and a reader that has gone ends the run as it ends any
+    // writer of a pipe (SIGPIPE, without a word).
+    int outFd = -1;
 };
 
 // Runs lpt2pdf with the arguments that follow the program name; returns the exit status.

@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return lpt2pdf::runCommand(args, {std::cin, std::cout, std::cerr, ::isatty(1) != 0});
+    return lpt2pdf::runCommand(args, {std::cin, std::cout, std::cerr, ::isatty(1) != 0, STDOUT_FILENO});
 }

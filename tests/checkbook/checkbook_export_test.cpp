@@ -82,7 +82,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
 }
 
 // An amount as F4 and the exports' readers show it, reduced to "-1234.56".
-std::string plainAmount(std::string shown) {
+std::string plainAmount(const std::string& shown) {
     std::string out;
     for (char c : shown)
         if (c != '$' && c != ',' && c != ' ') out += c;
@@ -691,8 +691,9 @@ TEST(CheckbookExport, WrongArgumentsAreStatus2AndChangeNothing) {
         {"B:", "'B:': no checkbook name"},
         {"E:HOME", "'E:HOME': there is no drive E: (the drives are A: to D:)"},
         {"'A/B'", "'A/B' is no file name a checkbook can have"},
-        {"-o HOME HOME", "the output HOME is A:HOME itself"},
-        {"-o LEDGER.DAT HOME", "the output LEDGER.DAT is LEDGER.DAT itself"},
+        {"-o HOME HOME", "the output HOME is the checkbook A:HOME (" + b.dir.file("HOME") + ")"},
+        {"-o LEDGER.DAT HOME",
+         "the output LEDGER.DAT is the ledger file checkbook keeps (" + b.dir.file("LEDGER.DAT") + ")"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.args);
@@ -740,6 +741,169 @@ TEST(CheckbookExport, AnOutputFileIsReplacedWholeAndKeepsItsPermissions) {
     const ShellRun r = b.exportWith("-o no/such/dir/out HOME");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "checkbook export: no/such/dir/out: No such file or directory\n");
+}
+
+// A file of the programs as -o: status 2 naming the file and what it is, and not a byte of any
+// file changed. The directory holds every file checkbook and form1099 keep, another book and
+// links to them; the same refusals come through a link, another spelling, and from another
+// directory with the drives where they were.
+TEST(CheckbookExport, NoFileTheProgramsKeepIsEverTheOutput) {
+    AwkwardBook b;
+    b.put("PAYEE.DAT", Payee{"CITY WATER", "", "", "", "", "", "", ""}.bytes());
+    b.put("DRIVE.DAT", std::string(16, '\0'));
+    b.put("BUSI.DAT", "\"BUSINESS\"\r\n");
+    b.put("recip.dat", std::string(149, 'R'));
+    b.put("LPT1.PRN", "printed\r\n");
+    b.put("OTHER", txn("1", "ANOTHER BOOK", "", 1, 0));
+    b.put("NEW", "");
+    fs::create_directory(b.dir.path / "elsewhere");
+    fs::create_symlink(b.dir.file("PAYEE.DAT"), b.dir.file("elsewhere/payees"));
+    const auto before = filesIn(b.dir.path);
+    const std::string d = b.dir.path.string();
+    const struct {
+        std::string output, what;
+    } cases[] = {
+        {"PAYEE.DAT", "the payee file checkbook keeps (" + d + "/PAYEE.DAT)"},
+        {"payee.dat", "the payee file checkbook keeps (" + d + "/payee.dat)"},  // as the drives match names
+        {"./DRIVE.DAT", "the drive file checkbook keeps (" + d + "/DRIVE.DAT)"},
+        {d + "/LEDGER.DAT", "the ledger file checkbook keeps (" + d + "/LEDGER.DAT)"},
+        {"BUSI.DAT", "the business data form1099 keeps (" + d + "/BUSI.DAT)"},
+        {"recip.dat", "the recipient file form1099 keeps on drive A (" + d + "/recip.dat)"},
+        {"LPT1.PRN", "the printer file (" + d + "/LPT1.PRN)"},
+        {"OTHER", "the checkbook A:OTHER (" + d + "/OTHER)"},
+        {"NEW", "the checkbook A:NEW (" + d + "/NEW)"},
+        {"elsewhere/payees", "the payee file checkbook keeps (" + d + "/PAYEE.DAT)"},
+        {"elsewhere/../HOME", "the checkbook A:HOME (" + d + "/HOME)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ShellRun r = b.exportWith("-o " + shellQuoted(c.output) + " HOME");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "checkbook export: the output " + c.output + " is " + c.what);
+        EXPECT_EQ(filesIn(b.dir.path), before);
+    }
+    // From another directory, with the drives and the printer file where they were.
+    const std::string printer = "CONLIB_PRINTER=" + shellQuoted(d + "/LPT1.PRN");
+    for (const char* output : {"../OTHER", "../HOME", "../recip.dat", "../LPT1.PRN"}) {
+        SCOPED_TRACE(output);
+        const ShellRun r =
+            shellRun("cd " + shellQuoted(d + "/elsewhere") + " && env CONLIB_DRIVE_A=" + shellQuoted(d) +
+                     " " + printer + " " + shellQuoted(CHECKBOOK_BINARY) + " export -o " + output + " HOME");
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("checkbook export: the output " + std::string(output) + " is the "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(filesIn(b.dir.path), before);
+    }
+}
+
+// A book a running checkbook holds, in a directory that is none of this run's drives: as -o it
+// is refused (status 2) and keeps every byte; so are the files of a checkbook running there.
+TEST(CheckbookExport, TheFilesOfARunningProgramAreNeverTheOutput) {
+    AwkwardBook b;
+    fs::create_directory(b.dir.path / "b");
+    fs::create_directory(b.dir.path / "run");
+    testing_support::writeFile(b.dir.file("b/OTHER"), txn("1", "ON DRIVE B", "", 1, 0));
+    const std::string book = b.home();
+    auto exportFromRun = [&](const std::string& output) {
+        return shellRun("cd " + shellQuoted(b.dir.file("run")) +
+                        " && env CONLIB_DRIVE_B=" + shellQuoted(b.dir.file("b")) + " " +
+                        shellQuoted(CHECKBOOK_BINARY) + " export -o " + shellQuoted(output) + " B:OTHER");
+    };
+    {
+        // The lock a running checkbook holds on its book.
+        const int fd = ::open(b.dir.file("HOME").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const ShellRun r = exportFromRun(b.dir.file("HOME"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "checkbook export: the output " + b.dir.file("HOME") +
+                      " is held by another program (a checkbook or form1099 that is running?)");
+        EXPECT_EQ(b.home(), book);
+        ::close(fd);
+    }
+    {
+        // A checkbook running in that directory, with none of its files open at the moment.
+        b.put(".checkbook.lock", "");
+        const int run = ::open(b.dir.file(".checkbook.lock").c_str(), O_RDONLY);
+        ASSERT_GE(run, 0);
+        ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
+        for (const char* name : {"HOME", "PAYEE.DAT"}) {
+            const ShellRun r = exportFromRun(b.dir.file(name));
+            EXPECT_EQ(r.status, 2) << name;
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "checkbook export: the output " + b.dir.file(name) +
+                                                             " is a file of the checkbook running in " +
+                                                             b.dir.path.string())
+                << name;
+        }
+        EXPECT_EQ(b.home(), book);
+        EXPECT_FALSE(fs::exists(b.dir.file("PAYEE.DAT")));
+        ::close(run);
+    }
+    // No program running: that directory is nothing to this run.
+    const ShellRun r = exportFromRun(b.dir.file("HOME"));
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+// Under umask 022: a new export has no more permission than the book; a replaced one keeps
+// its own; a dangling link is written through and stays a link.
+TEST(CheckbookExport, AnExportIsNoMoreReadableThanItsBookAndALinkIsWrittenThrough) {
+    AwkwardBook b;
+    const mode_t mask = ::umask(022);
+    for (const mode_t book : {0600, 0640, 0644}) {
+        SCOPED_TRACE(book);
+        ::chmod(b.dir.file("HOME").c_str(), book);
+        fs::remove(b.dir.file("out.journal"));
+        ASSERT_EQ(b.exportWith("-o out.journal HOME").status, 0);
+        EXPECT_EQ(modeOf(b.dir.file("out.journal")), book);
+        ::chmod(b.dir.file("out.journal").c_str(), 0604);
+        ASSERT_EQ(b.exportWith("-o out.journal HOME").status, 0);
+        EXPECT_EQ(modeOf(b.dir.file("out.journal")), 0604u);
+    }
+    fs::create_directory(b.dir.path / "exports");
+    fs::create_symlink("exports/book.csv", b.dir.file("latest.csv"));
+    ASSERT_EQ(b.exportWith("--format csv -o latest.csv HOME").status, 0);
+    EXPECT_TRUE(fs::is_symlink(b.dir.file("latest.csv")));
+    EXPECT_EQ(b.file("exports/book.csv"), b.exportWith("--format csv HOME").out);
+    EXPECT_EQ(modeOf(b.dir.file("exports/book.csv")), 0644u);
+    ::umask(mask);
+}
+
+// A reader of standard output that stops early ends the export as it ends any writer of a pipe
+// (status 141 under pipefail), without a word; a book cut off inside a record is refused.
+TEST(CheckbookExport, AReaderThatStopsEndsItQuietlyAndACutShortBookIsRefused) {
+    AwkwardBook b;
+    std::string big;
+    for (int n = 0; n < 20000; ++n)
+        big += txn(std::to_string(n % 1000), "PAYEE " + std::to_string(n), "", 1, 0);
+    b.put("BIG", big);
+    const std::string d = shellQuoted(b.dir.path.string());
+    const ShellRun piped = shellRun("cd " + d + " && CONLIB_DRIVE_A=" + d + " bash -c 'set -o pipefail; " +
+                                    shellQuoted(CHECKBOOK_BINARY) + " export BIG | head -1; echo $?'");
+    EXPECT_EQ(textLines(piped.out).size(), 2u) << piped.out;
+    EXPECT_EQ(textLines(piped.out).back(), "141");
+    EXPECT_EQ(piped.err, "");
+    // 812 bytes: six records and 44 bytes of a seventh.
+    b.put("CUT", b.home().substr(0, 812));
+    const std::string cut = b.file("CUT");
+    for (const char* format : {"journal", "csv"}) {
+        SCOPED_TRACE(format);
+        const ShellRun r = b.exportWith(std::string("--format ") + format + " -o out.cut CUT");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "checkbook export: A:CUT: record 7 is cut short: the file is 812 bytes, not a whole number "
+                  "of 128-byte records\n");
+        EXPECT_FALSE(fs::exists(b.dir.file("out.cut")));
+        EXPECT_EQ(b.file("CUT"), cut);
+    }
 }
 
 TEST(CheckbookExport, HelpDescribesTheCommand) {

@@ -3,11 +3,14 @@
 // terminal that reports the library's errors on standard error.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "conlib/error_trap.h"
 #include "conlib/export_text.h"
 #include "conlib/files.h"
+#include "conlib/kept_files.h"
 #include "conlib/runtime.h"
 #include "conlib/values.h"
 #include "tests/support.h"
@@ -186,15 +190,177 @@ TEST(CommandOutput, TheTargetIsStandardOutputOrAFileOfThisMachine) {
     EXPECT_TRUE(conlib::isStandardOutput("-"));
     EXPECT_TRUE(conlib::isStandardOutput(""));
     EXPECT_FALSE(conlib::isStandardOutput("./-"));
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+TEST(CommandOutput, ANewFileHasNoMorePermissionThanItsSourceAndAReplacedOneKeepsItsOwn) {
     testing_support::TempDir dir;
-    writeFile(dir.file("BOOK"), "bytes");
-    fs::create_symlink(dir.file("BOOK"), dir.file("alias"));
-    EXPECT_TRUE(conlib::outputIsFile(dir.file("BOOK"), dir.file("BOOK")));
-    EXPECT_TRUE(conlib::outputIsFile(dir.file("alias"), dir.file("BOOK")));
-    EXPECT_TRUE(conlib::outputIsFile(dir.path.string() + "/./BOOK", dir.file("BOOK")));
-    EXPECT_FALSE(conlib::outputIsFile(dir.file("other"), dir.file("BOOK")));
-    EXPECT_FALSE(conlib::outputIsFile("-", dir.file("BOOK")));
-    EXPECT_FALSE(conlib::outputIsFile(dir.file("BOOK"), ""));
+    const mode_t mask = ::umask(022);
+    const struct {
+        std::optional<mode_t> source;
+        mode_t made;
+    } cases[] = {
+        {0600, 0600},          // a private book gives a private export
+        {0644, 0644},          // a readable one a readable one
+        {0640, 0640},          //
+        {0755, 0644},          // never executable
+        {0666, 0644},          // and less the umask
+        {std::nullopt, 0644},  // nothing to go by: what the umask lets
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string out = dir.file("new" + std::to_string(++n));
+        SCOPED_TRACE(out);
+        EXPECT_EQ(conlib::writeCommandOutput(out, "bytes\n", c.source), "");
+        EXPECT_EQ(modeOf(out), c.made);
+        // Replaced, a file keeps its mode whatever the source's.
+        ::chmod(out.c_str(), 0604);
+        EXPECT_EQ(conlib::writeCommandOutput(out, "again\n", 0600), "");
+        EXPECT_EQ(modeOf(out), 0604u);
+        EXPECT_EQ(readFile(out), "again\n");
+    }
+    ::umask(mask);
+}
+
+TEST(CommandOutput, ALinkToAFileNotThereYetMakesThatFileAndStaysALink) {
+    testing_support::TempDir dir;
+    fs::create_directory(dir.path / "real");
+    fs::create_symlink("real/made.csv", dir.file("dangling"));          // relative to the link's directory
+    fs::create_symlink(dir.file("dangling"), dir.file("to-dangling"));  // a link to that link
+    EXPECT_EQ(conlib::writeCommandOutput(dir.file("to-dangling"), "through\n"), "");
+    EXPECT_TRUE(fs::is_symlink(dir.file("to-dangling")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling")));
+    EXPECT_EQ(readFile(dir.file("real/made.csv")), "through\n");
+    // A circle of links is no file.
+    fs::create_symlink(dir.file("circle2"), dir.file("circle1"));
+    fs::create_symlink(dir.file("circle1"), dir.file("circle2"));
+    EXPECT_EQ(conlib::writeCommandOutput(dir.file("circle1"), "x"),
+              dir.file("circle1") + ": Too many levels of symbolic links");
+    EXPECT_TRUE(fs::is_symlink(dir.file("circle1")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path / "real"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"circle1", "circle2", "dangling", "made.csv", "real",
+                                               "to-dangling"}));
+}
+
+// ---- the files the programs keep ----
+
+struct KeptCase {
+    std::string target;  // below the test's directory
+    std::string what;    // what keptFileOf says, its paths below the directory; "" to be written
+};
+
+// A start directory (drive A as well), drive B elsewhere, and the files the programs keep in
+// them, some spelled in small letters as the drives find them too.
+struct KeptFiles {
+    testing_support::TempDir dir;
+    conlib::Settings settings;
+    KeptFiles() {
+        for (const char* d : {"start", "b", "other"}) fs::create_directory(dir.path / d);
+        settings.startDir = dir.file("start");
+        settings.driveDirs = {"", dir.file("b"), dir.file("b"), ""};
+        for (const char* f : {"start/DRIVE.DAT", "start/payee.dat", "start/LEDGER.DAT", "start/BUSI.DAT",
+                              "start/LPT1.PRN", "b/RECIP.DAT"})
+            writeFile(dir.file(f), "kept");
+        writeFile(dir.file("start/HOUSE"), std::string(256, 'h'));  // two records
+        writeFile(dir.file("start/EMPTY"), "");                     // a book with none yet
+        writeFile(dir.file("b/Other"), std::string(128, 'o'));
+        writeFile(dir.file("start/NOTE"), std::string(100, 'n'));       // not whole records
+        writeFile(dir.file("start/NOTES.TXT"), std::string(128, 't'));  // an extension
+        writeFile(dir.file("start/LONGNAME9"), std::string(128, 'l'));  // no DOS name
+        writeFile(dir.file("other/HOUSE"), std::string(128, 'x'));      // on no drive
+        fs::create_symlink(dir.file("start/payee.dat"), dir.file("link"));
+        fs::create_symlink("start/RECIP.DAT", dir.file("dangling"));
+        fs::create_hard_link(dir.file("b/Other"), dir.file("hard"));
+    }
+    std::string kept(const std::string& target) const {
+        std::string what = conlib::keptFileOf(target == "-" ? target : dir.file(target), settings);
+        // The directory's own path, shown as "~".
+        for (std::size_t at; (at = what.find(dir.path.string())) != std::string::npos;)
+            what.replace(at, dir.path.string().size(), "~");
+        return what;
+    }
+};
+
+TEST(KeptFiles, EveryFileTheProgramsKeepIsKnownByAnyOfItsNames) {
+    KeptFiles k;
+    const KeptCase cases[] = {
+        {"start/DRIVE.DAT", "the drive file checkbook keeps (~/start/DRIVE.DAT)"},
+        {"start/payee.dat", "the payee file checkbook keeps (~/start/payee.dat)"},
+        {"link", "the payee file checkbook keeps (~/start/payee.dat)"},
+        {"start/PAYEE.DAT",
+         "the payee file checkbook keeps (~/start/PAYEE.DAT)"},  // as the drives match names
+        {"start/./LEDGER.DAT", "the ledger file checkbook keeps (~/start/LEDGER.DAT)"},
+        {"b/../start/BUSI.DAT", "the business data form1099 keeps (~/start/BUSI.DAT)"},
+        {"b/RECIP.DAT", "the recipient file form1099 keeps on drive B (~/b/RECIP.DAT)"},
+        {"dangling", "the recipient file form1099 keeps on drive A (~/start/RECIP.DAT)"},  // not there yet
+        {"start/LPT1.PRN", "the printer file (~/start/LPT1.PRN)"},
+        {"start/HOUSE", "the checkbook A:HOUSE (~/start/HOUSE)"},
+        {"start/EMPTY", "the checkbook A:EMPTY (~/start/EMPTY)"},
+        {"hard", "the checkbook B:OTHER (~/b/Other)"},
+        {"start/lpt1.prn", ""},  // the printer's file is its name exactly
+        {"start/NOTE", ""},
+        {"start/NOTES.TXT", ""},
+        {"start/LONGNAME9", ""},
+        {"start/NEWBOOK", ""},  // a name that is no book yet
+        {"other/HOUSE", ""},
+        {"other/PAYEE.DAT", ""},
+        {"out.csv", ""},
+        {"-", ""},
+    };
+    for (const KeptCase& c : cases) EXPECT_EQ(k.kept(c.target), c.what) << c.target;
+}
+
+TEST(KeptFiles, ThePrinterFileIsTheOneTheSettingsName) {
+    KeptFiles k;
+    k.settings.printer = k.dir.file("other/printed");
+    EXPECT_EQ(k.kept("other/printed"), "the printer file (~/other/printed)");
+    EXPECT_EQ(k.kept("start/LPT1.PRN"), "");
+    for (const char* notAFile : {"|lpr", "none"}) {
+        k.settings.printer = notAFile;
+        EXPECT_EQ(k.kept("other/printed"), "") << notAFile;
+        EXPECT_EQ(k.kept("start/LPT1.PRN"), "") << notAFile;
+    }
+}
+
+TEST(KeptFiles, AFileAnotherProgramHoldsAndTheFilesOfAProgramRunningInItsDirectory) {
+    KeptFiles k;
+    writeFile(k.dir.file("other/report.csv"), "old");
+    const int fd = ::open(k.dir.file("other/report.csv").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    for (int lock : {LOCK_SH, LOCK_EX}) {
+        ASSERT_EQ(::flock(fd, lock), 0);
+        EXPECT_EQ(k.kept("other/report.csv"),
+                  "held by another program (a checkbook or form1099 that is running?)");
+    }
+    ::close(fd);
+    EXPECT_EQ(k.kept("other/report.csv"), "");
+    // A checkbook running with other/ as its start directory, and then a form1099.
+    for (const char* program : {"checkbook", "form1099"}) {
+        SCOPED_TRACE(program);
+        const std::string lockFile = k.dir.file("other/." + std::string(program) + ".lock");
+        writeFile(lockFile, "");
+        const int run = ::open(lockFile.c_str(), O_RDONLY);
+        ASSERT_GE(run, 0);
+        ASSERT_EQ(::flock(run, LOCK_EX), 0);
+        const std::string running = "a file of the " + std::string(program) + " running in ~/other";
+        const bool checkbook = program == std::string("checkbook");
+        EXPECT_EQ(k.kept("other/PAYEE.DAT"), checkbook ? running : "");
+        EXPECT_EQ(k.kept("other/HOUSE"), checkbook ? running : "");
+        EXPECT_EQ(k.kept("other/busi.dat"), checkbook ? "" : running);
+        EXPECT_EQ(k.kept("other/LPT1.PRN"), running);
+        EXPECT_EQ(k.kept("other/report.csv"), "");
+        ::close(run);
+        EXPECT_EQ(k.kept("other/PAYEE.DAT"), "");  // a lock file left by a run that has ended
+        EXPECT_EQ(k.kept("other/LPT1.PRN"), "");
+    }
 }
 
 // ---- a run without a terminal ----

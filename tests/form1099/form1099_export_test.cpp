@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -186,6 +187,50 @@ TEST(Form1099Export, AMissingFileIsStatus1AndWrongArgumentsStatus2) {
     const std::string recipients = g.p.recipients();
     EXPECT_EQ(g.exportWith("-o RECIP.DAT").status, 2);
     EXPECT_EQ(g.p.recipients(), recipients);
+}
+
+// Nor the place of any other file the programs keep: status 2 naming it, not a byte changed.
+TEST(Form1099Export, NoFileTheProgramsKeepIsEverTheOutput) {
+    RecipientFile f;
+    testing_support::writeFile(f.p.dir.file("PAYEE.DAT"), std::string(128, 'P'));
+    testing_support::writeFile(f.p.dir.file("HOUSE"), std::string(256, 'H'));
+    fs::create_directory(f.p.dir.path / "sub");
+    fs::create_symlink("../BUSI.DAT", f.p.dir.file("sub/business"));
+    const auto before = filesIn(f.p.dir.path);
+    const std::string d = f.p.dir.path.string();
+    const struct {
+        std::string output, what;
+    } cases[] = {
+        {"RECIP.DAT", "the recipient file form1099 keeps on drive A (" + d + "/RECIP.DAT)"},
+        {"BUSI.DAT", "the business data form1099 keeps (" + d + "/BUSI.DAT)"},
+        {"sub/business", "the business data form1099 keeps (" + d + "/BUSI.DAT)"},
+        {"./PAYEE.DAT", "the payee file checkbook keeps (" + d + "/PAYEE.DAT)"},
+        {"HOUSE", "the checkbook A:HOUSE (" + d + "/HOUSE)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ShellRun r = f.exportWith("-o " + c.output);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "form1099 export: the output " + c.output + " is " + c.what +
+                             "\nUsage: " + std::string(form1099::exportUsage) +
+                             "\nTry 'form1099 export --help' for more information.\n");
+        EXPECT_EQ(filesIn(f.p.dir.path), before);
+    }
+}
+
+// RECIP.DAT holds social security numbers: its CSV is no more readable than the file is.
+TEST(Form1099Export, TheCsvIsNoMoreReadableThanTheRecipientFile) {
+    RecipientFile f;
+    const mode_t mask = ::umask(022);
+    for (const mode_t recipients : {0600, 0644}) {
+        ::chmod(f.p.dir.file("RECIP.DAT").c_str(), recipients);
+        fs::remove(f.p.dir.file("out.csv"));
+        ASSERT_EQ(f.exportWith("-o out.csv").status, 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(f.p.dir.file("out.csv").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, recipients);
+    }
+    ::umask(mask);
 }
 
 TEST(Form1099Export, HelpDescribesTheCommand) {

@@ -290,6 +290,65 @@ TEST_F(Command, DevicesAndLinksAreWrittenThrough) {
     EXPECT_EQ(listing(dir_.path / "real"), std::vector<std::string>{"target.pdf"});
 }
 
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+TEST_F(Command, APdfIsNoMoreReadableThanItsInputAndAReplacedOneKeepsItsMode) {
+    // Under umask 022, made anew from a file (the PNG pages as well) or from standard input.
+    for (const mode_t input : {0600, 0640, 0644}) {
+        SCOPED_TRACE(input);
+        ::chmod(input_.c_str(), input);
+        for (const char* made : {"LPT1.pdf", "page-1.png"}) fs::remove(dir_.file(made));
+        ASSERT_EQ(lpt2pdf({input_, "--png", dir_.file("page")}).status, 0);
+        EXPECT_EQ(modeOf(dir_.file("LPT1.pdf")), input);
+        EXPECT_EQ(modeOf(dir_.file("page-1.png")), input);
+    }
+    ASSERT_EQ(lpt2pdf({"-o", dir_.file("piped.pdf")}, checkStream()).status, 0);
+    EXPECT_EQ(modeOf(dir_.file("piped.pdf")), 0644u);
+    // Replaced, a PDF keeps its own mode, whatever its input's.
+    for (const mode_t kept : {0600, 0664}) {
+        SCOPED_TRACE(kept);
+        ::chmod(dir_.file("piped.pdf").c_str(), kept);
+        ::chmod(input_.c_str(), 0644);
+        ASSERT_EQ(lpt2pdf({input_, "-o", dir_.file("piped.pdf")}).status, 0);
+        EXPECT_EQ(modeOf(dir_.file("piped.pdf")), kept);
+        ASSERT_EQ(lpt2pdf({"-o", dir_.file("piped.pdf")}, checkStream()).status, 0);
+        EXPECT_EQ(modeOf(dir_.file("piped.pdf")), kept);
+    }
+}
+
+TEST_F(Command, ALinkToAPdfNotThereYetMakesItAndStaysALink) {
+    fs::create_directory(dir_.path / "real");
+    fs::create_symlink("real/new.pdf", dir_.path / "link.pdf");
+    Result r = lpt2pdf({input_, "-o", dir_.file("link.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir_.path / "link.pdf"));
+    EXPECT_TRUE(isPdf(readFile(dir_.file("real/new.pdf"))));
+    EXPECT_EQ(listing(dir_.path / "real"), std::vector<std::string>{"new.pdf"});
+    EXPECT_EQ(listing(dir_.path), (std::vector<std::string>{"LPT1.PRN", "link.pdf", "real"}));
+}
+
+TEST_F(Command, AReaderOfStandardOutputThatGoesEndsTheRunQuietly) {
+    // A PDF far longer than a pipe holds, read by a reader that stops at its first bytes: the
+    // run ends by SIGPIPE (141 under pipefail) without a word, whether the shell left SIGPIPE
+    // as it is or had it ignored.
+    std::string checks;
+    for (int i = 0; i < 2000; ++i) checks += "CHECK " + std::to_string(i) + "\r\n" + checkStream() + "\x0c";
+    writeFile(input_, checks);
+    for (const char* ignore : {"", "trap '' PIPE; "}) {
+        SCOPED_TRACE(ignore);
+        const testing_support::ShellRun r = testing_support::shellRun(
+            "bash -c " + testing_support::shellQuoted(std::string(ignore) + "set -o pipefail; " +
+                                                      testing_support::shellQuoted(LPT2PDF_BINARY) + " " +
+                                                      testing_support::shellQuoted(input_) +
+                                                      " -o - | head -c 5; echo \" $?\""));
+        EXPECT_EQ(r.out, "%PDF- 141\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST_F(Command, WriteFailureLeavesNothingBehind) {
     std::string nowhere = dir_.file("no/such/dir/out.pdf");
     Result r = lpt2pdf({input_, "-o", nowhere});
@@ -472,7 +531,7 @@ BinaryRun runBinary(const std::vector<std::string>& args) {
 TEST_F(Command, HostileStreamsEndCleanly) {
     std::mt19937 gen(2024);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::string noise(10 * 1024 * 1024, '\0');
+    std::string noise(std::size_t{10} * 1024 * 1024, '\0');
     for (char& c : noise) c = static_cast<char>(byte(gen));
     const std::pair<const char*, std::string> streams[] = {
         {"truncated count", "TEXT\r\n\x1bK\xff\xff" + std::string(100, '\x55')},
