@@ -65,7 +65,10 @@ int stageFile(const std::string& path, std::optional<mode_t> sourceMode, StagedF
         staged.fd = createTemporary(staged.temp, mode);
         if (staged.fd < 0 && (errno != EEXIST || tries > 100)) return errno;
     }
-    if (replacing && ::fchmod(staged.fd, old.st_mode & 07777) != 0) {
+    // A replaced file keeps its mode, narrowed to the source's: a private book exported over
+    // a readable file does not become readable through it.
+    const mode_t kept = (old.st_mode & 07777) & (sourceMode ? (*sourceMode & 0777) | 07000 : 07777);
+    if (replacing && ::fchmod(staged.fd, kept) != 0) {
         const int err = errno;
         discardStaged(staged);
         return err;

@@ -23,8 +23,9 @@ struct StagedFile {
     int fd = -1;         // open for writing while the bytes grow
 };
 
-// The permissions a staged file takes: an existing file keeps its own; a new one has no more
-// than sourceMode, the mode of the file it is made from (nothing given: 0666), less the umask.
+// The permissions a staged file takes: never more than sourceMode, the mode of the file it is
+// made from (nothing given: 0666); an existing file keeps its own within that, a new one less
+// the umask.
 // Returns 0 with the staged file open, or the errno.
 int stageFile(const std::string& path, std::optional<mode_t> sourceMode, StagedFile& out);
 // Writes all of bytes to the staged file: 0 or the errno.

@@ -864,9 +864,10 @@ TEST(CheckbookExport, AnExportIsNoMoreReadableThanItsBookAndALinkIsWrittenThroug
         fs::remove(b.dir.file("out.journal"));
         ASSERT_EQ(b.exportWith("-o out.journal HOME").status, 0);
         EXPECT_EQ(modeOf(b.dir.file("out.journal")), book);
+        // Replaced, the file keeps its own mode within the book's.
         ::chmod(b.dir.file("out.journal").c_str(), 0604);
         ASSERT_EQ(b.exportWith("-o out.journal HOME").status, 0);
-        EXPECT_EQ(modeOf(b.dir.file("out.journal")), 0604u);
+        EXPECT_EQ(modeOf(b.dir.file("out.journal")), 0604u & book);
     }
     fs::create_directory(b.dir.path / "exports");
     fs::create_symlink("exports/book.csv", b.dir.file("latest.csv"));

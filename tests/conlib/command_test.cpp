@@ -197,7 +197,7 @@ mode_t modeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
 }
 
-TEST(CommandOutput, ANewFileHasNoMorePermissionThanItsSourceAndAReplacedOneKeepsItsOwn) {
+TEST(CommandOutput, ANewFileHasNoMorePermissionThanItsSourceAndAReplacedOneKeepsItsOwnWithinThat) {
     testing_support::TempDir dir;
     const mode_t mask = ::umask(022);
     const struct {
@@ -217,11 +217,14 @@ TEST(CommandOutput, ANewFileHasNoMorePermissionThanItsSourceAndAReplacedOneKeeps
         SCOPED_TRACE(out);
         EXPECT_EQ(conlib::writeCommandOutput(out, "bytes\n", c.source), "");
         EXPECT_EQ(modeOf(out), c.made);
-        // Replaced, a file keeps its mode whatever the source's.
+        // Replaced, a file keeps its mode where the source allows as much, and is narrowed
+        // to the source's where it does not: a private book never leaks through an old file.
         ::chmod(out.c_str(), 0604);
-        EXPECT_EQ(conlib::writeCommandOutput(out, "again\n", 0600), "");
+        EXPECT_EQ(conlib::writeCommandOutput(out, "again\n", 0644), "");
         EXPECT_EQ(modeOf(out), 0604u);
-        EXPECT_EQ(readFile(out), "again\n");
+        EXPECT_EQ(conlib::writeCommandOutput(out, "private\n", 0600), "");
+        EXPECT_EQ(modeOf(out), 0600u);
+        EXPECT_EQ(readFile(out), "private\n");
     }
     ::umask(mask);
 }

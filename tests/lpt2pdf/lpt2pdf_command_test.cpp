@@ -295,7 +295,7 @@ mode_t modeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
 }
 
-TEST_F(Command, APdfIsNoMoreReadableThanItsInputAndAReplacedOneKeepsItsMode) {
+TEST_F(Command, APdfIsNoMoreReadableThanItsInputAndAReplacedOneKeepsItsModeWithinIt) {
     // Under umask 022, made anew from a file (the PNG pages as well) or from standard input.
     for (const mode_t input : {0600, 0640, 0644}) {
         SCOPED_TRACE(input);
@@ -307,13 +307,14 @@ TEST_F(Command, APdfIsNoMoreReadableThanItsInputAndAReplacedOneKeepsItsMode) {
     }
     ASSERT_EQ(lpt2pdf({"-o", dir_.file("piped.pdf")}, checkStream()).status, 0);
     EXPECT_EQ(modeOf(dir_.file("piped.pdf")), 0644u);
-    // Replaced, a PDF keeps its own mode, whatever its input's.
+    // Replaced, a PDF keeps its own mode within its input's (from standard input, its own).
     for (const mode_t kept : {0600, 0664}) {
         SCOPED_TRACE(kept);
         ::chmod(dir_.file("piped.pdf").c_str(), kept);
         ::chmod(input_.c_str(), 0644);
         ASSERT_EQ(lpt2pdf({input_, "-o", dir_.file("piped.pdf")}).status, 0);
-        EXPECT_EQ(modeOf(dir_.file("piped.pdf")), kept);
+        EXPECT_EQ(modeOf(dir_.file("piped.pdf")), kept & 0644);
+        ::chmod(dir_.file("piped.pdf").c_str(), kept);
         ASSERT_EQ(lpt2pdf({"-o", dir_.file("piped.pdf")}, checkStream()).status, 0);
         EXPECT_EQ(modeOf(dir_.file("piped.pdf")), kept);
     }
