@@ -689,6 +689,8 @@ void closeTerminal() {
 
 bool keyboardIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+bool screenIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 bool terminalSignalled() { return pendingSignal != 0; }
 
 int terminalSignal() { return pendingSignal; }
