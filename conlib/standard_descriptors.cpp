@@ -18,9 +18,10 @@ void openStandardDescriptors() {
         const int err = opened < 0 ? errno : EBADF;
         if (opened >= 0) ::close(opened);
         if (fd != STDERR_FILENO) {
-            const std::string message = std::string(program_invocation_short_name) +
-                                        ": cannot open /dev/null in place of a closed standard descriptor: " +
-                                        std::strerror(err) + "\n";
+            const std::string message =
+                std::string(program_invocation_short_name) +
+                ": cannot open /dev/null in place of a closed standard descriptor: " + std::strerror(err) +
+                "\n";
             (void)!::write(STDERR_FILENO, message.data(), message.size());
         }
         ::_exit(1);
