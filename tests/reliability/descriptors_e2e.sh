@@ -122,8 +122,11 @@ for closing in '>&-' '2>&-' '<&-' '>&- 2>&-' '<&- >&- 2>&-'; do
     same_as_open '' "$closing" "$lpt2pdf" LPT1.PRN
     same_as_open '' "$closing" "$lpt2pdf" -o - LPT1.PRN
     same_as_open '' "$closing" "$lpt2pdf" --paper a4 NONE.PRN
+    same_as_open '' "$closing" "$lpt2pdf" -o from-input.pdf
     same_as_open '' "$closing" "$checkbook" --version
     same_as_open '' "$closing" "$form1099" --help
+    same_as_open '' "$closing" "$prnsetup" --version
+    same_as_open '' "$closing" "$lpt2pdf" --help
 done
 # Output that cannot be written, with standard error closed: the messages saying so come
 # while the data files are open, and must land in none of them.
