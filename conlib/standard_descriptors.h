@@ -3,10 +3,8 @@
 
 namespace conlib {
 
-// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file opened
-// later can take one of their numbers (and get the program's output, or its keys' reads).
-// Where /dev/null cannot be opened it ends the process with status 1 before anything is done.
-// The first thing each program's main() does.
+// Opens /dev/null on whichever of descriptors 0, 1, 2 is closed, so that no file opened later
+// takes its place; the first thing each main() does (exits 1 where /dev/null cannot be opened).
 void openStandardDescriptors();
 
 }  // namespace conlib
