@@ -10,6 +10,7 @@
 #include "checkbook/reconcile_command.h"
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
+#include "conlib/standard_descriptors.h"
 
 namespace {
 constexpr conlib::ProgramInfo kInfo{
@@ -25,6 +26,7 @@ constexpr conlib::ProgramInfo kInfo{
 }  // namespace
 
 int main(int argc, char** argv) {
+    conlib::openStandardDescriptors();
     if (argc > 1 && std::string(argv[1]) == "export")
         return checkbook::exportCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "reconcile") {

@@ -93,6 +93,12 @@ int runOnTerminal(std::string_view name, const std::function<void()>& program, R
         std::fprintf(stderr, "%s: needs a terminal: standard input is not one\n", who.c_str());
         return 1;
     }
+    // A screen drawn into a file or /dev/null is seen by no one, and keys typed to it would
+    // change the user's data blind.
+    if (!screenIsTerminal()) {
+        std::fprintf(stderr, "%s: needs a terminal: standard output is not one\n", who.c_str());
+        return 1;
+    }
     Settings s = settingsFromEnvironment();
     if (runs == Runs::OnePerStartDirectory && holdRunLock(name, s.startDir) == RunLock::Busy) {
         std::fprintf(stderr, "%s: another %s is running in %s\n", who.c_str(), who.c_str(),

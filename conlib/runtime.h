@@ -48,10 +48,10 @@ Backend& backend();
 enum class Runs { Any, OnePerStartDirectory };
 
 // Runs program (named name, for what it says on standard error) on a real terminal with the
-// environment's settings and returns the exit status. Without a terminal on standard input, or
-// with another run of it holding the start directory, it says so and returns 1 before any file
-// is touched. The terminal is restored on every way out; last words go to standard error
-// afterwards.
+// environment's settings and returns the exit status. Without a terminal on standard input and
+// on standard output, or with another run of it holding the start directory, it says so and
+// returns 1 before any file is touched. The terminal is restored on every way out; last words
+// go to standard error afterwards.
 int runOnTerminal(std::string_view name, const std::function<void()>& program, Runs runs = Runs::Any);
 
 // Runs a command of a program's command line with the environment's settings and no terminal

@@ -280,6 +280,12 @@ std::string tooSmallMessage(int cols, int rows) {
     return text;
 }
 
+bool SizeGate::resized(int cols, int rows) {
+    const bool was = tooSmall;
+    tooSmall = !bigEnough(cols, rows);
+    return was && !tooSmall;
+}
+
 std::vector<std::pair<int, int>> cellsToDraw(const Cells* shown, const Cells& now) {
     std::vector<std::pair<int, int>> out;
     for (int r = 0; r < screenRows; ++r)
@@ -302,7 +308,7 @@ struct Terminal {
     std::optional<Screen> model;  // the last screen presented
     Cells shown{};                // the cells drawn on the terminal
     bool shownValid = false;      // false: the terminal content is unknown, draw everything
-    bool tooSmall = false;        // the terminal shows the enlarge message instead
+    SizeGate size;                // whether the terminal shows the enlarge message instead
     int cursorState = -1;         // the last curs_set value, -1 unknown
     std::uint64_t drawnVersion = 0;
     int drawnRow = 0, drawnCol = 0;
@@ -502,10 +508,10 @@ void drawModel() {
 
 // After a resize the terminal's content is unknown: the message or a complete redraw.
 void redrawAll() {
-    tty->tooSmall = !bigEnough(COLS, LINES);
+    if (tty->size.resized(COLS, LINES)) flushinp();
     tty->shownValid = false;
     clearok(curscr, TRUE);
-    if (tty->tooSmall) {
+    if (tty->size.tooSmall) {
         showTooSmall();
         return;
     }
@@ -522,7 +528,7 @@ void present(const Screen& s) {
         s.col == tty->drawnCol && s.cursorVisible == tty->drawnCursor)
         return;
     tty->model = s;
-    if (!tty->tooSmall) drawModel();
+    if (tty->size.passes()) drawModel();
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -589,9 +595,12 @@ std::string readKey(int waitMs) {
         if (got == KEY_CODE_YES) {
             if (wc == KEY_RESIZE)
                 redrawAll();
+            else if (!tty->size.passes())
+                continue;
             else if (std::string key = keyValueOfCode(static_cast<int>(wc), tty->profile); !key.empty())
                 return key;
         } else if (got == OK) {
+            if (!tty->size.passes()) continue;
             if (wc == 27 && dropUnknownSequence()) continue;
             if (std::string key = keyValueOfChar(static_cast<char32_t>(wc)); !key.empty()) return key;
         } else if (inputEnded()) {
@@ -688,6 +697,8 @@ void closeTerminal() {
 }
 
 bool keyboardIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+bool screenIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool terminalSignalled() { return pendingSignal != 0; }
 

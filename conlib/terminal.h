@@ -7,6 +7,8 @@ namespace conlib {
 
 // Whether standard input is a terminal, the one place keys can come from.
 bool keyboardIsTerminal();
+// Whether standard output is a terminal, the one place the screen can be drawn.
+bool screenIsTerminal();
 // Takes over the terminal (raw keys, colours, no echo, Esc without delay) and returns the back
 // end that draws on it. Until it is closed, every signal that would end the program restores
 // the terminal first.

@@ -114,6 +114,18 @@ bool bigEnough(int cols, int rows);
 // The one line shown while the terminal is too small, cut to its width.
 std::string tooSmallMessage(int cols, int rows);
 
+// Whether the terminal shows the screen or the enlarge message, which takes no keys: a key read
+// while the message shows is dropped, and so is every key typed but not yet read when the
+// terminal becomes big enough (it was typed while the message showed), so that none reaches a
+// screen its typist could not see.
+struct SizeGate {
+    bool tooSmall = false;
+    // After a resize to cols x rows; true when the keys typed and not yet read are to be dropped.
+    bool resized(int cols, int rows);
+    // Whether a key read now reaches the program.
+    bool passes() const { return !tooSmall; }
+};
+
 using Cells = decltype(Screen::cells);
 
 // The cells (row, column counted from 0) where `now` differs from what the terminal shows;

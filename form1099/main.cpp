@@ -4,6 +4,7 @@
 
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
+#include "conlib/standard_descriptors.h"
 #include "form1099/export_command.h"
 #include "form1099/main_menu.h"
 
@@ -18,6 +19,7 @@ constexpr conlib::ProgramInfo kInfo{
 }  // namespace
 
 int main(int argc, char** argv) {
+    conlib::openStandardDescriptors();
     if (argc > 1 && std::string(argv[1]) == "export")
         return form1099::exportCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <iostream>
 
+#include "conlib/standard_descriptors.h"
 #include "lpt2pdf/command.h"
 
 int main(int argc, char** argv) {
+    conlib::openStandardDescriptors();
     // A file-size limit must fail the write (reported, the half-written file removed), not end
     // the process with the file left behind.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1,6 +1,7 @@
 // The printer set-up utility on the terminal.
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
+#include "conlib/standard_descriptors.h"
 #include "prnsetup/main_screen.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr conlib::ProgramInfo kInfo{
 }  // namespace
 
 int main(int argc, char** argv) {
+    conlib::openStandardDescriptors();
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
     return conlib::runOnTerminal(kInfo.name, prnsetup::run);
 }

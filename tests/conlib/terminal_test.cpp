@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "conlib/keys.h"
 #include "conlib/terminal_map.h"
@@ -317,6 +319,60 @@ TEST(TerminalSize, BigEnough) {
     EXPECT_FALSE(bigEnough(79, 25));
     EXPECT_FALSE(bigEnough(80, 24));
     EXPECT_FALSE(bigEnough(79, 24));
+}
+
+// Keys typed while the enlarge message shows reach no program: the gate as the back end uses
+// it, with keys typed (waiting in the terminal, unread), keys read, and resizes, in order.
+TEST(TerminalSize, KeysTypedWhileTooSmallAreDropped) {
+    struct Step {
+        enum { Type, Read, Resize } what;
+        std::string keys;
+        int cols = 0, rows = 0;
+    };
+    const auto type = [](std::string k) { return Step{Step::Type, std::move(k)}; };
+    const Step read{Step::Read, ""};
+    const auto resize = [](int c, int r) { return Step{Step::Resize, "", c, r}; };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::string delivered;
+    } cases[] = {
+        {"big enough throughout", {type("ab"), read, resize(100, 40), type("c"), read}, "abc"},
+        {"typed and read while small",
+         {resize(60, 20), type("xy"), read, resize(80, 25), type("c"), read},
+         "c"},
+        {"typed while small, read after the enlarging",
+         {resize(60, 20), type("xy"), resize(80, 25), read},
+         ""},
+        {"typed after the enlarging", {resize(60, 20), resize(80, 25), type("c"), read}, "c"},
+        {"small in one direction", {resize(80, 24), type("x"), read, resize(79, 25), type("y"), read}, ""},
+        {"still small after a resize",
+         {resize(60, 20), type("x"), resize(70, 24), read, type("y"), read},
+         ""},
+        {"typed before shrinking, read before", {type("ab"), read, resize(60, 20), read}, "ab"},
+        {"a resize that stays big keeps what waits", {type("ab"), resize(90, 30), read}, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizeGate gate;
+        std::string waiting, delivered;
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+            case Step::Type:
+                waiting += step.keys;
+                break;
+            case Step::Read:
+                for (char k : waiting)
+                    if (gate.passes()) delivered += k;
+                waiting.clear();
+                break;
+            case Step::Resize:
+                if (gate.resized(step.cols, step.rows)) waiting.clear();
+                break;
+            }
+        }
+        EXPECT_EQ(delivered, c.delivered);
+    }
 }
 
 TEST(TerminalDrawing, OnlyChangedCellsAreDrawn) {

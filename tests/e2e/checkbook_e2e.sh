@@ -292,4 +292,30 @@ check "script dir: SUITE byte for byte" cmp -s "$script" "$work/SUITE"
 tmux kill-server 2>/dev/null
 unset -f tmux
 rm -rf "$work"
+
+# Keys typed while the terminal is too small (the enlarge message shows) reach no screen: the
+# name, Enter and Esc typed then neither choose a book nor end the program, and once the
+# terminal is big enough the name prompt takes what is typed from then on.
+work=$(mktemp -d)
+sock="e2e-small-$$"
+tmux() { command tmux -L "$sock" "$@"; }
+tmux new-session -d -s cb -x 80 -y 25 \
+    "cd '$work' && TERM=xterm-256color CONLIB_DATE=03-15-1991 '$bin'; echo EXITED \$?; sleep 30"
+check "small: main menu" wait_for cb "<<< MAIN MENU >>>" 10
+tmux resize-window -t cb -x 60 -y 20
+check "small: the enlarge message" wait_for cb "Please enlarge the terminal to 80x25 (now 60x20)" 5
+tmux send-keys -t cb -l 'zz'; tmux send-keys -t cb Enter Escape
+sleep 1
+check "small: the keys did not end the program" bash -c "! command tmux -L '$sock' capture-pane -p -t cb | grep -q EXITED"
+tmux resize-window -t cb -x 80 -y 25
+check "small: the screen back once big enough" wait_for cb "<<< MAIN MENU >>>" 5
+check "small: nothing typed at the prompt" bash -c "! command tmux -L '$sock' capture-pane -p -t cb | grep -q ZZ"
+check "small: no book chosen" test ! -e "$work/ZZ"
+tmux send-keys -t cb -l 'home'; tmux send-keys -t cb Enter
+check "small: the name typed afterwards taken" wait_for cb "File: A:HOME" 5
+tmux send-keys -t cb Escape
+check "small: Esc ends" wait_for cb "EXITED 0" 3
+tmux kill-server 2>/dev/null
+unset -f tmux
+rm -rf "$work"
 exit $fail

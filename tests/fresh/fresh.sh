@@ -219,11 +219,13 @@ env=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/roo
 
 # The README's first command, before anything else is installed: with the run packages alone it
 # builds everything and checkbook comes up on a pseudo-terminal; a book is chosen, Esc ends it.
+# The first line names the data directory, the data is there, and the script is as it was.
 cat >"$target/root/run-check.sh" <<'CHECK'
 #!/bin/bash
 set -u
 cd "$1"
-log=/tmp/suite-run.log keys=/tmp/suite-run.keys
+log=/tmp/suite-run.log keys=/tmp/suite-run.keys data=/root/.local/share/ledgersuite
+cp suite /tmp/suite.before
 : >"$log"
 rm -f "$keys" && mkfifo "$keys"
 script -qfec "stty rows 25 cols 80; ./suite run" "$log" <"$keys" >/dev/null &
@@ -246,6 +248,20 @@ for shown in "Active disk drive is A" "MAIN MENU" "File: A:HOUSE"; do
     tail -c 4000 "$log" | cat -v >&2
     exit 1
 done
+first=$(grep -a -m1 '==> ' "$log" | tr -d '\r')
+if [ "$first" != "==> Data directory: $data" ]; then
+    echo "./suite run's first step was \"$first\", not \"==> Data directory: $data\"" >&2
+    exit 1
+fi
+for f in DRIVE.DAT LEDGER.DAT PAYEE.DAT; do
+    [ -f "$data/$f" ] && continue
+    echo "checkbook kept no $f in $data; it holds: $(ls -A "$data" 2>&1)" >&2
+    exit 1
+done
+if ! cmp suite /tmp/suite.before >&2; then
+    echo "./suite run changed the script suite" >&2
+    exit 1
+fi
 exit "$status"
 CHECK
 step "running ./suite run as root in the chroot, on a pseudo-terminal"
@@ -258,6 +274,14 @@ if [ "$status" -ne 0 ]; then
     unmount_all || true
     step "FAILED: ./suite run on a fresh $codename exited with $status (the chroot is kept in ${target#"$root"/}/)"
     exit "$status"
+fi
+# Nothing of the run in the clone but the build: no file changed, none added, ignored or not.
+changed=$(git -C "$target$inside" status --porcelain --ignored --untracked-files=all | grep -v '^!! build/' || true)
+if [ -n "$changed" ]; then
+    unmount_all || true
+    step "FAILED: ./suite run on a fresh $codename left files in the clone (the chroot is kept in ${target#"$root"/}/):"
+    printf '  %s\n' "$changed" >&2
+    exit 1
 fi
 rm -f "$target/root/run-check.sh"
 git -C "$target$inside" clean -qfdx
