@@ -28,14 +28,15 @@ struct PrinterState {
     std::string target;      // file path or shell command
     std::string statusFile;  // "" = always ready
     int timeoutMs = defaultPrinterTimeoutMs;
-    int fd = -1;                     // the open destination, opened (or its command started) at the
-                                     // first write; never blocking: the printer's time is waited in poll
-    long long fileSize = -1;         // a printer file's size as this program's statements left it; -1
-                                     // for a device, a FIFO or a pipe, where what was sent cannot be
-                                     // taken back
+    // The destination, opened (a command started) at the first write. Never blocking: the
+    // printer's time is waited in poll.
+    int fd = -1;
+    // A printer file's size as this program's statements left it; -1 for a device, a FIFO or a
+    // pipe, where what was sent cannot be taken back.
+    long long fileSize = -1;
     pid_t command = -1;              // the pipe's command
-    bool stalled = false;            // the last statement timed out and nothing has gone since
-    std::vector<pid_t> leftRunning;  // commands whose input has ended but who had not finished
+    bool stalled = false;            // the last statement timed out, and nothing has gone since
+    std::vector<pid_t> leftRunning;  // commands still at work when their input ended
     std::string* capture = nullptr;
     PrinterLine line;
     bool pcTable = false;       // the run has reset the printer to the PC character table
@@ -166,11 +167,13 @@ Sent writeWaiting(int fd, std::string_view bytes, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     Sent sent;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    short ready = 0;  // what the last wait said of the descriptor
     while (sent.bytes < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + sent.bytes, bytes.size() - sent.bytes);
         if (n > 0) {
             sent.bytes += static_cast<std::size_t>(n);
             deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            ready = 0;
             continue;
         }
         if (n < 0 && errno == EINTR && !terminalSignalled()) continue;
@@ -178,21 +181,25 @@ Sent writeWaiting(int fd, std::string_view bytes, int timeoutMs) {
             sent.error = err::DeviceTimeout;
             return sent;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || (ready & (POLLERR | POLLNVAL))) {
             sent.error = err::DeviceFault;
             return sent;
         }
-        // Full: wait until it can take a byte, or has gone (then the write says which).
+        // Full. A device that says it can take bytes when it cannot (a driver that cannot be
+        // waited on) is looked at again a little later instead of at once.
+        if (ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             sent.error = err::DeviceTimeout;
             return sent;
         }
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno == EINTR && terminalSignalled()) {
+        const int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR && terminalSignalled()) {
             sent.error = err::DeviceTimeout;
             return sent;
         }
+        ready = r > 0 ? p.revents : 0;
     }
     return sent;
 }

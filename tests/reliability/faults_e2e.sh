@@ -328,6 +328,12 @@ stalled_case "a printer command that stops reading" "'|head -c 1000 >../printed;
 ) >/dev/null 2>&1 &
 echo $! >"$work/reader.pid"
 stalled_case "a FIFO whose reader stalls" ../FIFO
+# Ended from outside while it waits on the printer: at once, however long the printer's time.
+check "stalled printer, SIGTERM: printing" print_listing "CONLIB_PRINTER_TIMEOUT=600 CONLIB_PRINTER='|sleep 30'"
+sleep 0.5
+kill -TERM "$(cat "$work/cb.pid")"
+check "stalled printer, SIGTERM: ends at once" wait_for cb "EXITED 143" 3
+check "stalled printer, SIGTERM: every file as before" unchanged
 finish
 
 # ---- a confirmed check is on the disk before the next question -------------------------------
