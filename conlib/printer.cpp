@@ -309,7 +309,7 @@ int printerTimeoutMs(std::string_view seconds) {
     long long ms = 0;
     std::size_t i = 0;
     for (; i < seconds.size() && seconds[i] >= '0' && seconds[i] <= '9'; ++i) {
-        ms = ms * 10 + (seconds[i] - '0') * 1000;
+        ms = ms * 10 + static_cast<long long>(seconds[i] - '0') * 1000;
         if (ms > most) return defaultPrinterTimeoutMs;
     }
     if (i == 0) return defaultPrinterTimeoutMs;
@@ -317,7 +317,7 @@ int printerTimeoutMs(std::string_view seconds) {
         ++i;
         long long scale = 100;
         for (; i < seconds.size() && seconds[i] >= '0' && seconds[i] <= '9'; ++i, scale /= 10)
-            ms += (seconds[i] - '0') * scale;
+            ms += static_cast<long long>(seconds[i] - '0') * scale;
     }
     if (i != seconds.size() || ms <= 0 || ms > most) return defaultPrinterTimeoutMs;
     return static_cast<int>(ms);
