@@ -18,10 +18,17 @@ struct PrinterLine {
 };
 PrinterLine& printerLine();
 
+// The printer's time in milliseconds from a setting in seconds ("5", "0.5"; more than 0, at
+// most an hour, to the millisecond); anything else, an empty setting included, gives the
+// default.
+int printerTimeoutMs(std::string_view seconds);
+
 // Sets up the destination from the settings (width 80, position 0, no reset made). No bytes
 // are sent.
 void startPrinter(const Settings& settings);
-// Closes the destination (a pipe is waited for).
+// Closes the destination. A pipe's command sees the end of its input and is waited for up to
+// the printer's time (not at all when it had stopped taking bytes); one still running then is
+// left to finish its job on its own, never signalled.
 void stopPrinter();
 // Whether a printer port is installed (the destination is not "none").
 bool printerInstalled();
@@ -29,10 +36,16 @@ bool printerInstalled();
 // first word. A status file that cannot be read, or whose first bytes hold no word it knows (a
 // device, a FIFO nobody writes, an endless file), is 24. Never waits, reads a few bytes at most.
 int printerStatus();
-// Hands one statement's bytes to the destination in one write: 0 or the error number (24 for
-// a FIFO or device nobody is at, 25 for one that fails). A printer file keeps whole statements.
-// A reset made and not yet sent goes ahead of the bytes in the same write, and counts as sent
-// only when the write succeeds; a statement with no bytes sends nothing, the reset included.
+// Hands one statement's bytes to the destination: 0 or the error number. The destination is
+// never waited on for longer than the printer's time without taking a byte (each byte it takes
+// starts the time again): a printer command, FIFO or device that takes none for that long is
+// 24, as is a FIFO nobody is at; one that fails or whose reader has gone is 25. What a pipe, a
+// FIFO or a device took before the error stays sent (it cannot be taken back), and the
+// statement's line state is left as it was, so a retry sends the whole statement again, as the
+// old printer port did; a printer file keeps whole statements only (a part it took is taken
+// back). A reset made and not yet sent goes ahead of the bytes in the same write, and counts as
+// sent only when the write succeeds; a statement with no bytes sends nothing, the reset
+// included.
 int printerSend(std::string_view bytes);
 
 // Makes the reset to the power-on settings and the PC character table (escape "@", escape "t"

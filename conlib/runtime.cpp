@@ -38,6 +38,7 @@ Settings settingsFromEnvironment() {
     s.startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
     s.printer = env("CONLIB_PRINTER");
     s.printerStatus = env("CONLIB_PRINTER_STATUS");
+    s.printerTimeoutMs = detail::printerTimeoutMs(env("CONLIB_PRINTER_TIMEOUT"));
     s.date = env("CONLIB_DATE");
     return s;
 }

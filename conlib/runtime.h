@@ -10,13 +10,17 @@
 
 namespace conlib {
 
+// How long a printer may take no byte before the statement fails with a time-out (24).
+inline constexpr int defaultPrinterTimeoutMs = 5000;
+
 // Platform settings, read from the CONLIB_* environment variables.
 struct Settings {
     std::array<std::string, 4> driveDirs;  // directories standing for drives A..D ("" = start directory)
     std::string startDir;                  // the current drive: where the program was started
     std::string printer;                   // "" = LPT1.PRN in the start directory; "|cmd"; "none"; a path
     std::string printerStatus;             // file whose first word is the printer's status ("" = ready)
-    std::string date;                      // mm-dd-yyyy the clock starts at ("" = today)
+    int printerTimeoutMs = defaultPrinterTimeoutMs;  // how long the printer may take no byte
+    std::string date;                                // mm-dd-yyyy the clock starts at ("" = today)
 };
 
 // The settings of this process's environment and working directory.

@@ -40,7 +40,7 @@ TEST(Arguments, HelpGoesToStandardOutput) {
     EXPECT_EQ(o.out.rfind("Usage: checkbook [--help | --version]\nKeeps checkbooks.\n", 0), 0u) << o.out;
     for (const char* part :
          {"--help", "--version", "CONLIB_DRIVE_A", "CONLIB_PRINTER ", "'|lp -o raw'", "CONLIB_PRINTER_STATUS",
-          "CONLIB_DATE", "80\ncolumns by 25 rows", "man checkbook\n"})
+          "CONLIB_PRINTER_TIMEOUT", "CONLIB_DATE", "80\ncolumns by 25 rows", "man checkbook\n"})
         EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 

@@ -7,12 +7,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -180,6 +184,256 @@ TEST_F(PrinterTest, DeadPipeIsDeviceFault) {
     const std::string big(200000, 'X');
     EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, big, Sep::RunOn); }), 25);
     EXPECT_EQ(detail::printerLine().pos, 0);
+}
+
+TEST(PrinterTimeout, TheSettingInSecondsGivesMillisecondsAndAnythingElseTheDefault) {
+    struct Case {
+        const char* text;
+        int ms;
+    };
+    const Case cases[] = {
+        {"", 5000},       {"5", 5000},    {"1", 1000},       {"0.25", 250},
+        {"2.5", 2500},    {"10.", 10000}, {"3600", 3600000}, {"0", 5000},
+        {"0.0004", 5000}, {"3601", 5000}, {"-1", 5000},      {"1e3", 5000},
+        {" 2", 5000},     {"2s", 5000},   {".5", 5000},      {"99999999999999999999", 5000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(detail::printerTimeoutMs(c.text), c.ms) << '"' << c.text << '"';
+}
+
+// Bytes that differ along the whole statement, so that a part is told from another.
+std::string numberedBytes(std::size_t n) {
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < n; ++i) bytes += std::to_string(i) + ' ';
+    bytes.resize(n);
+    return bytes;
+}
+
+// All a non-blocking descriptor holds now.
+std::string drain(int fd) {
+    std::string got;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return got;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+// Reads exactly n bytes from fd (a FIFO's reader), then nothing more.
+std::string readExactly(int fd, std::size_t n) {
+    std::string got;
+    char buf[4096];
+    while (got.size() < n) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1) break;
+        const ssize_t r = ::read(fd, buf, std::min(sizeof buf, n - got.size()));
+        if (r < 0 && errno == EAGAIN) continue;
+        if (r <= 0) break;
+        got.append(buf, static_cast<std::size_t>(r));
+    }
+    return got;
+}
+
+// A printer that stops taking bytes in the middle of a statement far longer than any buffer
+// on the way: the statement fails with a time-out once it has taken nothing for the printer's
+// time, what it took is the statement's start, nothing is counted, and the end of the run is
+// not held up by it.
+TEST_F(PrinterTest, APrinterThatTakesNoByteForItsTimeIsATimeoutAndKeepsWhatItTook) {
+    constexpr int timeoutMs = 300;
+    const std::string statement = numberedBytes(400000);
+    struct Stalled {
+        std::string printer;                 // the setting
+        std::function<std::string()> taken;  // what the reader got, once the statement failed
+        std::size_t atLeast = 0;             // of which it surely got this much
+        bool takesMoreLater = false;         // the reader drained it: the next statement goes
+        std::function<std::string()> later;  // what the reader then gets
+    };
+    struct Case {
+        const char* what;
+        std::function<Stalled()> make;
+    };
+    std::thread reader;
+    std::string readerGot;
+    std::vector<int> fds;
+    const auto keep = [&fds](int fd) {
+        fds.push_back(fd);
+        return fd;
+    };
+    const Case cases[] = {
+        {"a command that stops reading after 1000 bytes",
+         [&] {
+             const std::string out = dir.file("head.out");
+             return Stalled{"|head -c 1000 > '" + out + "'; exec sleep 10 >/dev/null 2>&1",
+                            [out] { return readFile(out); },
+                            1000,
+                            false,
+                            {}};
+         }},
+        {"a command that never reads",
+         [&] {
+             return Stalled{"|exec sleep 10 >/dev/null 2>&1", [] { return std::string(); }, 0, false, {}};
+         }},
+        {"a FIFO whose reader stops after 1000 bytes",
+         [&] {
+             const std::string fifo = dir.file("printer.fifo");
+             std::filesystem::remove(fifo);
+             if (::mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo";
+             const int fd = keep(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+             reader = std::thread([&readerGot, fd] { readerGot = readExactly(fd, 1000); });
+             return Stalled{fifo,
+                            [&readerGot, &reader, fd] {
+                                reader.join();
+                                return readerGot + drain(fd);
+                            },
+                            1000, true, [fd] { return drain(fd); }};
+         }},
+        {"a terminal device nobody reads",
+         [&] {
+             const int master = keep(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+             if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ADD_FAILURE() << "pty";
+             const std::string slave = ::ptsname(master);
+             // Raw, so that the bytes pass as they are; held open so that it stays raw.
+             const int held = keep(::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+             termios t{};
+             ::tcgetattr(held, &t);
+             ::cfmakeraw(&t);
+             ::tcsetattr(held, TCSANOW, &t);
+             return Stalled{slave, [master] { return drain(master); }, 1, true,
+                            [master] {
+                                pollfd p{master, POLLIN, 0};
+                                (void)::poll(&p, 1, 2000);
+                                return drain(master);
+                            }};
+         }},
+    };
+    // The stream the two statements make: the line breaks the printer's width adds included.
+    std::string stream;
+    detail::capturePrinter(&stream);
+    printText(printerChannel, "AB", Sep::RunOn);
+    printRaw(printerChannel, statement, Sep::RunOn);
+    detail::capturePrinter(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Stalled st = c.make();
+        Settings s = settings;
+        s.printer = st.printer;
+        s.printerTimeoutMs = timeoutMs;
+        restartPrinter(s);
+        printText(printerChannel, "AB", Sep::RunOn);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, statement, Sep::RunOn); }), 24);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(timeoutMs));
+        EXPECT_LT(waited, std::chrono::seconds(5));
+        EXPECT_EQ(detail::printerLine().pos, 2);
+        const std::string taken = st.taken();
+        EXPECT_GE(taken.size(), st.atLeast);
+        EXPECT_LT(taken.size(), stream.size());
+        EXPECT_TRUE(stream.compare(0, taken.size(), taken) == 0)
+            << "the " << taken.size() << " bytes taken are not the stream's start";
+        if (st.takesMoreLater) {
+            EXPECT_EQ(errorFrom([] { printText(printerChannel, "NEXT"); }), 0);
+            EXPECT_EQ(st.later(), "NEXT\r\n");
+        }
+        const auto stopping = std::chrono::steady_clock::now();
+        detail::stopPrinter();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2));
+        for (int fd : fds) ::close(fd);
+        fds.clear();
+    }
+}
+
+TEST_F(PrinterTest, ATimeOutWithoutHandlerEndsTheProgramWithTheMessage) {
+    Settings s = settings;
+    s.printer = "|exec sleep 10 >/dev/null 2>&1";
+    s.printerTimeoutMs = 200;
+    restartPrinter(s);
+    try {
+        printRaw(printerChannel, std::string(200000, 'X'), Sep::RunOn);
+        FAIL() << "no error";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.message.rfind("Device Timeout in line ", 0), 0u) << end.message;
+    }
+}
+
+TEST_F(PrinterTest, APrinterThatKeepsTakingBytesIsWaitedForHoweverLongTheStatement) {
+    // A slow reader: a few bytes at a time with pauses well inside the printer's time, for a
+    // statement that takes several times that time in all.
+    const std::string fifo = dir.file("printer.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Settings s = settings;
+    s.printer = fifo;
+    s.printerTimeoutMs = 400;
+    restartPrinter(s);
+    const std::string statement = numberedBytes(400000);
+    std::string stream;  // with the line breaks of the printer's width
+    detail::capturePrinter(&stream);
+    printRaw(printerChannel, statement, Sep::RunOn);
+    detail::capturePrinter(nullptr);
+    detail::printerLine().pos = 0;
+    std::atomic<bool> done{false};
+    std::string got;
+    std::thread reader([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            char buf[16384];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+        }
+        got += drain(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, statement, Sep::RunOn); }), 0);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    done = true;
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(got.size(), stream.size());
+    EXPECT_TRUE(got == stream);
+}
+
+// Whether this process has a child, running or ended and not collected.
+bool hasChildren() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD; }
+
+TEST_F(PrinterTest, ACommandStillAtWorkAtTheEndIsWaitedForItsTimeThenLeftToFinish) {
+    Settings s = settings;
+    const std::string out = dir.file("out"), finished = dir.file("finished");
+    // It takes the statement at once, and needs a while after its input has ended.
+    s.printer = "|cat > '" + out + "'; sleep 1; echo done > '" + finished + "'";
+    s.printerTimeoutMs = 200;
+    restartPrinter(s);
+    printText(printerChannel, "JOB");
+    const auto start = std::chrono::steady_clock::now();
+    detail::stopPrinter();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(900));
+    EXPECT_EQ(readFile(out), "JOB\r\n");
+    // Not signalled: it finishes its work, and is collected by a later start of the printer.
+    for (int i = 0; i < 500 && readFile(finished).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(readFile(finished), "done\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    restartPrinter(settings);
+    EXPECT_FALSE(hasChildren());
+}
+
+TEST_F(PrinterTest, ThePipesCommandGetsTheSignalsTheProgramIgnoresBackAsAShellWould) {
+    // The runtime ignores the signal of a broken pipe and of a file grown past its limit; the
+    // command, a pipeline of its own perhaps, must not inherit that.
+    Settings s = settings;
+    const std::string out = dir.file("status");
+    s.printer = "|cat > /dev/null; grep SigIgn /proc/self/status > '" + out + "'";
+    restartPrinter(s);
+    printText(printerChannel, "X");
+    detail::stopPrinter();
+    const std::string line = readFile(out);
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long ignored = std::strtoull(line.c_str() + 7, nullptr, 16);
+    EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << line;
+    EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
 }
 
 TEST_F(PrinterTest, NoneIsDeviceUnavailable) {

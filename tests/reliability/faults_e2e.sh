@@ -9,6 +9,10 @@
 #   - a printer status file that never ends (/dev/zero, a huge sparse file) or is a FIFO nobody
 #     writes, and a printer that is a FIFO nobody reads: the printer is not ready, at once, and
 #     the program still answers;
+#   - a printer that stops taking bytes in the middle of a listing (a command that reads no
+#     more, a FIFO whose reader stalls): error 24 within the printer's time and a margin, the
+#     program answers keys again and ends at once, and what the reader got is the listing's
+#     start;
 #   - a record the user confirmed is flushed to the disk before the next screen is drawn (a
 #     preloaded library logs the program's writes, flushes and drawing);
 #   - business data saved through a link to a shared copy updates the copy.
@@ -258,6 +262,78 @@ kill -TERM "$(cat "$work/ps.pid")"
 check "printer FIFO: ends on SIGTERM" ended_with ps 143
 wait "$reader"
 check "printer FIFO: the reset reached the reader" bash -c "[ \"\$(od -An -tu1 '$work/printed' | xargs)\" = '27 64 13 10' ]"
+finish
+
+# ---- a printer that stops taking bytes -------------------------------------------------------
+
+# A book of 3000 checks, so that F7's listing (its first 2000 records) is far more than a pipe
+# holds: the two checks of make_book, 1500 times.
+make_big_book() {
+    make_book || return 1
+    local i
+    for ((i = 0; i < 1500; i++)); do cat "$work/data/HOME"; done >"$work/HOME.big" &&
+        mv "$work/HOME.big" "$work/data/HOME"
+}
+
+# F7's listing printed; program started with the settings given, HOME chosen.
+print_listing() { # settings
+    start cb "$1" "'$checkbook'"
+    wait_for cb "<<< MAIN MENU >>>" 10 || return 1
+    keys cb home Enter
+    wait_for cb "File: A:HOME" 5 || return 1
+    keys cb F7
+    wait_for cb "Beginning record number:" 5 || return 1
+    keys cb Enter Enter
+    wait_for cb "Print report" 5 || return 1
+    keys cb F10
+}
+
+begin printer-stalls
+check "stalled printer: a book of 3000 checks" make_big_book
+check "stalled printer: the book's size" size_is "$work/data/HOME" 384000 1
+# What the listing puts on paper when nothing goes wrong.
+check "stalled printer: the reference listing" print_listing "CONLIB_PRINTER=../reference.prn"
+keys cb Enter
+check "stalled printer: the reference run's main menu" wait_for cb "<<< MAIN MENU >>>" 20
+keys cb Escape
+check "stalled printer: the reference run ends" ended_with cb 0
+tmux kill-session -t cb
+check "stalled printer: the reference listing is long" bash -c "[ \$(stat -c %s '$work/reference.prn') -gt 150000 ]"
+mkfifo "$work/FIFO"
+stalled_case() { # what, printer setting
+    snapshot
+    check "$1: printing" print_listing "CONLIB_PRINTER_TIMEOUT=1 CONLIB_PRINTER=$2"
+    # The printer's second and a margin.
+    check "$1: error 24 in time" wait_for cb "Error code  24" 5
+    check "$1: the reader got 1000 bytes" size_is "$work/printed" 1000 2
+    check "$1: and they are the listing's start" cmp -s -n 1000 "$work/printed" "$work/reference.prn"
+    keys cb Space
+    check "$1: a key: the main menu" wait_for cb "<<< MAIN MENU >>>" 5
+    keys cb F4
+    check "$1: the program answers" wait_for cb "Checkbook Balance" 5
+    keys cb Escape
+    wait_for cb "<<< MAIN MENU >>>" 5
+    keys cb Escape
+    # At once: the command or reader that stalled is not waited for.
+    check "$1: ends at once" wait_for cb "EXITED 0" 3
+    check "$1: every file as before" unchanged
+    tmux kill-session -t cb
+}
+stalled_case "a printer command that stops reading" "'|head -c 1000 >../printed; sleep 30'"
+# The reader holds the FIFO open, takes 1000 bytes and no more.
+(
+    exec 3<>"$work/FIFO"
+    head -c 1000 <&3 >"$work/printed"
+    exec sleep 30
+) >/dev/null 2>&1 &
+echo $! >"$work/reader.pid"
+stalled_case "a FIFO whose reader stalls" ../FIFO
+# Ended from outside while it waits on the printer: at once, however long the printer's time.
+check "stalled printer, SIGTERM: printing" print_listing "CONLIB_PRINTER_TIMEOUT=600 CONLIB_PRINTER='|sleep 30'"
+sleep 0.5
+kill -TERM "$(cat "$work/cb.pid")"
+check "stalled printer, SIGTERM: ends at once" wait_for cb "EXITED 143" 3
+check "stalled printer, SIGTERM: every file as before" unchanged
 finish
 
 # ---- a confirmed check is on the disk before the next question -------------------------------

@@ -4,6 +4,11 @@
 // data file changes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 
 #include "checkbook/main_menu.h"
@@ -29,6 +34,54 @@ struct PrinterFault {
 };
 const PrinterFault offLineAndOutOfPaper[] = {{"offline", 24, "Device Timeout"},
                                              {"paper", 27, "Out of Paper"}};
+
+// A printer that stops taking bytes part way through a long run, so that the statement waiting
+// on it fails with a time-out (24): a command that takes the first 1000 bytes and then reads
+// no more, or a FIFO whose reader holds it open and reads nothing.
+struct StalledPrinter {
+    enum Kind { Pipe, Fifo } kind;
+    std::string path;  // where the command puts what it took, or the FIFO
+    int reader = -1;
+    static constexpr int timeoutMs = 300;
+
+    StalledPrinter(Kind k, const testing_support::TempDir& dir)
+        : kind(k), path(dir.file(k == Pipe ? "PAPER" : "PRINTER.FIFO")) {
+        if (kind == Fifo) {
+            EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            EXPECT_GE(reader, 0);
+        }
+    }
+    ~StalledPrinter() {
+        if (reader >= 0) ::close(reader);
+    }
+    StalledPrinter(const StalledPrinter&) = delete;
+    StalledPrinter& operator=(const StalledPrinter&) = delete;
+    const char* what() const { return kind == Pipe ? "a command that stops reading" : "a FIFO nobody reads"; }
+    void use(conlib::Settings& s) const {
+        s.printer = kind == Fifo ? path : "|head -c 1000 >> '" + path + "'; exec sleep 10 >/dev/null 2>&1";
+        s.printerTimeoutMs = timeoutMs;
+    }
+    // What the reader got: the command's 1000 bytes, or all the FIFO holds.
+    std::string received() const {
+        if (kind == Pipe) return readFile(path);
+        std::string got;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+        return got;
+    }
+};
+const StalledPrinter::Kind stalledKinds[] = {StalledPrinter::Pipe, StalledPrinter::Fifo};
+
+// Whether got is the start of the whole stream, and not all of it.
+::testing::AssertionResult startOf(const std::string& got, const std::string& stream) {
+    if (got.empty() || got.size() >= stream.size() || stream.compare(0, got.size(), got) != 0)
+        return ::testing::AssertionFailure()
+               << "the " << got.size() << " bytes received are not a start of the " << stream.size()
+               << " bytes of the stream";
+    return ::testing::AssertionSuccess();
+}
 
 // ---- checkbook ----
 
@@ -203,6 +256,32 @@ TEST(CheckbookReports, APrinterCommandThatStopsReadingIsADeviceFault) {
     EXPECT_EQ(b.home(), home);
 }
 
+TEST(CheckbookReports, APrinterThatStopsTakingBytesIsATimeoutAndTheMainMenuFollows) {
+    const std::string home = manyChecks();
+    const std::string keys = "{F7}{Enter}{Enter}{F10}";
+    checkbook_records::Checkbook reference;
+    reference.put("HOME", home);
+    reference.inHome(keys);
+    const std::string listing = reference.printer();
+
+    for (const auto kind : stalledKinds) {
+        checkbook_records::Checkbook b;
+        b.put("HOME", home);
+        const StalledPrinter printer(kind, b.dir);
+        printer.use(b.settings);
+        const auto start = std::chrono::steady_clock::now();
+        auto r = b.inHome(keys);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << printer.what();
+        expectCheckbookErrorReport(r, 24, printer.what());
+        EXPECT_TRUE(startOf(printer.received(), listing)) << printer.what();
+        EXPECT_EQ(b.home(), home) << printer.what();
+        // A key: the main menu, and the program goes on.
+        auto back = b.inHome(keys + " {F4}");
+        EXPECT_EQ(back.screen.rowText(17), blanks(49) + "Checkbook Balance") << printer.what();
+        EXPECT_EQ(b.home(), home) << printer.what();
+    }
+}
+
 // ---- form1099 ----
 
 using form1099_test::runTyped;
@@ -349,6 +428,36 @@ TEST(Form1099Forms, APrinterCommandThatStopsReadingIsADeviceFaultAndStartsAgainA
     EXPECT_EQ(form1099_test::row(back, 4), reportsMenuRow4);
     EXPECT_EQ(readFile(out), run.substr(0, 1000) + form1099_test::printerCheck);
     f.expectFilesKept("pipe");
+}
+
+TEST(Form1099Forms, APrinterThatStopsTakingBytesIsATimeoutAndTheEntryTriesItAgain) {
+    Forms reference(manyPayees());
+    runTyped(Typing().type(toReports + "{F3}{Enter}"), reference.settings);
+    const std::string run = reference.printed();
+
+    for (const auto kind : stalledKinds) {
+        Forms f(manyPayees());
+        const StalledPrinter printer(kind, f.dir);
+        printer.use(f.settings);
+        Typing t;
+        t.type(toReports + "{F3}{Enter}");
+        auto r = runTyped(t, f.settings);
+        expectMainHandler(r, 24, printer.what());
+        EXPECT_EQ(form1099_test::row(r, 11), messageOf(24)) << printer.what();
+        EXPECT_TRUE(startOf(printer.received(), run)) << printer.what();
+        f.expectFilesKept(printer.what());
+        // The program answers: Esc starts it again at the title.
+        auto title = runTyped(Typing(t).type("{Esc}"), f.settings);
+        EXPECT_EQ(form1099_test::row(title, 6), std::string(34, ' ') + "1985 Version") << printer.what();
+        // A reader that takes the bytes again: ENTER, and the reports menu entry finds the printer
+        // answering.
+        if (kind == StalledPrinter::Fifo) {
+            auto back = runTyped(Typing(t).then([&printer] { (void)printer.received(); }).type("{Enter}"),
+                                 f.settings);
+            EXPECT_EQ(form1099_test::row(back, 4), reportsMenuRow4) << printer.what();
+        }
+        f.expectFilesKept(printer.what());
+    }
 }
 
 }  // namespace
