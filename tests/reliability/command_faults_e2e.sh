@@ -21,12 +21,6 @@ trap 'rm -rf "$work"' EXIT
 unset CONLIB_DRIVE_A CONLIB_DRIVE_B CONLIB_DRIVE_C CONLIB_DRIVE_D
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
-# One 128-byte record: number, payee, check and deposit (their 4 stored bytes), out code, date.
-record() {
-    printf '%-5s%-45s%25s' "$1" "$2" ''
-    printf "$3  $4  %s  %s \\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0" "$5" "$6"
-}
-zero='\0\0\0\0' fifty='\0\0\x48\x86'
 ofxHead() {
     printf 'OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n'
     printf 'COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n'

@@ -24,18 +24,7 @@ trap 'tmux kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 data=$work/data
 mkdir "$data"
-# One 128-byte checkbook record: number, payee, check and deposit (their 4 stored bytes), out
-# code, date.
-record() {
-    printf '%-5s%-45s%25s' "$1" "$2" ''
-    printf "$3  $4  %s  %s \\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0" "$5" "$6"
-}
-zero='\0\0\0\0' fifty='\0\0\x48\x86' thousand='\0\0\x7a\x8a'
-{
-    record 1 PAYROLL "$zero" "$thousand" ' ' 03-02-2009
-    record 101 'CAFE ROMA' "$fifty" "$zero" ' ' 03-30-2009
-    record 102 GROCER "$fifty" "$zero" ' ' 03-31-2009
-} >"$data/HOUSE"
+house_book >"$data/HOUSE"
 # A recipient of Form 1099 (149 bytes) and the business data.
 amount() { printf "$1"; }
 {
@@ -50,22 +39,7 @@ printf '"ACME, INC.","12-3456789","12 MAIN ST","SPRINGFIELD","GREENE","MO","6580
 # A printer stream for lpt2pdf.
 printf '\x1b@PAYEE LIST\r\n\x1bE  CAFE ROMA\x1bF\r\n\x0c' >"$data/LPT1.PRN"
 # A bank statement, beside the data rather than in it.
-cat >"$work/march.ofx" <<'EOF'
-OFXHEADER:100
-DATA:OFXSGML
-VERSION:102
-SECURITY:NONE
-ENCODING:USASCII
-CHARSET:1252
-COMPRESSION:NONE
-OLDFILEUID:NONE
-NEWFILEUID:NONE
-
-<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>1234567<ACCTTYPE>CHECKING</BANKACCTFROM>
-<BANKTRANLIST><STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090401122017.000[-5:EST]<TRNAMT>-50.00<FITID>1<CHECKNUM>101<NAME>CAFE ROMA</STMTTRN>
-<STMTTRN><TRNTYPE>DEP<DTPOSTED>20090302<TRNAMT>1000.00<FITID>2<CHECKNUM>0<NAME>PAYROLL</STMTTRN>
-</BANKTRANLIST><LEDGERBAL><BALAMT>950.00<DTASOF>20090401</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>
-EOF
+march_statement >"$work/march.ofx"
 
 # checkbook itself makes the rest (DRIVE.DAT, LEDGER.DAT, PAYEE.DAT) when HOUSE is chosen.
 tmux new-session -d -s setup -x 80 -y 25 \
