@@ -101,7 +101,14 @@ CommandArguments readCommandArguments(const std::vector<std::string>& args,
             if (read.error.empty()) read.error = "unknown option '" + arg + "'";
             continue;
         }
-        if (!valueGiven) {
+        if (option->isSwitch) {
+            if (valueGiven) {
+                if (read.error.empty())
+                    read.error = "option '--" + std::string(option->name) + "' takes no value";
+                continue;
+            }
+            value = "yes";
+        } else if (!valueGiven) {
             if (i + 1 >= args.size()) {
                 if (read.error.empty()) read.error = "option '" + arg + "' needs a value";
                 continue;

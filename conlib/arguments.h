@@ -29,10 +29,12 @@ std::string helpText(const ProgramInfo& info);
 std::string versionText(const ProgramInfo& info);
 
 // An option of a program's command that takes a value: "--format csv", "--format=csv" or, when it
-// has a short name, "-o FILE".
+// has a short name, "-o FILE"; or a switch that takes none ("--dry-run"), whose value is "yes"
+// when it is given.
 struct CommandOption {
     std::string_view name;  // "format" for --format
     char shortName = 0;     // 'o' for -o; 0 for none
+    bool isSwitch = false;  // given alone, with no value
 };
 
 // A command's arguments read: the value of each option given (the last one counts), the

@@ -8,6 +8,7 @@
 #include "conlib/files.h"
 #include "conlib/kept_files.h"
 #include "conlib/runtime.h"
+#include "form1099/filing_options.h"
 #include "form1099/recipient_export.h"
 #include "form1099/state.h"
 
@@ -92,11 +93,9 @@ int exportCommand(const std::vector<std::string>& args) {
         return std::cout ? 0 : 1;
     }
     if (!read.operands.empty()) return usageError("unknown argument '" + read.operands.front() + "'");
-    std::string drive = read.value("drive", "A");
-    if (drive.size() == 1 && drive[0] >= 'a' && drive[0] <= 'd')
-        drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
-    if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'D')
-        return usageError("no drive '" + drive + "' (the drives are A to D)");
+    const std::string drive = driveOption(read);
+    if (drive.empty())
+        return usageError("no drive '" + read.value("drive", "") + "' (the drives are A to D)");
     const std::string target = read.value("output", "-");
     if (target.empty()) return usageError("option '-o' needs a file name ('-' for standard output)");
     return runCommand(commandName, [&] { return exportRecipients(drive, target); });

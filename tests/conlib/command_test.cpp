@@ -74,6 +74,18 @@ TEST(CommandArguments, OptionsOperandsHelpAndWhatIsWrong) {
     EXPECT_EQ(conlib::readCommandArguments({}, options).value("format", "journal"), "journal");
 }
 
+// A switch takes no value: what follows it is the next argument, and "--switch=x" is wrong.
+TEST(CommandArguments, ASwitchIsYesWhenGivenAndTakesNoValue) {
+    const std::vector<conlib::CommandOption> options{{"full-tin", 0, true}, {"output", 'o'}};
+    conlib::CommandArguments read = conlib::readCommandArguments({"--full-tin", "HOME"}, options);
+    EXPECT_EQ(read.value("full-tin", "no"), "yes");
+    EXPECT_EQ(read.operands, std::vector<std::string>{"HOME"});
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(conlib::readCommandArguments({"HOME"}, options).value("full-tin", "no"), "no");
+    read = conlib::readCommandArguments({"--full-tin=yes"}, options);
+    EXPECT_EQ(read.error, "option '--full-tin' takes no value");
+}
+
 TEST(CommandArguments, TheProgramsUsageShowsItsCommands) {
     const conlib::ProgramInfo info{"checkbook", "Keeps checkbooks.\n", "       checkbook export NAME\n"};
     EXPECT_EQ(conlib::usageLine(info),

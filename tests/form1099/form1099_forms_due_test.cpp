@@ -1,6 +1,7 @@
 // Which forms a recipient's payments make due in each year known, and what their boxes hold.
 #include <gtest/gtest.h>
 
+#include "form1099/filing_options.h"
 #include "form1099/forms_due.h"
 #include "form1099/tax_years.h"
 
@@ -96,6 +97,43 @@ TEST(TaxYears, OnlyTheYearsKnownHaveRulesAndTheFormsKeepTheirOfficialOrder) {
     EXPECT_EQ(numbers, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 ");
     EXPECT_EQ(y2026.misc.boxes.back().caption, "FATCA filing requirement");
     EXPECT_EQ(y2026.misc.boxes.back().number, "");
+}
+
+// The year of a filing: given, or BUSI.DAT's; any year without rules is named with the known ones.
+TEST(FilingOptions, TheTaxYearIsGivenOrThePayersAndOnlyAKnownOne) {
+    form1099::BusinessData payer;
+    payer.year = "2026";
+    const struct {
+        std::string given, stored;
+        int year;  // 0: refused
+        std::string refused;
+    } cases[] = {
+        {"", "2026", 2026, ""},
+        {"2025", "2026", 2025, ""},
+        {"", "1991", 0,
+         "no rules for tax year 1991 (the year in BUSI.DAT; give another with --year): this version knows "
+         "2025 and 2026"},
+        {"2027", "2026", 0, "no rules for tax year 2027: this version knows 2025 and 2026"},
+        {"26", "2026", 0, "no rules for tax year 26: this version knows 2025 and 2026"},
+        {"2026x", "2026", 0, "'2026x' is no tax year; this version knows 2025 and 2026"},
+        {"", "", 0,
+         "'' is no tax year (the year in BUSI.DAT; give another with --year); this version knows 2025 and "
+         "2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given + "/" + c.stored);
+        payer.year = c.stored;
+        const form1099::YearChoice choice = form1099::taxYearOf(c.given, payer);
+        EXPECT_EQ(choice.year ? choice.year->year : 0, c.year);
+        EXPECT_EQ(choice.refused, c.refused);
+    }
+}
+
+TEST(FilingOptions, APhoneNumberHasTenToFifteenDigits) {
+    for (const char* good : {"(312) 555-0142", "312.555.0142", "+1 312 555 0142", "3125550142"})
+        EXPECT_EQ(form1099::phoneRefusal(good), "") << good;
+    for (const char* bad : {"", "555-0142", "312-555-0142 x12", "1234567890123456"})
+        EXPECT_NE(form1099::phoneRefusal(bad), "") << bad;
 }
 
 }  // namespace
