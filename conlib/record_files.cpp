@@ -249,6 +249,13 @@ int openRecord(int number, std::string_view name, int recordLength, RecordAccess
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return errno == ENOENT ? err::FileNotFound : detail::errorFromErrno(errno);
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        // A directory opens for reading, but holds no records, whatever size its file system
+        // gives it: refused as opening it for writing would be.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return detail::errorFromErrno(EISDIR);
+        }
     }
     if (fd < 0) {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
