@@ -53,7 +53,8 @@ std::string tinLine(const std::string& who, const std::string& tin) {
 }
 
 // "no street, city or ZIP" for the texts left empty; "" when none is.
-std::string missingLine(const std::string& who, const std::vector<std::pair<const char*, std::string>>& texts) {
+std::string missingLine(const std::string& who,
+                        const std::vector<std::pair<const char*, std::string>>& texts) {
     std::vector<std::string> missing;
     for (const auto& [what, text] : texts)
         if (text.empty()) missing.emplace_back(what);
@@ -71,11 +72,10 @@ std::string recipientName(const FiledRecipient& r) {
 void checkRecipient(const FiledRecipient& r, const TaxYear& year, std::vector<std::string>& problems) {
     const std::string who = recipientName(r);
     add(problems, tinLine(who, r.tin));
-    add(problems, missingLine(who, {{"name", r.name},
-                                    {"street", r.street},
-                                    {"city", r.city},
-                                    {"state", r.state},
-                                    {"ZIP", r.zip}}));
+    add(problems,
+        missingLine(
+            who,
+            {{"name", r.name}, {"street", r.street}, {"city", r.city}, {"state", r.state}, {"ZIP", r.zip}}));
     if (r.name.size() >= nameWidth)
         problems.push_back(who + ": the name fills its " + std::to_string(nameWidth) +
                            " characters: it may have been cut");

@@ -89,7 +89,8 @@ std::string filingDataFailure(const FilingData& data) {
         return "";
     case err::FileNotFound:
         if (file == "BUSI.DAT")
-            return "there is no BUSI.DAT" + where + ": enter the business data first (form1099, main menu F3)";
+            return "there is no BUSI.DAT" + where +
+                   ": enter the business data first (form1099, main menu F3)";
         return "there is no " + file + where;
     case err::FileAlreadyOpen:
         return file + where +

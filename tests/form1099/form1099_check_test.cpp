@@ -53,7 +53,7 @@ std::vector<Recipient> whyFour() {
 
 struct Files {
     Program p;
-    explicit Files(const std::vector<Recipient>& recipients, Business payer = payer2026()) {
+    explicit Files(const std::vector<Recipient>& recipients, const Business& payer = payer2026()) {
         testing_support::writeFile(p.dir.file("BUSI.DAT"), businessLine(payer));
         std::string file;
         for (const Recipient& r : recipients) file += recordOf(r);
@@ -76,7 +76,8 @@ struct Files {
 };
 
 std::string usageTail() {
-    return "\nUsage: " + std::string(form1099::checkUsage) + "\nTry 'form1099 check --help' for more information.\n";
+    return "\nUsage: " + std::string(form1099::checkUsage) +
+           "\nTry 'form1099 check --help' for more information.\n";
 }
 
 TEST(Form1099Check, TheFourRecipientsOfTheYearGiveTwoNecAndOneMisc) {
@@ -85,41 +86,40 @@ TEST(Form1099Check, TheFourRecipientsOfTheYearGiveTwoNecAndOneMisc) {
     const ShellRun run = f.check("");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "Tax year 2026: BUSI.DAT and A:RECIP.DAT (4 recipients)\n"
-              "No problems found.\n"
-              "\n"
-              "Tax year 2026: a form is due from $2,000.00 of nonemployee compensation,\n"
-              "$2,000.00 of rents, of prizes and awards or of medical payments, $10.00 of\n"
-              "royalties, and any fishing boat proceeds or tax withheld.\n"
-              "Form 1099-NEC (Rev. December 2026): 2 statements due\n"
-              "  box 1a   Nonemployee compensation                          20,400.00\n"
-              "  box 2    Payer made direct sales of $5,000 or more      checked on 0\n"
-              "  box 4    Federal income tax withheld                            0.00\n"
-              "  for Form 1096: 2 forms, 0.00 withheld, 20,400.00 reported (boxes 3, 4, 5)\n"
-              "Form 1099-MISC (Rev. December 2026): 1 statement due\n"
-              "  box 1    Rents                                             14,400.00\n"
-              "  box 2    Royalties                                              0.00\n"
-              "  box 3    Other income                                           0.00\n"
-              "  box 4    Federal income tax withheld                            0.00\n"
-              "  box 5    Fishing boat proceeds                                  0.00\n"
-              "  box 6    Medical and health care payments                       0.00\n"
-              "  for Form 1096: 1 form, 0.00 withheld, 14,400.00 reported (boxes 3, 4, 5)\n"
-              "Recipients with amounts but no form due: 1\n"
-              "  recipient 4, SAM SMALL: nonemployee compensation 450.00\n"
-              "Returns in all: 3 (2 Forms 1099-NEC, 1 Form 1099-MISC).\n"
-              "That is fewer than 10: they may be filed on paper, unless the payer's other\n"
-              "information returns (W-2s among them) make 10 or more in all: then every one\n"
-              "must be filed electronically, through IRIS.\n"
-              "Copy A for the IRS on paper only on the official red scannable form (a printed\n"
-              "copy is not accepted); the statements for recipients (Copy B) may be printed on\n"
-              "plain paper.\n"
-              "Due:\n"
-              "  statements of both forms to recipients       February 1, 2027\n"
-              "  a 1099-MISC with box 8 or 10 to recipients   February 16, 2027\n"
-              "  Forms 1099-NEC to the IRS                    February 1, 2027\n"
-              "  Forms 1099-MISC to the IRS on paper          March 1, 2027\n"
-              "  Forms 1099-MISC to the IRS electronically    March 31, 2027\n");
+    EXPECT_EQ(run.out, "Tax year 2026: BUSI.DAT and A:RECIP.DAT (4 recipients)\n"
+                       "No problems found.\n"
+                       "\n"
+                       "Tax year 2026: a form is due from $2,000.00 of nonemployee compensation,\n"
+                       "$2,000.00 of rents, of prizes and awards or of medical payments, $10.00 of\n"
+                       "royalties, and any fishing boat proceeds or tax withheld.\n"
+                       "Form 1099-NEC (Rev. December 2026): 2 statements due\n"
+                       "  box 1a   Nonemployee compensation                          20,400.00\n"
+                       "  box 2    Payer made direct sales of $5,000 or more      checked on 0\n"
+                       "  box 4    Federal income tax withheld                            0.00\n"
+                       "  for Form 1096: 2 forms, 0.00 withheld, 20,400.00 reported (boxes 3, 4, 5)\n"
+                       "Form 1099-MISC (Rev. December 2026): 1 statement due\n"
+                       "  box 1    Rents                                             14,400.00\n"
+                       "  box 2    Royalties                                              0.00\n"
+                       "  box 3    Other income                                           0.00\n"
+                       "  box 4    Federal income tax withheld                            0.00\n"
+                       "  box 5    Fishing boat proceeds                                  0.00\n"
+                       "  box 6    Medical and health care payments                       0.00\n"
+                       "  for Form 1096: 1 form, 0.00 withheld, 14,400.00 reported (boxes 3, 4, 5)\n"
+                       "Recipients with amounts but no form due: 1\n"
+                       "  recipient 4, SAM SMALL: nonemployee compensation 450.00\n"
+                       "Returns in all: 3 (2 Forms 1099-NEC, 1 Form 1099-MISC).\n"
+                       "That is fewer than 10: they may be filed on paper, unless the payer's other\n"
+                       "information returns (W-2s among them) make 10 or more in all: then every one\n"
+                       "must be filed electronically, through IRIS.\n"
+                       "Copy A for the IRS on paper only on the official red scannable form (a printed\n"
+                       "copy is not accepted); the statements for recipients (Copy B) may be printed on\n"
+                       "plain paper.\n"
+                       "Due:\n"
+                       "  statements of both forms to recipients       February 1, 2027\n"
+                       "  a 1099-MISC with box 8 or 10 to recipients   February 16, 2027\n"
+                       "  Forms 1099-NEC to the IRS                    February 1, 2027\n"
+                       "  Forms 1099-MISC to the IRS on paper          March 1, 2027\n"
+                       "  Forms 1099-MISC to the IRS electronically    March 31, 2027\n");
     for (const std::string& line : textLines(run.out)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(f.p.recipients(), recipients);
     EXPECT_EQ(f.p.file("BUSI.DAT"), business);
@@ -219,7 +219,8 @@ TEST(Form1099Check, EachProblemIsALineNamingTheRecipientAndTheEdgesFallRight) {
     // In 2025 the $600 threshold makes the $1,999.99 a form; the royalties' $10 is the same.
     const ShellRun in2025 = f.check("--year=2025");
     EXPECT_EQ(in2025.status, 1);
-    EXPECT_EQ(linesFrom(in2025.out, "Form 1099-NEC", "\n"), "Form 1099-NEC (Rev. April 2025): 10 statements due\n");
+    EXPECT_EQ(linesFrom(in2025.out, "Form 1099-NEC", "\n"),
+              "Form 1099-NEC (Rev. April 2025): 10 statements due\n");
     EXPECT_NE(in2025.out.find("  box 1    Nonemployee compensation                          21,499.99\n"),
               std::string::npos);
     EXPECT_EQ(linesFrom(in2025.out, "Recipients with", "Returns"),
@@ -228,18 +229,28 @@ TEST(Form1099Check, EachProblemIsALineNamingTheRecipientAndTheEdgesFallRight) {
               "Returns");
 }
 
+// The payer's number and address, and a name in the screen's letters (byte 130 is é) given in
+// UTF-8; a recipient with no amounts is no problem and in no total.
 TEST(Form1099Check, ThePayersNumberAndAddressAreCheckedToo) {
     Business payer = Files::payer2026();
     payer.employerId = "07-1234567";
     payer.street = "";
-    Files f(whyFour(), payer);
+    std::vector<Recipient> recipients = whyFour();
+    Recipient cafe = paid("CAF\x82 ROUGE", "ABC-DE-FGHI", {"", "", "", "", "", "", ""});
+    cafe.zip = "";
+    recipients.push_back(cafe);
+    Files f(recipients, payer);
     const ShellRun run = f.check("");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(linesFrom(run.out, "2 problems", "\n\n"),
-              "2 problems:\n"
+    EXPECT_EQ(linesFrom(run.out, "Tax year", "\n\n"),
+              "Tax year 2026: BUSI.DAT and A:RECIP.DAT (5 recipients)\n"
+              "4 problems:\n"
               "  payer ACME CO (BUSI.DAT): identification number 07-1234567: no EIN has the prefix 07 (the "
               "IRS issues none)\n"
-              "  payer ACME CO (BUSI.DAT): no street\n\n");
+              "  payer ACME CO (BUSI.DAT): no street\n"
+              "  recipient 5, CAFé ROUGE: 'ABC-DE-FGHI' is neither an SSN, ITIN or ATIN (NNN-NN-NNNN) nor an "
+              "EIN (NN-NNNNNNN)\n"
+              "  recipient 5, CAFé ROUGE: no ZIP\n\n");
     // The summary is the same as with no problem: it states facts.
     const std::string clean = Files(whyFour()).check("").out;
     EXPECT_EQ(run.out.substr(run.out.find("\n\n")), clean.substr(clean.find("\n\n")));

@@ -10,8 +10,7 @@ namespace {
 using form1099::TinKind;
 
 TEST(TinRules, EachShapeAndEachRuleOnItsEdge) {
-    const std::string itinGroups =
-        "is neither an ITIN's (50-65, 70-88, 90-92, 94-99) nor an ATIN's (93)";
+    const std::string itinGroups = "is neither an ITIN's (50-65, 70-88, 90-92, 94-99) nor an ATIN's (93)";
     const struct {
         const char* tin;
         TinKind kind;
