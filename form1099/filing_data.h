@@ -31,6 +31,11 @@ struct FilingData {
 // list passes over the recipients (a deleted one left out, the first empty record ends them).
 FilingData readFilingData(const std::string& drive);
 
+// Why data could not be read, in a command's words as the export gives them ("there is no
+// A:RECIP.DAT (/home/ann/RECIP.DAT)", "A:RECIP.DAT (...) is being written by another
+// program..."); "" when it was read.
+std::string filingDataFailure(const FilingData& data);
+
 // The payments of the recipient record in st's buffer.
 Payments paymentsOf(const RecipientRecord& r);
 

@@ -1,10 +1,11 @@
-// The Form 1099 generator on the terminal, and its command `form1099 export`.
+// The Form 1099 generator on the terminal, and its commands `form1099 export` and `form1099 check`.
 #include <string>
 #include <vector>
 
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
 #include "conlib/standard_descriptors.h"
+#include "form1099/check_command.h"
 #include "form1099/export_command.h"
 #include "form1099/main_menu.h"
 
@@ -14,14 +15,19 @@ constexpr conlib::ProgramInfo kInfo{
     "Keeps a payer's business data and the recipients of Form 1099-MISC, checks their\n"
     "social security numbers, lists and totals them, and prints the forms on IRS\n"
     "three-to-a-sheet or continuous forms. 'form1099 export' writes the recipients\n"
-    "as CSV for a spreadsheet (see 'form1099 export --help').\n",
-    "       form1099 export [--drive A|B|C|D] [-o FILE]\n"};
+    "as CSV for a spreadsheet (see 'form1099 export --help'); 'form1099 check'\n"
+    "checks the identification numbers and addresses for the Forms 1099-NEC and\n"
+    "1099-MISC of a tax year and sums up its filing (see 'form1099 check --help').\n",
+    "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
+    "       form1099 check [--drive A|B|C|D] [--year YYYY]\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
     conlib::openStandardDescriptors();
     if (argc > 1 && std::string(argv[1]) == "export")
         return form1099::exportCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "check")
+        return form1099::checkCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
     return conlib::runOnTerminal(kInfo.name, form1099::run, conlib::Runs::OnePerStartDirectory);
 }
