@@ -12,12 +12,27 @@
 namespace {
 constexpr conlib::ProgramInfo kInfo{
     "form1099",
-    "Keeps a payer's business data and the recipients of Form 1099-MISC, checks their\n"
-    "social security numbers, lists and totals them, and prints the forms on IRS\n"
-    "three-to-a-sheet or continuous forms. 'form1099 export' writes the recipients\n"
-    "as CSV for a spreadsheet (see 'form1099 export --help'); 'form1099 check'\n"
-    "checks the identification numbers and addresses for the Forms 1099-NEC and\n"
-    "1099-MISC of a tax year and sums up its filing (see 'form1099 check --help').\n",
+    "Keeps a payer's business data and the recipients of Form 1099 (each with a\n"
+    "social security or employer identification number), lists and totals them, and\n"
+    "prints the lines of Form 1099-MISC as laid out in 1985 (\"1985 Version\") on\n"
+    "preprinted forms of that layout, IRS three-to-a-sheet or continuous.\n"
+    "'form1099 export' writes the recipients as CSV (see 'form1099 export --help').\n"
+    "\n"
+    "For the payments of 2025 and 2026 (Form 1099-NEC for nonemployee compensation,\n"
+    "Form 1099-MISC for the rest):\n"
+    "  form1099 check       numbers no one can have, missing data, and per form the\n"
+    "                       statements due and the total of each box\n"
+    "  form1099 statements  the recipient statements (Copy B) as PDF, to print on\n"
+    "                       plain paper and send\n"
+    "  form1099 export --format iris\n"
+    "                       the CSV the IRS's IRIS portal takes, in the columns of\n"
+    "                       the template the portal hands out\n"
+    "A form is due from $600 (2025) or $2,000 (2026) of nonemployee compensation,\n"
+    "rents, other income or medical payments, from $10 of royalties, and for any\n"
+    "fishing boat proceeds or tax withheld. 10 or more returns must be filed\n"
+    "electronically, through IRIS; Copy A on paper only on the IRS's red form. Due\n"
+    "for 2026: the statements and Forms 1099-NEC by February 1, 2027; Forms\n"
+    "1099-MISC to the IRS by March 1, 2027 on paper, March 31, 2027 electronically.\n",
     "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
     "       form1099 check [--drive A|B|C|D] [--year YYYY]\n"};
 }  // namespace

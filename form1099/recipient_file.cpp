@@ -19,6 +19,17 @@ bool allBytes(std::string_view text, unsigned char value) {
 
 std::string fifteens(int n) { return std::string(static_cast<std::size_t>(n), '\x0F'); }
 
+bool validSocialSecurity(std::string_view a) {
+    return a.size() == 11 && a[3] == '-' && a[6] == '-' && a > "0";
+}
+
+bool validEmployerId(std::string_view a) {
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return a.size() == 10 && a[2] == '-' && digits(a.substr(0, 2)) && digits(a.substr(3));
+}
+
 }  // namespace
 
 namespace {
@@ -96,6 +107,8 @@ int placeForNewRecipient(RunState& st) {
     }
 }
 
+bool validIdentificationNumber(std::string_view a) { return validSocialSecurity(a) || validEmployerId(a); }
+
 bool mayBeRecipientFile(std::uintmax_t length, std::string_view first) {
     constexpr auto recordLength = static_cast<std::size_t>(recipientRecordLength);
     if (length % recordLength != 0) return false;
@@ -104,12 +117,14 @@ bool mayBeRecipientFile(std::uintmax_t length, std::string_view first) {
     if (allBytes(first, 0)) return true;  // a record read past the end and never written
     // Every record written has its seven amounts followed by six blanks (a deleted one keeps
     // the nonemployee compensation it had) and a social security number with its two hyphens,
-    // or bytes of 15 when deleted: the add and change screens take no other.
+    // an employer identification number followed by a blank, or bytes of 15 when deleted: the
+    // add and change screens take no other.
     constexpr std::size_t amountsAt[] = {67, 77, 98, 108, 118, 128, 138};
     for (std::size_t at : amountsAt)
         if (first.substr(at + 4, 6) != std::string(6, ' ')) return false;
     const std::string_view ssn = first.substr(87, 11);
-    return allBytes(ssn, 15) || (ssn[3] == '-' && ssn[6] == '-');
+    return allBytes(ssn, 15) || (ssn[3] == '-' && ssn[6] == '-') ||
+           (validEmployerId(ssn.substr(0, 10)) && ssn[10] == ' ');
 }
 
 }  // namespace form1099

@@ -49,6 +49,12 @@ void markDeleted(RunState& st);
 // Reads from record 1 until a record is empty or deleted; its number is the new recipient's.
 int placeForNewRecipient(RunState& st);
 
+// Whether a typed identification number is one the add and change screens take: a social
+// security number (eleven characters, hyphens 4th and 7th, the first "0" or above; the rest is
+// not checked) or an employer identification number (two digits, a hyphen, seven digits),
+// which is stored, as any text shorter than the field, with a blank after it.
+bool validIdentificationNumber(std::string_view typed);
+
 // Whether a file of `length` bytes that begins with `firstRecord` (its first 149 bytes, or all
 // of a shorter file) may be a recipient file the program writes into: empty, or a whole number
 // of records whose first is a record never written or one the program writes (added, changed

@@ -49,7 +49,7 @@ constexpr FieldLayout fields[] = {
     {"City:            ", 4, 1, 15, CheckKind::StartsWithLetter, &RecipientRecord::city},
     {"State (Use two letter code):  ", 5, 1, 2, CheckKind::StartsWithLetter, &RecipientRecord::state},
     {"Zip Code:        ", 6, 1, 10, CheckKind::None, &RecipientRecord::zip},
-    {"Social Security Number: ", 7, 40, 11, CheckKind::SocialSecurity, &RecipientRecord::ssn},
+    {"Social Security Number: ", 7, 40, 11, CheckKind::IdentificationNumber, &RecipientRecord::ssn},
     {"Rents:                            $ ", 8, 1, 10, CheckKind::Amount, &RecipientRecord::rents},
     {"Royalties:                        $ ", 9, 1, 10, CheckKind::Amount, &RecipientRecord::royalties},
     {"Prizes and Awards:                $ ", 11, 1, 10, CheckKind::Amount, &RecipientRecord::prizes},
@@ -70,8 +70,15 @@ struct Entered {
     float value = 0;
 };
 
-// One field of the entry screen, asked until its check passes (no message on failure).
+// What a refused identification number is told: the shapes the field takes. Add shows it on
+// the row under the width announcement.
+constexpr std::string_view identificationShapes = "Enter 123-45-6789 (SSN) or 12-3456789 (EIN)";
+constexpr int shapesRow = 23;
+
+// One field of the entry screen, asked until its check passes. Only a refused identification
+// number has a message; every other refused answer is simply asked again.
 Entered enterField(const FieldLayout& f) {
+    bool told = false;
     for (;;) {
         Entered e{" ", 0};
         placeCursor(22, 1, 0);
@@ -87,7 +94,15 @@ Entered enterField(const FieldLayout& f) {
             if (nothingTyped(e.result) || typedNumber(e.result, e.value)) return e;
             continue;
         }
-        if (passesCheck(f.check, e.result)) return e;
+        if (passesCheck(f.check, e.result)) {
+            if (told) blankRow(shapesRow);
+            return e;
+        }
+        if (f.check == CheckKind::IdentificationNumber) {
+            beep();
+            showAt(shapesRow, 1, identificationShapes);
+            told = true;
+        }
     }
 }
 
@@ -112,7 +127,7 @@ void addRecipients(RunState& st) {
             for (;;) {
                 const std::string ssn = enterField(fields[SsnField]).result;
                 const std::string last = ssn.size() > 11 ? ssn.substr(ssn.size() - 11) : ssn;
-                if (validSocialSecurity(last)) {
+                if (validIdentificationNumber(last)) {
                     setField(r.ssn, last);
                     break;
                 }
@@ -206,14 +221,14 @@ void changeName(const RunState& st) {
     }
 }
 
-void changeSocialSecurity(const RunState& st) {
+void changeIdentificationNumber(const RunState& st) {
     const Field& f = st.recipient.ssn;
     for (;;) {
         printText("SS Number is " + fieldText(f));
         printText("");
         std::string line;
         promptLine(fields[SsnField].label, NoQuestionMark, line);
-        if (validSocialSecurity(line)) {
+        if (validIdentificationNumber(line)) {
             setField(f, line);
             return;
         }
@@ -224,6 +239,7 @@ void changeSocialSecurity(const RunState& st) {
                   "You have made an error entering the SOCIAL SECURITY NUMBER.                     "
                   "Please check the number of characters and proper placement                      "
                   "of hyphens.");
+        printText(std::string(20, ' ') + std::string(identificationShapes));
     }
 }
 
@@ -265,7 +281,7 @@ void changeItem(const RunState& st, int choice) {
         changeText(st, ZipField);
         break;
     case 6:
-        changeSocialSecurity(st);
+        changeIdentificationNumber(st);
         break;
     case 7:
         changeAmount(st, RentsField, "Rent is ");
@@ -382,16 +398,12 @@ void drawRecipientMenu(RunState& st) {
 
 }  // namespace
 
-bool validSocialSecurity(std::string_view a) {
-    return a.size() == 11 && a[3] == '-' && a[6] == '-' && a > "0";
-}
-
 bool passesCheck(CheckKind kind, std::string_view answer) {
     switch (kind) {
     case CheckKind::StartsWithLetter:
         return answer >= "A";
-    case CheckKind::SocialSecurity:
-        return validSocialSecurity(answer);
+    case CheckKind::IdentificationNumber:
+        return validIdentificationNumber(answer);
     case CheckKind::YesOrNo:
         return answer == "Y" || answer == "N";
     case CheckKind::None:

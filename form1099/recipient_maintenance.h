@@ -8,12 +8,10 @@
 namespace form1099 {
 
 // How an entered field is checked.
-enum class CheckKind { None, StartsWithLetter, SocialSecurity, Amount, YesOrNo };
+enum class CheckKind { None, StartsWithLetter, IdentificationNumber, Amount, YesOrNo };
 
 // Whether an answer passes its field's check (amounts always pass).
 bool passesCheck(CheckKind kind, std::string_view answer);
-// Eleven characters, hyphens 4th and 7th, the first "0" or above; the rest is not checked.
-bool validSocialSecurity(std::string_view answer);
 
 // The recipient menu's entry: the recipient handler installed, the file (re)opened; then the
 // menu screen.

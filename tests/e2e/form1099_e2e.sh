@@ -3,8 +3,9 @@
 # instructions, the drive question, a recipient added, changed and deleted byte for byte, the
 # business data written and shown, a recipient added into the freed slot and listed from the
 # reports menu, the help page, F6 ends and gives the terminal back, with the screen's bright
-# and normal texts read from its colours; then one run that prints Form 1099-MISC and the
-# recipient list and checks the printer file.
+# and normal texts read from its colours; a recipient added and changed with an employer
+# identification number; then one run that prints Form 1099-MISC and the recipient list and
+# checks the printer file.
 set -u
 bin=$(realpath "$1")
 export LANG=${LANG:-C.UTF-8}
@@ -176,6 +177,81 @@ for term in xterm-256color screen; do
     unset -f tmux typeln
     rm -rf "$work"
 done
+
+# A recipient whose number is an employer identification number: a refused number is told the
+# shapes taken, 36-4827719 is stored left-justified with a blank after it, a change stores
+# another in the same eleven bytes, and the drive holding that file is taken at the next start.
+term=xterm-256color
+work=$(mktemp -d)
+sock="e2e-$$-ein"
+tmux() { command tmux -L "$sock" "$@"; }
+typeln() { tmux send-keys -t fm -l "$1"; tmux send-keys -t fm Enter; }
+start_form1099() {
+    tmux new-session -d -s fm -x 80 -y 25 \
+        "cd '$work' && TERM=$term CONLIB_DATE=01-15-2027 '$bin'; echo EXITED \$?; sleep 30"
+    check "ein: title" wait_for fm "1985 Version" 10
+    tmux send-keys -t fm Enter
+    check "ein: drive question" wait_for fm "On which drive is the Data to be stored ?" 5
+    tmux send-keys -t fm -l 'a'
+    check "ein: main menu" wait_for fm "MAIN MENU" 5
+}
+start_form1099
+tmux send-keys -t fm F1
+check "ein: recipient menu" wait_for fm "UPDATE RECIPIENT DATA" 5
+tmux send-keys -t fm F1
+check "ein: add screen" wait_for fm "This will be Recipient #  1" 5
+for answer in "acme supply co" "400 industrial way" "chicago" "il" "60601"; do typeln "$answer"; done
+check "ein: number asked" wait_for fm " 11  characters allowed this entry." 5
+typeln "36-482771"
+check "ein: a refused number is told the shapes" wait_for fm "Enter 123-45-6789 (SSN) or 12-3456789 (EIN)" 5
+check "ein: the message on row 23" bash -c "command tmux -L '$sock' capture-pane -p -t fm | sed -n 23p | grep -qx 'Enter 123-45-6789 (SSN) or 12-3456789 (EIN)'"
+typeln "36-4827719"
+check "ein: number taken" wait_for fm " 10  characters allowed this entry." 5
+check "ein: the message gone" bash -c "! command tmux -L '$sock' capture-pane -p -t fm | grep -q 'Enter 123-45-6789'"
+for answer in "100" "" "" "" "" "" "2500" "n"; do typeln "$answer"; done
+check "ein: is this right" wait_for fm "Is this right (Y/N)?" 5
+tmux send-keys -t fm -l 'y'
+check "ein: next recipient" wait_for fm "This will be Recipient #  2" 5
+ein_record() { # the 149-byte record, $1 its number
+    printf '%-20s%-20s%-15s%-2s%-10s' "ACME SUPPLY CO" "400 INDUSTRIAL WAY" "CHICAGO" "IL" "60601"
+    amount '\x00\x00\x48\x87'; amount '\x00\x00\x00\x00'
+    printf '%-11s' "$1"
+    for ((i = 0; i < 4; i++)); do amount '\x00\x00\x00\x00'; done
+    amount '\x00\x40\x1c\x8c'; printf 'N'
+}
+ein_record "36-4827719" >"$work/expected.ein"
+check "ein: RECIP.DAT holds the number and a blank" same_bytes "$work/RECIP.DAT" "$work/expected.ein"
+check "ein: bytes 88-98" bash -c "dd if='$work/RECIP.DAT' bs=1 skip=87 count=11 2>/dev/null | grep -qx '36-4827719 '"
+tmux send-keys -t fm Enter
+check "ein: empty name leaves Add" wait_for fm "F2  Modify Data" 5
+tmux send-keys -t fm F2
+check "ein: change asks the number" wait_for fm "Employee #" 5
+typeln "1"
+check "ein: change screen shows it" wait_for fm " 6) Social Security Number: 36-4827719" 5
+typeln "6"
+check "ein: shown first" wait_for fm "SS Number is 36-4827719" 5
+typeln "36 4827719"
+check "ein: change refuses with the shapes" wait_for fm "                    Enter 123-45-6789 (SSN) or 12-3456789 (EIN)" 5
+typeln "71-0415188"
+check "ein: changed" wait_for fm " 6) Social Security Number: 71-0415188" 5
+ein_record "71-0415188" >"$work/expected.changed"
+check "ein: only the number's bytes changed" same_bytes "$work/RECIP.DAT" "$work/expected.changed"
+typeln "16"
+check "ein: previous menu" wait_for fm "F5  Main Menu" 5
+tmux send-keys -t fm F5
+check "ein: main menu again" wait_for fm "F6  END" 5
+tmux send-keys -t fm F6
+check "ein: F6 ends" wait_for fm "EXITED 0" 5
+tmux kill-session -t fm
+# Started again, the drive whose first recipient has an employer number is taken.
+start_form1099
+check "ein: data drive taken" wait_for fm "Data Drive: A" 2
+tmux send-keys -t fm F6
+check "ein: F6 ends again" wait_for fm "EXITED 0" 5
+check "ein: the file as it was" same_bytes "$work/RECIP.DAT" "$work/expected.changed"
+tmux kill-server 2>/dev/null
+unset -f tmux typeln
+rm -rf "$work"
 
 # One run that prints: two live recipients with a deleted one between them, the business data
 # on file; the reports menu wakes the printer, F2 prints an alignment dot and one IRS form per

@@ -249,4 +249,17 @@ TEST(Form1099Export, HelpDescribesTheCommand) {
         << program.out;
 }
 
+TEST(Form1099Help, SaysWhatTheFormsPrintAndWhatAPayerNeedsForTheseYears) {
+    const ShellRun help = shellRun(shellQuoted(FORM1099_BINARY) + " --help");
+    EXPECT_EQ(help.status, 0);
+    for (const std::string& line : textLines(help.out)) EXPECT_LE(line.size(), 80u) << line;
+    for (const char* part :
+         {"Form 1099-MISC as laid out in 1985", "\"1985 Version\"", "preprinted forms of that layout",
+          "payments of 2025 and 2026", "form1099 check", "form1099 statements",
+          "form1099 export --format iris", "$600 (2025)", "$2,000 (2026)", "$10 of royalties",
+          "10 or more returns", "through IRIS", "red form", "February 1, 2027", "March 1, 2027 on paper",
+          "March 31, 2027 electronically"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
 }  // namespace

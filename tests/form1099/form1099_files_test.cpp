@@ -256,7 +256,17 @@ TEST(Form1099RecipientFileCheck, EveryRecordTheProgramWritesIsTakenForARecipient
     p.run(toMainMenu + "{F1}{F3}{F10}2{Enter}YES{Enter}");
     const std::string deleted = p.recipients();
     ASSERT_EQ(deleted.substr(149), deletedFormOf(recordOf(other)));
-    for (const std::string& file : {added, changed, deleted}) {
+    // An employer identification number, added and changed to another.
+    Program q;
+    Recipient business = other;
+    business.ssn = "36-4827719";
+    q.run(toMainMenu + "{F1}{F1}" + addKeys(business) + "Y");
+    const std::string einAdded = q.recipients();
+    ASSERT_EQ(einAdded, recordOf(business));
+    q.run(toMainMenu + "{F1}{F2}1{Enter}6{Enter}07-1234567{Enter}");
+    const std::string einChanged = q.recipients();
+    ASSERT_EQ(einChanged.substr(87, 11), "07-1234567 ");
+    for (const std::string& file : {added, changed, deleted, einAdded, einChanged}) {
         EXPECT_TRUE(takesRecipients(file));
         for (std::size_t at = 0; at < file.size(); at += 149) {
             const std::string record = file.substr(at, 149);
@@ -295,6 +305,10 @@ TEST(Form1099RecipientFileCheck, FilesThatHoldNoRecipientsAreRefused) {
         {"rents not followed by blanks", with(71, "x")},
         {"compensation not followed by blanks", with(147, "x")},
         {"a number without its hyphens", with(87, "123456789  ")},
+        {"an employer number without the blank after it", with(87, "36-48277190")},
+        {"an employer number with a letter", with(87, "36-482771X ")},
+        {"an employer number with its hyphen elsewhere", with(87, "364-827719 ")},
+        {"letters with a hyphen third", with(87, "AB-CDEFGHI ")},
     };
     for (const auto& c : cases) EXPECT_FALSE(takesRecipients(c.file)) << c.what;
     EXPECT_TRUE(takesRecipients(record));

@@ -176,6 +176,28 @@ TEST(Form1099ContinuousForms, PrintTheSameFormsOneColumnFurtherRightWithoutPause
     EXPECT_EQ(s.printed(), firstPrinterCheck + forms + printerCheck);
 }
 
+TEST(Form1099Forms, AnEmployerIdentificationNumberIsPrintedAsStored) {
+    OnFile s;
+    s.payees[1].r.ssn = "36-4827719";
+    writeFile(s.p.dir.file("RECIP.DAT"), recipientFile(s.payees, 2));
+    const Business& b = s.business;
+    const auto& f = s.payees;
+    // F2 goes on past the sheet prompt after the third form; F3 stops at its end screen.
+    for (const char* keys : {"{F2}{Enter}{Enter}", "{F3}{Enter}"}) {
+        writeFile(s.p.dir.file("LPT1.PRN"), "");
+        s.run(Typing().type(toReports + keys));
+        const bool irs = std::string(keys).substr(0, 4) == "{F2}";
+        auto form = [&](const Payee& payee) { return irs ? irsForm(b, payee) : continuousForm(b, payee); };
+        EXPECT_EQ(s.printed(), firstPrinterCheck + form(f[0]) + form(f[1]) + form(f[2]) + form(f[3])) << keys;
+        // The second form's line 11: the number and the blank stored after it, from column 26.
+        const auto lines = linesOf(s.printed());
+        ASSERT_GE(lines.size(), 34u) << keys;
+        EXPECT_EQ(lines[1 + 22 + 10].substr(0, 41),
+                  "       12-3456789" + std::string(8, ' ') + "36-4827719 " + std::string(5, ' '))
+            << keys;
+    }
+}
+
 TEST(Form1099ContinuousForms, TheWorkingScreen) {
     OnFile s;
     auto r = s.run(Typing().type(toReports + "{F3}{Enter}"));

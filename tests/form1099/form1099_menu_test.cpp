@@ -149,6 +149,8 @@ TEST(Form1099Drive, EveryRealRecipientFileIsTakenAsBefore) {
     const std::string record = recordOf(Recipient{});
     Recipient deleted;
     const std::string deletedFirst = deletedFormOf(recordOf(deleted)) + record;
+    Recipient business;
+    business.ssn = "36-4827719";
     const struct {
         const char* what;
         bool present;
@@ -159,6 +161,7 @@ TEST(Form1099Drive, EveryRealRecipientFileIsTakenAsBefore) {
         {"a record never written", true, std::string(149, '\0')},
         {"recipients", true, record + record},
         {"a deleted recipient first", true, deletedFirst},
+        {"an employer identification number first", true, recordOf(business) + record},
     };
     for (const auto& c : cases) {
         Program p;

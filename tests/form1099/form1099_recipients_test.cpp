@@ -198,35 +198,21 @@ TEST(Form1099Add, TheQuestionAndItsAnswerKeys) {
 }
 
 TEST(Form1099Add, RefusedAnswersAreAskedAgainWithoutAMessage) {
+    // (A refused identification number has a message: the test after this one.)
     struct Case {
         std::size_t field;
         const char* bad;
     };
     const Case cases[] = {
-        {2, ""},
-        {2, "1SPRINGFIELD"},
-        {2, "-X"},
-        {2, "\" X\""},  // city
-        {3, ""},
-        {3, "1"},
+        {2, ""},     {2, "1SPRINGFIELD"},
+        {2, "-X"},   {2, "\" X\""},  // city
+        {3, ""},     {3, "1"},
         {3, "?"},  // state
-        {5, ""},
-        {5, "123456789"},
-        {5, "123-456-789"},
-        {5, "12-345-6789"},  // ssn
-        {5, "123-45-67890"},
-        {5, "\" 23-45-6789\""},
-        {5, "123-45-678"},
-        {6, "ABC"},
-        {6, "12ABC"},
-        {6, "1E39"},
-        {6, "1,50"},  // amounts
-        {12, "X"},
-        {13, ""},
-        {13, "X"},
-        {13, "YES"},
-        {13, "1"},
-        {13, "NO"},  // direct sales
+        {6, "ABC"},  {6, "12ABC"},
+        {6, "1E39"}, {6, "1,50"},  // amounts
+        {12, "X"},   {13, ""},
+        {13, "X"},   {13, "YES"},
+        {13, "1"},   {13, "NO"},  // direct sales
     };
     const Recipient rec;
     for (const Case& c : cases) {
@@ -245,6 +231,64 @@ TEST(Form1099Add, RefusedAnswersAreAskedAgainWithoutAMessage) {
     }
 }
 
+TEST(Form1099Add, ARefusedIdentificationNumberIsToldTheShapesTaken) {
+    const std::string told = "Enter 123-45-6789 (SSN) or 12-3456789 (EIN)";
+    const char* refused[] = {
+        "",           "123456789",  "123-456-789", "12-345-6789",     "123-45-67890",    "\" 23-45-6789\"",
+        "123-45-678", "364827719",  "36-482771",   "36-48277190",     "364-827719",      "3-64827719",
+        "36 4827719", "3A-4827719", "36-482771O",  "\"36-4827719 \"", "\" 36-4827719\"",
+    };
+    const std::size_t ssnField = 5;
+    const Recipient rec;
+    for (const char* bad : refused) {
+        Program p;
+        auto stopped = p.run(toAdd + keysUpTo(rec, ssnField, bad));
+        const FieldPlace& at = places[ssnField];
+        EXPECT_EQ(stopped.screen.row, at.row) << bad;
+        EXPECT_EQ(stopped.screen.col, at.col + static_cast<int>(at.labelLength)) << bad;
+        EXPECT_EQ(stopped.beeps, 1) << bad;
+        EXPECT_EQ(row(stopped, 23), told) << bad;
+        EXPECT_EQ(row(stopped, 22), " 11  characters allowed this entry.") << bad;
+        auto first = p.run(toAdd + keysBefore(rec, ssnField));
+        EXPECT_EQ(row(first, 23), "");
+        EXPECT_EQ(row(stopped, at.row), row(first, at.row)) << bad;
+        // Refused twice: told once more, on the same row.
+        auto twice = p.run(toAdd + keysUpTo(rec, ssnField, bad) + bad + "{Enter}");
+        EXPECT_EQ(twice.beeps, 2) << bad;
+        EXPECT_EQ(row(twice, 23), told) << bad;
+        EXPECT_EQ(row(twice, 24), "") << bad;
+        // The number then typed right is taken and the message goes.
+        auto next = p.run(toAdd + keysUpTo(rec, ssnField, bad) + rec.ssn + "{Enter}");
+        EXPECT_EQ(row(next, 22), " 10  characters allowed this entry.") << bad;
+        EXPECT_EQ(row(next, 23), "") << bad;
+        EXPECT_EQ(p.recipients(), "");
+        p.run(toAdd + keysWithRefused(rec, ssnField, bad) + "Y");
+        EXPECT_EQ(p.recipients(), recordOf(rec)) << bad;
+    }
+}
+
+TEST(Form1099Add, AnEmployerIdentificationNumberIsStoredLeftJustified) {
+    for (const char* ein : {"36-4827719", "07-1234567", "00-0000000"}) {
+        Program p;
+        Recipient rec = second();
+        rec.ssn = ein;
+        auto r = p.run(toAdd + addAndConfirm(rec));
+        EXPECT_EQ(r.beeps, 0) << ein;
+        EXPECT_EQ(row(r, 23), "") << ein;
+        EXPECT_EQ(row(r, 1), std::string(44, ' ') + "This will be Recipient #  2") << ein;
+        const std::string bytes = p.recipients();
+        // Every byte as for a social security number, the number followed by one blank.
+        EXPECT_EQ(bytes, recordOf(rec)) << ein;
+        EXPECT_EQ(bytes.substr(87, 11), std::string(ein) + " ") << ein;
+    }
+    // And among recipients with social security numbers, the file as it always was around it.
+    Program p;
+    Recipient ein = third();
+    ein.ssn = "36-4827719";
+    p.run(toAdd + addAndConfirm(Recipient{}) + addAndConfirm(ein) + addAndConfirm(second()));
+    EXPECT_EQ(p.recipients(), recordOf(Recipient{}) + recordOf(ein) + recordOf(second()));
+}
+
 TEST(Form1099Add, AcceptedAnswersOfTheCheckedFields) {
     struct Case {
         std::size_t field;
@@ -259,6 +303,7 @@ TEST(Form1099Add, AcceptedAnswersOfTheCheckedFields) {
         {5, "ABC-DE-FGHI", 87, "ABC-DE-FGHI"},
         {5, "\"0BC-DE-FGH \"", 87, "0BC-DE-FGH "},
         {5, "\"000-00-0000\"", 87, "000-00-0000"},
+        {5, "36-4827719", 87, "36-4827719 "},
         {13, "N", 148, "N"},
     };
     for (const Case& c : cases) {
@@ -372,6 +417,8 @@ TEST(Form1099Change, EachChoiceShowsItsValueAndStoresTheAnswer) {
         {"4", "IL", "State (Use two letter code):", "1", 55, "1 "},
         {"5", "62701", "Zip Code:", "", 57, std::string(10, ' ')},
         {"6", "SS Number is 123-45-6789", "Social Security Number:", "ABC-DE-FGHI", 87, "ABC-DE-FGHI"},
+        {"6", "SS Number is 123-45-6789", "Social Security Number:", "36-4827719", 87, "36-4827719 "},
+        {"6", "SS Number is 123-45-6789", "Social Security Number:", "07-1234567", 87, "07-1234567 "},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "", 67, amount(1234.56f)},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "0", 67, amount(0)},
         {"7", "Rent is " + money(1234.56f), "Rents:                            $", "99.5", 67, amount(99.5f)},
@@ -445,7 +492,8 @@ TEST(Form1099Change, AnAmountThatIsNotOneIsAskedAgainAndNothingTypedKeepsIt) {
 }
 
 TEST(Form1099Change, AWrongSocialSecurityNumberGetsItsMessage) {
-    for (const char* bad : {"123456789", "123-456-789", " 23-45-6789", "123-45-67890", ""}) {
+    for (const char* bad : {"123456789", "123-456-789", " 23-45-6789", "123-45-67890", "", "36-482771",
+                            "3A-4827719", "36-4827719 ", "364-827719"}) {
         Program p;
         writeFile(p.dir.file("RECIP.DAT"), threeRecords());
         auto r = p.run(toRecipientMenu + "{F2}1{Enter}6{Enter}" + bad + "{Enter}");
@@ -455,11 +503,33 @@ TEST(Form1099Change, AWrongSocialSecurityNumberGetsItsMessage) {
         EXPECT_EQ(row(r, 2),
                   std::string(20, ' ') + "Please check the number of characters and proper placement");
         EXPECT_EQ(row(r, 3), std::string(20, ' ') + "of hyphens.");
-        EXPECT_EQ(row(r, 4), "SS Number is 123-45-6789");
-        EXPECT_EQ(row(r, 5), "");
-        EXPECT_EQ(row(r, 6), "Social Security Number:");
+        EXPECT_EQ(row(r, 4), std::string(20, ' ') + "Enter 123-45-6789 (SSN) or 12-3456789 (EIN)");
+        EXPECT_EQ(row(r, 5), "SS Number is 123-45-6789");
+        EXPECT_EQ(row(r, 6), "");
+        EXPECT_EQ(row(r, 7), "Social Security Number:");
         EXPECT_EQ(p.recipients(), threeRecords());
     }
+}
+
+TEST(Form1099Change, AnEmployerIdentificationNumberIsShownAndChangedAsStored) {
+    Program p;
+    std::string bytes = threeRecords();
+    bytes.replace(149 + 87, 11, "36-4827719 ");
+    writeFile(p.dir.file("RECIP.DAT"), bytes);
+    auto screen = p.run(toRecipientMenu + "{F2}2{Enter}");
+    EXPECT_EQ(row(screen, 9), " 6) Social Security Number: 36-4827719");
+    auto asked = p.run(toRecipientMenu + "{F2}2{Enter}6{Enter}");
+    EXPECT_EQ(row(asked, 1), "SS Number is 36-4827719");
+    // Refused, then an EIN taken: only its eleven bytes change.
+    auto r = p.run(toRecipientMenu + "{F2}2{Enter}6{Enter}36-482771{Enter}71-0415188{Enter}");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(row(r, 1), std::string(30, ' ') + "MODIFY RECIPIENT DATA");
+    EXPECT_EQ(row(r, 9), " 6) Social Security Number: 71-0415188");
+    bytes.replace(149 + 87, 11, "71-0415188 ");
+    EXPECT_EQ(p.recipients(), bytes);
+    // Back to a social security number: eleven bytes, no blank left over.
+    p.run(toRecipientMenu + "{F2}2{Enter}6{Enter}987-65-4321{Enter}");
+    EXPECT_EQ(p.recipients(), threeRecords());
 }
 
 TEST(Form1099Change, ChoicesOutOfRangeShowTheScreenAgain) {
@@ -607,15 +677,27 @@ TEST(Form1099Checks, EachKindOfCheck) {
         {CheckKind::YesOrNo, "y", false},
         {CheckKind::YesOrNo, "n", false},
         {CheckKind::YesOrNo, " ", false},
-        {CheckKind::SocialSecurity, "123-45-6789", true},
-        {CheckKind::SocialSecurity, "ABC-DE-FGHI", true},
-        {CheckKind::SocialSecurity, "000-00-----", true},
-        {CheckKind::SocialSecurity, "123456789", false},
-        {CheckKind::SocialSecurity, "123-456-789", false},
-        {CheckKind::SocialSecurity, " 23-45-6789", false},
-        {CheckKind::SocialSecurity, "/23-45-6789", false},
-        {CheckKind::SocialSecurity, "123-45-678", false},
-        {CheckKind::SocialSecurity, "123-45-67890", false},
+        {CheckKind::IdentificationNumber, "123-45-6789", true},
+        {CheckKind::IdentificationNumber, "ABC-DE-FGHI", true},
+        {CheckKind::IdentificationNumber, "000-00-----", true},
+        {CheckKind::IdentificationNumber, "123456789", false},
+        {CheckKind::IdentificationNumber, "123-456-789", false},
+        {CheckKind::IdentificationNumber, " 23-45-6789", false},
+        {CheckKind::IdentificationNumber, "/23-45-6789", false},
+        {CheckKind::IdentificationNumber, "123-45-678", false},
+        {CheckKind::IdentificationNumber, "123-45-67890", false},
+        {CheckKind::IdentificationNumber, "36-4827719", true},
+        {CheckKind::IdentificationNumber, "07-1234567", true},
+        {CheckKind::IdentificationNumber, "99-9999999", true},
+        {CheckKind::IdentificationNumber, "36-482771", false},
+        {CheckKind::IdentificationNumber, "36-48277190", false},
+        {CheckKind::IdentificationNumber, "36-4827719 ", false},
+        {CheckKind::IdentificationNumber, " 36-4827719", false},
+        {CheckKind::IdentificationNumber, "364-827719", false},
+        {CheckKind::IdentificationNumber, "36_4827719", false},
+        {CheckKind::IdentificationNumber, "AB-CDEFGHI", false},
+        {CheckKind::IdentificationNumber, "3/-4827719", false},
+        {CheckKind::IdentificationNumber, "36-482771:", false},
     };
     for (const Case& c : cases) EXPECT_EQ(form1099::passesCheck(c.kind, c.answer), c.passes) << c.answer;
 }

@@ -288,6 +288,21 @@ TEST(Form1099RecipientList, TheNumberIsTheRunningPositionAndDeletedOnesAreLeftOu
     }
 }
 
+TEST(Form1099RecipientList, AnEmployerIdentificationNumberIsListedAsStored) {
+    Recipient ein = numbered(2);
+    ein.ssn = "36-4827719";
+    OnFile s(recordOf(numbered(1)) + recordOf(ein) + recordOf(numbered(3)));
+    auto r = s.run(toReports + "{F1}");
+    EXPECT_EQ(row(r, 7), trimmed(listLine(1, numbered(1).name, numbered(1).ssn)));
+    EXPECT_EQ(row(r, 8), trimmed(listLine(2, ein.name, "36-4827719")));
+    EXPECT_EQ(row(r, 9), trimmed(listLine(3, numbered(3).name, numbered(3).ssn)));
+    EXPECT_EQ(row(r, 10), "");
+    s.run(toReports + "{F1}{F10}");
+    EXPECT_NE(s.printed().find(listLine(2, ein.name, "36-4827719 ") + "\r\n" +
+                               listLine(3, numbered(3).name, numbered(3).ssn) + "\r\n"),
+              std::string::npos);
+}
+
 TEST(Form1099RecipientList, F10PrintsTheWholeListFiftyLinesToAPage) {
     OnFile s(fileOf(105));
     // F10 at the first screen page: the list from its first entry on the printer.
