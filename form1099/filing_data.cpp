@@ -1,6 +1,7 @@
 #include "form1099/filing_data.h"
 
 #include "conlib/error_trap.h"
+#include "conlib/errors.h"
 #include "conlib/export_text.h"
 #include "conlib/files.h"
 #include "form1099/business_file.h"
@@ -51,6 +52,25 @@ Payments paymentsOf(const RecipientRecord& r) {
     p.nonemployee = centsOf(r.nonemployeeComp);
     p.directSales = marksDirectSales(fieldView(r.directSales));
     return p;
+}
+
+std::string readFailureOf(const FilingData& data, std::string_view retry) {
+    const std::string& file = data.failedFile;
+    const std::string path = hostPathOf(file);
+    const std::string where = path.empty() ? "" : " (" + path + ")";
+    switch (data.error) {
+    case err::FileNotFound:
+        if (file == "BUSI.DAT")
+            return "there is no BUSI.DAT" + where + ": enter the business data first (form1099, main menu F3)";
+        return "there is no " + file + where;
+    case err::FileAlreadyOpen:
+        return file + where + " is being written by another program (a form1099 that is running?); " +
+               std::string(retry) + " when that has ended";
+    case err::DiskNotReady:
+        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
+    default:
+        return file + where + ": " + errorWithReason(data.error);
+    }
 }
 
 FilingData readFilingData(const std::string& drive) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form1099/forms_due.h"
@@ -30,6 +31,11 @@ struct FilingData {
 // Reads BUSI.DAT of the start directory and drive's RECIP.DAT ("A".."D"), as the recipient
 // list passes over the recipients (a deleted one left out, the first empty record ends them).
 FilingData readFilingData(const std::string& drive);
+
+// Why the files could not be read, as the filing commands say it on standard error ("there is
+// no BUSI.DAT (/home/ann/BUSI.DAT)"); what names the command's work ends the message about a
+// file held by a running form1099 ("make the statements when that has ended").
+std::string readFailureOf(const FilingData& data, std::string_view retry);
 
 // The payments of the recipient record in st's buffer.
 Payments paymentsOf(const RecipientRecord& r);
