@@ -20,8 +20,8 @@ constexpr conlib::ProgramInfo kInfo{
     "makes the recipients' Copy B of Forms 1099-NEC and 1099-MISC for 2025 or 2026\n"
     "as a PDF (see 'form1099 statements --help').\n",
     "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
-    "       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY] [--full-tin]\n"
-    "                           [-o FILE.pdf]\n"};
+    "       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]\n"
+    "                           [--full-tin] [-o FILE.pdf]\n"};
 }  // namespace
 
 int main(int argc, char** argv) {

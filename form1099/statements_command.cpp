@@ -52,8 +52,8 @@ int makeStatements(const Request& request) {
 }  // namespace
 
 std::string statementsHelp() {
-    return "Usage: " + std::string(statementsUsage) +
-           "\n"
+    return "Usage: form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]\n"
+           "                           [--full-tin] [-o FILE.pdf]\n"
            "Makes the recipient statements of a tax year as a PDF for printing: for each\n"
            "recipient in the order of the recipient list, Copy B \"For Recipient\" of each\n"
            "Form 1099-NEC and 1099-MISC its payments make due, one form to a page with\n"
@@ -72,8 +72,8 @@ std::string statementsHelp() {
            "                   Without -o the PDF goes to standard output when that is\n"
            "                   not a terminal (a pipe, a file); to a terminal it is refused.\n"
            "                   Never a file the programs keep (RECIP.DAT, BUSI.DAT, a\n"
-           "                   checkbook, DRIVE.DAT, PAYEE.DAT, LEDGER.DAT, the printer file,\n"
-           "                   one a running program holds)\n"
+           "                   checkbook, DRIVE.DAT, PAYEE.DAT, LEDGER.DAT, the printer\n"
+           "                   file, one a running program holds)\n"
            "  --help           show this text and exit\n"
            "\n"
            "A form is due as the year's rules say: for 2026, nonemployee compensation of\n"
