@@ -61,7 +61,8 @@ std::string readFailureOf(const FilingData& data, std::string_view retry) {
     switch (data.error) {
     case err::FileNotFound:
         if (file == "BUSI.DAT")
-            return "there is no BUSI.DAT" + where + ": enter the business data first (form1099, main menu F3)";
+            return "there is no BUSI.DAT" + where +
+                   ": enter the business data first (form1099, main menu F3)";
         return "there is no " + file + where;
     case err::FileAlreadyOpen:
         return file + where + " is being written by another program (a form1099 that is running?); " +

@@ -54,10 +54,9 @@ constexpr Explanation necBoxes[] = {
 };
 
 constexpr Explanation miscBoxes[] = {
-    {"Rents",
-     "Rents the payer paid you. Rents from real estate are generally reported on Schedule E (Form "
-     "1040); if you are in the business of renting property, or give your tenants substantial "
-     "services, report them on Schedule C."},
+    {"Rents", "Rents the payer paid you. Rents from real estate are generally reported on Schedule E (Form "
+              "1040); if you are in the business of renting property, or give your tenants substantial "
+              "services, report them on Schedule C."},
     {"Royalties",
      "Royalties the payer paid you. Royalties from oil, gas or mineral properties, copyrights and "
      "patents are reported on Schedule E (Form 1040); those you earn in your business as a "
@@ -161,14 +160,16 @@ std::vector<InstructionParagraph> instructionsOf(const FormYear& form) {
                        "from self-employment are $400 or more, you must file a return and work out the "
                        "self-employment tax on Schedule SE (Form 1040)."});
     }
-    for (const Box& box : form.boxes) out.push_back({boxHeading(box), std::string(boxExplanation(form.form, box.caption))});
+    for (const Box& box : form.boxes)
+        out.push_back({boxHeading(box), std::string(boxExplanation(form.form, box.caption))});
     out.push_back({"Where the amounts are reported.",
                    "The payer files the same information with the IRS. Report each amount on your income "
                    "tax return as its box says above; if an amount is taxable and you leave it off, the IRS "
                    "may impose a negligence penalty or other sanction."});
-    out.push_back({"Future developments.",
-                   "For the latest on Form " + number + " and its instructions, such as legislation enacted after "
-                   "they were published, see www.irs.gov/Form" + webName + "."});
+    out.push_back({"Future developments.", "For the latest on Form " + number +
+                                               " and its instructions, such as legislation enacted after "
+                                               "they were published, see www.irs.gov/Form" +
+                                               webName + "."});
     return out;
 }
 

@@ -97,8 +97,9 @@ void drawBox(PageDrawing& page, const Statement& s, const Box& box, double x, do
     page.frame(x, y, w, h, line);
     const double indent = boxCaptionIndent(box);
     page.text(x + pad, y + captionLead, Face::Bold, captionSize, box.number);
-    drawLines(page, x + pad + indent, y, wrapped(box.caption, Face::Regular, captionSize, boxCaptionWidth(box, w)),
-              Face::Regular, captionSize, captionLead);
+    drawLines(page, x + pad + indent, y,
+              wrapped(box.caption, Face::Regular, captionSize, boxCaptionWidth(box, w)), Face::Regular,
+              captionSize, captionLead);
     if (box.checkBox) {
         drawCheckBox(page, x + w - pad - checkSize - 1, y + (h - checkSize) / 2, boxChecked(*s.paid, box));
         return;
@@ -178,14 +179,17 @@ void drawStatement(PageDrawing& page, const Statement& s) {
     rowHeight = bodyHeight / static_cast<double>(rows);
     for (std::size_t k = 0; k < boxes; ++k) {
         const bool alone = k + 1 == boxes && boxes % 2 == 1;
-        drawBox(page, s, form.boxes[k], gridX + (k % 2 == 1 ? cell : 0), y + static_cast<double>(k / 2) * rowHeight,
-                alone ? gridWidth : cell, rowHeight);
+        const std::size_t row = k / 2;
+        drawBox(page, s, form.boxes[k], gridX + (k % 2 == 1 ? cell : 0),
+                y + static_cast<double>(row) * rowHeight, alone ? gridWidth : cell, rowHeight);
     }
     const double entry = bodyHeight / 5;
     drawEntryCell(page, formLeft, y, payerWidth / 2, entry, "PAYER'S TIN", s.payerTin);
-    drawEntryCell(page, formLeft + payerWidth / 2, y, payerWidth / 2, entry, "RECIPIENT'S TIN", s.recipientTin);
+    drawEntryCell(page, formLeft + payerWidth / 2, y, payerWidth / 2, entry, "RECIPIENT'S TIN",
+                  s.recipientTin);
     drawEntryCell(page, formLeft, y + entry, payerWidth, entry, "RECIPIENT'S name", s.name);
-    drawEntryCell(page, formLeft, y + 2 * entry, payerWidth, entry, "Street address (including apt. no.)", s.street);
+    drawEntryCell(page, formLeft, y + 2 * entry, payerWidth, entry, "Street address (including apt. no.)",
+                  s.street);
     drawEntryCell(page, formLeft, y + 3 * entry, payerWidth, entry,
                   "City or town, state or province, country, and ZIP or foreign postal code", s.cityLine);
     drawEntryCell(page, formLeft, y + 4 * entry, payerWidth, entry, "Account number (see instructions)", "");
@@ -237,8 +241,7 @@ bool drawInstructionsAt(PageDrawing& page, const std::vector<InstructionParagrap
 
 void drawInstructions(PageDrawing& page, const TaxYear& year, const FormYear& form) {
     page.text(formLeft, 52, Face::Bold, 13, "Instructions for Recipient");
-    page.textRight(formLeft + formWidth, 52, Face::Bold, 10,
-                   "Form " + std::string(form.number) + ", Copy B");
+    page.textRight(formLeft + formWidth, 52, Face::Bold, 10, "Form " + std::string(form.number) + ", Copy B");
     page.text(formLeft, 66, Face::Regular, 8,
               "Form " + std::string(form.number) + ", " + std::string(form.name) + " (" +
                   std::string(form.revision) + "), for calendar year " + std::to_string(year.year) + ".");
@@ -296,11 +299,12 @@ StatementsPdf recipientStatements(const FilingData& data, const TaxYear& year, s
     s.payerTin = trimmed(b.employerId);
 
     std::string pdf;
-    conlib::PdfFile file([&](std::string_view bytes) {
-        pdf += bytes;
-        return true;
-    },
-                         statementFonts);
+    conlib::PdfFile file(
+        [&](std::string_view bytes) {
+            pdf += bytes;
+            return true;
+        },
+        statementFonts);
     for (const FiledRecipient& r : data.recipients) {
         s.due = formsDue(r.paid, year);
         s.paid = &r.paid;

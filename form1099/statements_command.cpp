@@ -40,7 +40,8 @@ int makeStatements(const Request& request) {
     if (!year.year) return usageError(year.refused);
     const StatementsPdf made = recipientStatements(data, *year.year, request.phone, request.fullTin);
     if (made.pdf.empty())
-        return failure("no recipient of " + request.drive + ":RECIP.DAT has a Form 1099-NEC or 1099-MISC due for " +
+        return failure("no recipient of " + request.drive +
+                       ":RECIP.DAT has a Form 1099-NEC or 1099-MISC due for " +
                        std::to_string(year.year->year) + ": no statements written");
     // The statements hold the recipients' numbers: no more readable than the file they came from.
     if (const std::string error = writeCommandOutput(request.target, made.pdf, data.recipientMode);
@@ -117,8 +118,9 @@ int statementsCommand(const std::vector<std::string>& args) {
     request.target = read.value("output", "-");
     if (request.target.empty()) return usageError("option '-o' needs a file name ('-' for standard output)");
     if (isStandardOutput(request.target) && ::isatty(STDOUT_FILENO))
-        return usageError("the statements are a PDF, not for a terminal: give -o FILE.pdf, or send standard output "
-                          "to a file or a pipe");
+        return usageError(
+            "the statements are a PDF, not for a terminal: give -o FILE.pdf, or send standard output "
+            "to a file or a pipe");
     return runCommand(commandName, [&] { return makeStatements(request); });
 }
 

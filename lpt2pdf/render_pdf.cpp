@@ -75,8 +75,9 @@ struct Fill {
 
 // The fonts every page may use: Courier in its four faces for the printer's letters (in the
 // order courierFace gives), and Symbol for the Greek letters and signs of the PC table.
-constexpr StandardFont kFonts[] = {StandardFont::Courier, StandardFont::CourierBold, StandardFont::CourierOblique,
-                                   StandardFont::CourierBoldOblique, StandardFont::Symbol};
+constexpr StandardFont kFonts[] = {StandardFont::Courier, StandardFont::CourierBold,
+                                   StandardFont::CourierOblique, StandardFont::CourierBoldOblique,
+                                   StandardFont::Symbol};
 
 PdfRenderer::PdfRenderer(Paper paper, ByteSink sink) : paper_(paper), file_(std::move(sink), kFonts) {}
 

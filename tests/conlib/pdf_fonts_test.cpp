@@ -33,19 +33,54 @@ std::map<std::string, int> advancesByName(const std::string& file) {
 }
 
 // WinAnsi's names of the printable ASCII bytes, 32 to 126.
-constexpr const char* asciiNames[] = {
-    "space",     "exclam",    "quotedbl",  "numbersign", "dollar",  "percent",     "ampersand",  "quotesingle",
-    "parenleft", "parenright", "asterisk", "plus",       "comma",   "hyphen",      "period",     "slash",
-    "zero",      "one",       "two",       "three",      "four",    "five",        "six",        "seven",
-    "eight",     "nine",      "colon",     "semicolon",  "less",    "equal",       "greater",    "question",
-    "at",        "A",         "B",         "C",          "D",       "E",           "F",          "G",
-    "H",         "I",         "J",         "K",          "L",       "M",           "N",          "O",
-    "P",         "Q",         "R",         "S",          "T",       "U",           "V",          "W",
-    "X",         "Y",         "Z",         "bracketleft", "backslash", "bracketright", "asciicircum", "underscore",
-    "grave",     "a",         "b",         "c",          "d",       "e",           "f",          "g",
-    "h",         "i",         "j",         "k",          "l",       "m",           "n",          "o",
-    "p",         "q",         "r",         "s",          "t",       "u",           "v",          "w",
-    "x",         "y",         "z",         "braceleft",  "bar",     "braceright",  "asciitilde"};
+constexpr const char* asciiNames[] = {"space",       "exclam",
+                                      "quotedbl",    "numbersign",
+                                      "dollar",      "percent",
+                                      "ampersand",   "quotesingle",
+                                      "parenleft",   "parenright",
+                                      "asterisk",    "plus",
+                                      "comma",       "hyphen",
+                                      "period",      "slash",
+                                      "zero",        "one",
+                                      "two",         "three",
+                                      "four",        "five",
+                                      "six",         "seven",
+                                      "eight",       "nine",
+                                      "colon",       "semicolon",
+                                      "less",        "equal",
+                                      "greater",     "question",
+                                      "at",          "A",
+                                      "B",           "C",
+                                      "D",           "E",
+                                      "F",           "G",
+                                      "H",           "I",
+                                      "J",           "K",
+                                      "L",           "M",
+                                      "N",           "O",
+                                      "P",           "Q",
+                                      "R",           "S",
+                                      "T",           "U",
+                                      "V",           "W",
+                                      "X",           "Y",
+                                      "Z",           "bracketleft",
+                                      "backslash",   "bracketright",
+                                      "asciicircum", "underscore",
+                                      "grave",       "a",
+                                      "b",           "c",
+                                      "d",           "e",
+                                      "f",           "g",
+                                      "h",           "i",
+                                      "j",           "k",
+                                      "l",           "m",
+                                      "n",           "o",
+                                      "p",           "q",
+                                      "r",           "s",
+                                      "t",           "u",
+                                      "v",           "w",
+                                      "x",           "y",
+                                      "z",           "braceleft",
+                                      "bar",         "braceright",
+                                      "asciitilde"};
 
 TEST(PdfFonts, TheWidthsAreTheFontsOwn) {
     const struct {
@@ -67,17 +102,19 @@ TEST(PdfFonts, TheWidthsAreTheFontsOwn) {
         const struct {
             unsigned char byte;
             const char* name;
-        } accented[] = {{0xc9, "Eacute"}, {0xe9, "eacute"}, {0xd1, "Ntilde"}, {0xf1, "ntilde"},
+        } accented[] = {{0xc9, "Eacute"}, {0xe9, "eacute"},    {0xd1, "Ntilde"},   {0xf1, "ntilde"},
                         {0xed, "iacute"}, {0xfc, "udieresis"}, {0xc7, "Ccedilla"}, {0xdf, "germandbls"}};
         for (const auto& a : accented)
-            EXPECT_EQ(conlib::advanceOf(face.font, a.byte), widths.at(a.name)) << face.metrics << " " << a.name;
+            EXPECT_EQ(conlib::advanceOf(face.font, a.byte), widths.at(a.name))
+                << face.metrics << " " << a.name;
     }
 }
 
 TEST(PdfFonts, TextBecomesWinAnsiAndSetsToItsWidth) {
     // CP437's é (130), ñ (164) and ƒ (159); a box-drawing character WinAnsi lacks.
     EXPECT_EQ(conlib::winAnsiFromCp437("CAF\x82 \xa4\x9f\xc9"), "CAF\xe9 \xf1\x83?");
-    EXPECT_DOUBLE_EQ(conlib::textWidth(StandardFont::Helvetica, "18,000.00", 10), (7 * 556 + 2 * 278) / 100.0);
+    EXPECT_DOUBLE_EQ(conlib::textWidth(StandardFont::Helvetica, "18,000.00", 10),
+                     (7 * 556 + 2 * 278) / 100.0);
     EXPECT_DOUBLE_EQ(conlib::textWidth(StandardFont::HelveticaBold, "1a", 10), (556 + 556) / 100.0);
 }
 

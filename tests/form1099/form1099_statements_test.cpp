@@ -159,9 +159,9 @@ std::vector<std::string> withTail(std::vector<std::string> boxes, const std::vec
 }
 const std::vector<std::string> misc2026 =
     withTail(miscHead, {"13a Cash tips (included in box 3)", "13b Treasury tipped occupation code",
-                        "14 Overtime compensation (included in box 3)", "15 Nonqualified deferred compensation",
-                        "16 State tax withheld", "17 State/Payer's state no.", "18 State income",
-                        "FATCA filing requirement"});
+                        "14 Overtime compensation (included in box 3)",
+                        "15 Nonqualified deferred compensation", "16 State tax withheld",
+                        "17 State/Payer's state no.", "18 State income", "FATCA filing requirement"});
 const std::vector<std::string> misc2025 =
     withTail(miscHead, {"13 FATCA filing requirement", "14 Reserved", "15 Nonqualified deferred compensation",
                         "16 State tax withheld", "17 State/Payer's state no.", "18 State income"});
@@ -218,7 +218,9 @@ std::map<std::string, std::string> holding(const std::vector<std::string>& boxes
 std::vector<std::string> pageKinds(const std::vector<std::string>& pages) {
     std::vector<std::string> kinds;
     for (const std::string& page : pages) {
-        const std::string form = has(page, "Form 1099-NEC") ? "NEC" : has(page, "Form 1099-MISC") ? "MISC" : "?";
+        const std::string form = has(page, "Form 1099-NEC")    ? "NEC"
+                                 : has(page, "Form 1099-MISC") ? "MISC"
+                                                               : "?";
         if (page.rfind("Instructions for Recipient", 0) == 0) {
             kinds.push_back(form + " back");
             continue;
@@ -257,9 +259,11 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
     // account number's box drawn empty.
     const std::string& first = pages[0];
     for (const char* part :
-         {"CORRECTED (if checked)", "OMB No. 1545-0116 Form 1099-NEC (Rev. December 2026) For calendar year 2026",
+         {"CORRECTED (if checked)",
+          "OMB No. 1545-0116 Form 1099-NEC (Rev. December 2026) For calendar year 2026",
           "Nonemployee Compensation Copy B For Recipient",
-          "PAYER'S name, street address, city or town, state or province, country, ZIP or foreign postal code, "
+          "PAYER'S name, street address, city or town, state or province, country, ZIP or foreign postal "
+          "code, "
           "and telephone no. ACME CO 500 FIRST AVE SPRINGFIELD, MO 65801 (417) 555-0100",
           "PAYER'S TIN 12-3456789 RECIPIENT'S TIN ***-**-6789 RECIPIENT'S name PAT CARPENTER "
           "Street address (including apt. no.) 1 PAT RD "
@@ -274,7 +278,8 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
     EXPECT_FALSE(has(pages[2], "36-48")) << pages[2];
 
     const std::string& misc = pages[4];
-    EXPECT_TRUE(has(misc, "OMB No. 1545-0115 Form 1099-MISC (Rev. December 2026) For calendar year 2026")) << misc;
+    EXPECT_TRUE(has(misc, "OMB No. 1545-0115 Form 1099-MISC (Rev. December 2026) For calendar year 2026"))
+        << misc;
     EXPECT_TRUE(has(misc, "Miscellaneous Information Copy B For Recipient " + legend)) << misc;
     EXPECT_TRUE(has(misc, "RECIPIENT'S TIN ***-**-4321")) << misc;
     EXPECT_EQ(boxesOf(misc, misc2026), holding(misc2026, {{"1 Rents", "$ 14,400.00"}}));
@@ -290,8 +295,9 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
         EXPECT_TRUE(has(page, "last four digits")) << page;
         std::size_t at = 0;
         for (const std::string& box : back == 5 ? misc2026 : nec2026) {
-            const std::string heading =
-                box.rfind("FATCA", 0) == 0 ? "FATCA filing requirement check box." : "Box " + box.substr(0, box.find(' ')) + ".";
+            const std::string heading = box.rfind("FATCA", 0) == 0
+                                            ? "FATCA filing requirement check box."
+                                            : "Box " + box.substr(0, box.find(' ')) + ".";
             const std::size_t found = page.find(heading, at);
             EXPECT_NE(found, std::string::npos) << heading << "\n" << page;
             if (found != std::string::npos) at = found;
@@ -315,7 +321,8 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
     const std::vector<std::string> fonts =
         testing_support::textLines(testing_support::commandOutput("pdffonts " + shellQuoted(f.pdf())));
     ASSERT_EQ(fonts.size(), 4u);
-    EXPECT_TRUE(fonts[2].rfind("Helvetica ", 0) == 0 && has(fonts[2], " Type 1 ") && has(fonts[2], " WinAnsi "))
+    EXPECT_TRUE(fonts[2].rfind("Helvetica ", 0) == 0 && has(fonts[2], " Type 1 ") &&
+                has(fonts[2], " WinAnsi "))
         << fonts[2];
     EXPECT_TRUE(fonts[3].rfind("Helvetica-Bold ", 0) == 0 && has(fonts[3], " WinAnsi ")) << fonts[3];
     if (std::system("command -v qpdf >/dev/null") == 0) {
@@ -334,23 +341,39 @@ TEST(Form1099Statements, EachRuleOfTheYearDecidesThePagesAndTheBoxes) {
         bool necDue, miscDue;
     } cases[] = {
         {recipient("UNDER NEC", "100-00-0001", {.nonemployee = "1999.99"}), {}, {}, false, false},
-        {recipient("AT NEC", "100-00-0002", {.nonemployee = "2000"}), {{nec2026[0], "$ 2,000.00"}}, {}, true, false},
+        {recipient("AT NEC", "100-00-0002", {.nonemployee = "2000"}),
+         {{nec2026[0], "$ 2,000.00"}},
+         {},
+         true,
+         false},
         {recipient("UNDER ROYALTY", "100-00-0003", {.royalties = "9.99"}), {}, {}, false, false},
-        {recipient("AT ROYALTY", "100-00-0004", {.royalties = "10"}), {}, {{"2 Royalties", "$ 10.00"}}, false, true},
-        {recipient("FISHER", "100-00-0005", {.fishing = "0.01"}), {}, {{"5 Fishing boat proceeds", "$ 0.01"}}, false, true},
+        {recipient("AT ROYALTY", "100-00-0004", {.royalties = "10"}),
+         {},
+         {{"2 Royalties", "$ 10.00"}},
+         false,
+         true},
+        {recipient("FISHER", "100-00-0005", {.fishing = "0.01"}),
+         {},
+         {{"5 Fishing boat proceeds", "$ 0.01"}},
+         false,
+         true},
         {recipient("WITHHELD ONLY", "100-00-0006", {.withholding = "25"}),
          {},
          {{"4 Federal income tax withheld", "$ 25.00"}},
          false,
          true},
         // Rents short of the threshold still show on a form that prizes and medical make due.
-        {recipient("PRIZE DOCTOR", "100-00-0007", {.rents = "1999.99", .prizes = "2000", .medical = "123456.78"}),
+        {recipient("PRIZE DOCTOR", "100-00-0007",
+                   {.rents = "1999.99", .prizes = "2000", .medical = "123456.78"}),
          {},
-         {{"1 Rents", "$ 1,999.99"}, {"3 Other income", "$ 2,000.00"}, {"6 Medical and health care payments", "$ 123,456.78"}},
+         {{"1 Rents", "$ 1,999.99"},
+          {"3 Other income", "$ 2,000.00"},
+          {"6 Medical and health care payments", "$ 123,456.78"}},
          false,
          true},
         // Both forms: the tax withheld goes on the NEC.
-        {recipient("BOTH FORMS", "100-00-0008", {.rents = "3000", .withholding = "700", .nonemployee = "5000"}),
+        {recipient("BOTH FORMS", "100-00-0008",
+                   {.rents = "3000", .withholding = "700", .nonemployee = "5000"}),
          {{nec2026[0], "$ 5,000.00"}, {"4 Federal income tax withheld", "$ 700.00"}},
          {{"1 Rents", "$ 3,000.00"}},
          true,
@@ -360,8 +383,16 @@ TEST(Form1099Statements, EachRuleOfTheYearDecidesThePagesAndTheBoxes) {
          {},
          true,
          false},
-        {recipient("DIRECT SELLER", "100-00-0010", {.directSales = "Y"}), {{nec2026[4], "X"}}, {}, true, false},
-        {recipient("EIN PAYEE", "36-4827719", {.nonemployee = "2000.01"}), {{nec2026[0], "$ 2,000.01"}}, {}, true, false},
+        {recipient("DIRECT SELLER", "100-00-0010", {.directSales = "Y"}),
+         {{nec2026[4], "X"}},
+         {},
+         true,
+         false},
+        {recipient("EIN PAYEE", "36-4827719", {.nonemployee = "2000.01"}),
+         {{nec2026[0], "$ 2,000.01"}},
+         {},
+         true,
+         false},
     };
     std::vector<Recipient> list;
     for (const Case& c : cases) list.push_back(c.r);
@@ -424,10 +455,15 @@ TEST(Form1099Statements, The2025FormsHaveTheirOwnBoxesAndThreshold) {
 // a margin: what pdftotext gives as each word's box.
 TEST(Form1099Statements, NoWordsOverlapAndAllStayOnTheSheet) {
     REQUIRE_POPPLER();
-    std::vector<Recipient> list = {
-        recipient("WWWWWWWWWWWWWWWWWWWW", "36-4827719",
-                  {.rents = "999999.99", .royalties = "888888.88", .prizes = "777777.77", .withholding = "666666.66",
-                   .fishing = "555555.55", .medical = "444444.44", .nonemployee = "999999.99", .directSales = "Y"})};
+    std::vector<Recipient> list = {recipient("WWWWWWWWWWWWWWWWWWWW", "36-4827719",
+                                             {.rents = "999999.99",
+                                              .royalties = "888888.88",
+                                              .prizes = "777777.77",
+                                              .withholding = "666666.66",
+                                              .fishing = "555555.55",
+                                              .medical = "444444.44",
+                                              .nonemployee = "999999.99",
+                                              .directSales = "Y"})};
     list[0].street = "WWWWWWWWWWWWWWWWWWWW";
     list[0].city = "WWWWWWWWWWWWWWW";
     list[0].zip = "99999-9999";
@@ -435,7 +471,8 @@ TEST(Form1099Statements, NoWordsOverlapAndAllStayOnTheSheet) {
     for (const char* year : {"2025", "2026"}) {
         SCOPED_TRACE(year);
         f.make(std::string("--full-tin --year ") + year);
-        const std::string html = testing_support::commandOutput("pdftotext -bbox " + shellQuoted(f.pdf()) + " -");
+        const std::string html =
+            testing_support::commandOutput("pdftotext -bbox " + shellQuoted(f.pdf()) + " -");
         struct Word {
             double x0, y0, x1, y1;
             std::string text;
@@ -447,8 +484,8 @@ TEST(Form1099Statements, NoWordsOverlapAndAllStayOnTheSheet) {
             if (has(lineText, "<page ")) pages.emplace_back();
             if (!has(lineText, "<word ")) continue;
             Word w{};
-            std::sscanf(lineText.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.x0, &w.y0,
-                        &w.x1, &w.y1);
+            std::sscanf(lineText.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">",
+                        &w.x0, &w.y0, &w.x1, &w.y1);
             const std::size_t open = lineText.find('>') + 1;
             w.text = lineText.substr(open, lineText.find("</word>") - open);
             pages.back().push_back(w);
@@ -465,8 +502,8 @@ TEST(Form1099Statements, NoWordsOverlapAndAllStayOnTheSheet) {
                     const Word& b = words[j];
                     // A word's box takes in the font's ascent and descent: a little overlap
                     // of lines set close is no overlap of letters.
-                    const bool apart = a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 2.5 ||
-                                       b.y1 <= a.y0 + 2.5;
+                    const bool apart =
+                        a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 2.5 || b.y1 <= a.y0 + 2.5;
                     EXPECT_TRUE(apart) << "page " << p + 1 << ": '" << a.text << "' over '" << b.text << "'";
                 }
             }
@@ -499,11 +536,15 @@ TEST(Form1099Statements, WrongArgumentsAndNothingToStateMakeNoFile) {
         {"--phone 4175550100 --full-tin=yes -o s.pdf", 2, "option '--full-tin' takes no value"},
         {"--phone 4175550100 s.pdf", 2, "unknown argument 's.pdf'"},
         {"--phone 4175550100 -o RECIP.DAT", 2, ""},
-        {"--phone 4175550100 -o s.pdf", 1,
-         "no recipient of A:RECIP.DAT has a Form 1099-NEC or 1099-MISC due for 2026: no statements written", "2026",
+        {"--phone 4175550100 -o s.pdf",
+         1,
+         "no recipient of A:RECIP.DAT has a Form 1099-NEC or 1099-MISC due for 2026: no statements written",
+         "2026",
          {four[3], recipient("UNDER", "111-22-3333", {.royalties = "9.99", .nonemployee = "1999.99"})}},
-        {"--phone 4175550100 --year 2025 -o s.pdf", 1,
-         "no recipient of A:RECIP.DAT has a Form 1099-NEC or 1099-MISC due for 2025: no statements written", "2026",
+        {"--phone 4175550100 --year 2025 -o s.pdf",
+         1,
+         "no recipient of A:RECIP.DAT has a Form 1099-NEC or 1099-MISC due for 2025: no statements written",
+         "2026",
          {four[3]}},
     };
     for (const Case& c : cases) {
@@ -533,7 +574,8 @@ TEST(Form1099Statements, WrongArgumentsAndNothingToStateMakeNoFile) {
     fs::remove(noRecipients.p.dir.file("RECIP.DAT"));
     r = noRecipients.statements("--phone 4175550100 --drive b -o s.pdf");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "form1099 statements: there is no B:RECIP.DAT (" + noRecipients.p.dir.file("RECIP.DAT") + ")\n");
+    EXPECT_EQ(r.err, "form1099 statements: there is no B:RECIP.DAT (" + noRecipients.p.dir.file("RECIP.DAT") +
+                         ")\n");
     EXPECT_FALSE(fs::exists(noRecipients.p.dir.file("s.pdf")));
 }
 
@@ -548,7 +590,8 @@ TEST(Form1099Statements, StandardOutputIsThePdfUnlessItIsATerminal) {
     const std::string d = shellQuoted(f.p.dir.path.string());
     const ShellRun onTerminal =
         shellRun("cd " + d + " && CONLIB_DRIVE_A=" + d + " script -qec " +
-                 shellQuoted(shellQuoted(FORM1099_BINARY) + " statements --phone 4175550100 2>err.txt") + " /dev/null");
+                 shellQuoted(shellQuoted(FORM1099_BINARY) + " statements --phone 4175550100 2>err.txt") +
+                 " /dev/null");
     EXPECT_EQ(onTerminal.status, 2);
     EXPECT_EQ(testing_support::readFile(f.p.dir.file("err.txt")),
               "form1099 statements: the statements are a PDF, not for a terminal: give -o FILE.pdf, or send "
@@ -567,7 +610,8 @@ TEST(Form1099Statements, HelpDescribesTheCommand) {
                              "Copy B", "February 1, 2027", "not a terminal"})
         EXPECT_TRUE(has(help.out, part)) << part;
     const ShellRun program = shellRun(shellQuoted(FORM1099_BINARY) + " --help");
-    EXPECT_TRUE(has(program.out, "\n       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]"))
+    EXPECT_TRUE(
+        has(program.out, "\n       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]"))
         << program.out;
 }
 
@@ -583,8 +627,12 @@ TEST(Form1099StatementText, NumbersAreCutByTheirShapeAndAmountsShowTheirSeparato
     const struct {
         std::int64_t cents;
         std::string text;
-    } amounts[] = {{1, "0.01"},           {99999, "999.99"},          {199999, "1,999.99"},
-                   {1800000, "18,000.00"}, {12345678, "123,456.78"}, {100000000, "1,000,000.00"}};
+    } amounts[] = {{1, "0.01"},
+                   {99999, "999.99"},
+                   {199999, "1,999.99"},
+                   {1800000, "18,000.00"},
+                   {12345678, "123,456.78"},
+                   {100000000, "1,000,000.00"}};
     for (const auto& a : amounts) EXPECT_EQ(form1099::dollarsText(conlib::Cents{a.cents}), a.text);
 }
 
