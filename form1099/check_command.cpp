@@ -24,7 +24,7 @@ int failure(const std::string& what) { return commandFailure(checkName, what); }
 
 int checkFiling(const std::string& drive, const std::string& givenYear) {
     const FilingData data = readFilingData(drive);
-    if (data.error) return failure(filingDataFailure(data));
+    if (data.error) return failure(readFailureOf(data, "check it"));
     const YearChoice year = taxYearOf(givenYear, data.payer);
     if (!year.year) return usageError(year.refused);
     const FilingCheck check = form1099::checkFiling(data, *year.year);

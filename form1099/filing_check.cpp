@@ -219,15 +219,6 @@ std::string yearLine(const TaxYear& year) {
 
 }  // namespace
 
-std::string dollarsText(Cents amount) {
-    conlib::NumericField field;
-    field.integerPositions = 16;
-    field.decimals = 2;
-    field.point = true;
-    field.thousands = true;
-    return std::string(conlib::trimBlanks(conlib::formatNumberField(field, amount)));
-}
-
 FilingCheck checkFiling(const FilingData& data, const TaxYear& year) {
     FilingCheck check;
     checkPayer(data.payer, check.problems);

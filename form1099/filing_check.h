@@ -23,9 +23,6 @@ struct FilingCheck {
 // Checks the payer and the recipients read for the year's forms.
 FilingCheck checkFiling(const FilingData& data, const TaxYear& year);
 
-// The amount with thousands separators and its cents: "18,000.00", "-5.25".
-std::string dollarsText(conlib::Cents amount);
-
 // From this amount up a stored single cannot hold every cent: the amount read may be a cent or
 // more off the one typed.
 inline constexpr conlib::Cents inexactFrom{131'072'00};

@@ -54,6 +54,26 @@ Payments paymentsOf(const RecipientRecord& r) {
     return p;
 }
 
+std::string readFailureOf(const FilingData& data, std::string_view retry) {
+    const std::string& file = data.failedFile;
+    const std::string path = hostPathOf(file);
+    const std::string where = path.empty() ? "" : " (" + path + ")";
+    switch (data.error) {
+    case err::FileNotFound:
+        if (file == "BUSI.DAT")
+            return "there is no BUSI.DAT" + where +
+                   ": enter the business data first (form1099, main menu F3)";
+        return "there is no " + file + where;
+    case err::FileAlreadyOpen:
+        return file + where + " is being written by another program (a form1099 that is running?); " +
+               std::string(retry) + " when that has ended";
+    case err::DiskNotReady:
+        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
+    default:
+        return file + where + ": " + errorWithReason(data.error);
+    }
+}
+
 FilingData readFilingData(const std::string& drive) {
     FilingData data;
     RunState st;
@@ -78,29 +98,6 @@ FilingData readFilingData(const std::string& drive) {
     }
     data.failedFile.clear();
     return data;
-}
-
-std::string filingDataFailure(const FilingData& data) {
-    const std::string& file = data.failedFile;
-    const std::string path = hostPathOf(file);
-    const std::string where = path.empty() ? "" : " (" + path + ")";
-    switch (data.error) {
-    case 0:
-        return "";
-    case err::FileNotFound:
-        if (file == "BUSI.DAT")
-            return "there is no BUSI.DAT" + where +
-                   ": enter the business data first (form1099, main menu F3)";
-        return "there is no " + file + where;
-    case err::FileAlreadyOpen:
-        return file + where +
-               " is being written by another program (a form1099 that is running?); try again when that "
-               "has ended";
-    case err::DiskNotReady:
-        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
-    default:
-        return file + where + ": " + errorWithReason(data.error);
-    }
 }
 
 }  // namespace form1099

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form1099/forms_due.h"
@@ -31,10 +32,10 @@ struct FilingData {
 // list passes over the recipients (a deleted one left out, the first empty record ends them).
 FilingData readFilingData(const std::string& drive);
 
-// Why data could not be read, in a command's words as the export gives them ("there is no
-// A:RECIP.DAT (/home/ann/RECIP.DAT)", "A:RECIP.DAT (...) is being written by another
-// program..."); "" when it was read.
-std::string filingDataFailure(const FilingData& data);
+// Why the files could not be read, as the filing commands say it on standard error ("there is
+// no BUSI.DAT (/home/ann/BUSI.DAT)"); what names the command's work ends the message about a
+// file held by a running form1099 ("make the statements when that has ended").
+std::string readFailureOf(const FilingData& data, std::string_view retry);
 
 // The payments of the recipient record in st's buffer.
 Payments paymentsOf(const RecipientRecord& r);

@@ -1,5 +1,8 @@
 #include "form1099/forms_due.h"
 
+#include "conlib/export_text.h"
+#include "conlib/template.h"
+
 namespace form1099 {
 
 using conlib::Cents;
@@ -38,6 +41,15 @@ Cents boxAmount(const Payments& paid, const FormsDue& due, Form form, const Box&
         break;
     }
     return {};
+}
+
+std::string dollarsText(Cents amount) {
+    conlib::NumericField field;
+    field.integerPositions = 16;
+    field.decimals = 2;
+    field.point = true;
+    field.thousands = true;
+    return std::string(conlib::trimBlanks(conlib::formatNumberField(field, amount)));
 }
 
 bool boxChecked(const Payments& paid, const Box& box) {

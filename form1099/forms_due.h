@@ -32,6 +32,10 @@ FormsDue formsDue(const Payments& paid, const TaxYear& year);
 // The amount a box of a due form holds: the field it is filled from, withholding on the NEC
 // when one is due and else on the MISC; 0 for a box filled from nothing or a check box.
 conlib::Cents boxAmount(const Payments& paid, const FormsDue& due, Form form, const Box& box);
+// An amount as the forms and their summaries show it: dollars with thousands separators and
+// cents, "18,000.00", "-5.25".
+std::string dollarsText(conlib::Cents amount);
+
 // Whether a check box is checked (direct sales on the NEC).
 bool boxChecked(const Payments& paid, const Box& box);
 

@@ -1,4 +1,5 @@
-// The Form 1099 generator on the terminal, and its commands `form1099 export` and `form1099 check`.
+// The Form 1099 generator on the terminal, and its commands `form1099 export`, `form1099 check`
+// and `form1099 statements`.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "form1099/check_command.h"
 #include "form1099/export_command.h"
 #include "form1099/main_menu.h"
+#include "form1099/statements_command.h"
 
 namespace {
 constexpr conlib::ProgramInfo kInfo{
@@ -34,7 +36,9 @@ constexpr conlib::ProgramInfo kInfo{
     "for 2026: the statements and Forms 1099-NEC by February 1, 2027; Forms\n"
     "1099-MISC to the IRS by March 1, 2027 on paper, March 31, 2027 electronically.\n",
     "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
-    "       form1099 check [--drive A|B|C|D] [--year YYYY]\n"};
+    "       form1099 check [--drive A|B|C|D] [--year YYYY]\n"
+    "       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]\n"
+    "                           [--full-tin] [-o FILE.pdf]\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
         return form1099::exportCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "check")
         return form1099::checkCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "statements")
+        return form1099::statementsCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (int status = conlib::handleArguments(argc, argv, kInfo); status >= 0) return status;
     return conlib::runOnTerminal(kInfo.name, form1099::run, conlib::Runs::OnePerStartDirectory);
 }

@@ -12,6 +12,10 @@
 
 namespace lpt2pdf {
 
+using conlib::appendNumber;
+using conlib::appendString;
+using conlib::StandardFont;
+
 namespace {
 
 // Courier's advance is 600/1000 of its size.
@@ -54,15 +58,6 @@ int courierFace(const Style& style) {
     return (bold ? 1 : 0) + (style.italic ? 2 : 0);
 }
 
-void appendString(std::string& out, const std::string& bytes) {
-    out += '(';
-    for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += ')';
-}
-
 void appendNumbers(std::string& out, std::initializer_list<double> values, const char* op) {
     for (double v : values) {
         appendNumber(out, v);
@@ -78,7 +73,13 @@ struct Fill {
 
 }  // namespace
 
-PdfRenderer::PdfRenderer(Paper paper, ByteSink sink) : paper_(paper), file_(std::move(sink)) {}
+// The fonts every page may use: Courier in its four faces for the printer's letters (in the
+// order courierFace gives), and Symbol for the Greek letters and signs of the PC table.
+constexpr StandardFont kFonts[] = {StandardFont::Courier, StandardFont::CourierBold,
+                                   StandardFont::CourierOblique, StandardFont::CourierBoldOblique,
+                                   StandardFont::Symbol};
+
+PdfRenderer::PdfRenderer(Paper paper, ByteSink sink) : paper_(paper), file_(std::move(sink), kFonts) {}
 
 void PdfRenderer::addPage(const Page& page) {
     ++pages_;
@@ -256,7 +257,7 @@ void PdfRenderer::drawStationery(const Sheet& sheet) {
 
 bool PdfRenderer::finish(const std::string& title) {
     if (pages_ == 0) addPage(Page{});
-    file_.finish(title);
+    file_.finish(title, "lpt2pdf");
     return file_.good();
 }
 

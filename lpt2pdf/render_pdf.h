@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "conlib/pdf_file.h"
 #include "lpt2pdf/page_model.h"
-#include "lpt2pdf/pdf_file.h"
 #include "lpt2pdf/sheet.h"
 
 namespace lpt2pdf {
+
+using conlib::ByteSink;
 
 class PdfRenderer {
 public:
@@ -25,7 +27,7 @@ private:
     void drawStationery(const Sheet& sheet);
 
     Paper paper_;
-    PdfFile file_;
+    conlib::PdfFile file_;
     size_t pages_ = 0;
     // Kept from page to page so that their storage is reused.
     std::string content_;

@@ -1,4 +1,4 @@
-#include "lpt2pdf/pdf_file.h"
+#include "conlib/pdf_file.h"
 
 #include <zlib.h>
 
@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <utility>
 
-namespace lpt2pdf {
+namespace conlib {
 
 namespace {
 
-// The fonts every PDF reader has: Courier in its four faces for the printer's letters, and
-// Symbol for the Greek letters and signs of the PC table. They are named, never embedded.
-constexpr const char* kFontNames[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"};
+// The base font names, in the order of StandardFont.
+constexpr const char* kFontNames[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique",
+                                      "Symbol",  "Helvetica",    "Helvetica-Bold"};
 
 void appendInteger(std::string& out, long long n) {
     char buffer[24];
@@ -20,17 +20,16 @@ void appendInteger(std::string& out, long long n) {
     out.append(buffer, static_cast<size_t>(length));
 }
 
-// Text within a PDF string: parentheses and backslashes escaped.
-std::string literal(std::string_view text) {
-    std::string out = "(";
-    for (char c : text) {
+}  // namespace
+
+void appendString(std::string& out, std::string_view bytes) {
+    out += '(';
+    for (char c : bytes) {
         if (c == '(' || c == ')' || c == '\\') out += '\\';
         out += c;
     }
-    return out + ")";
+    out += ')';
 }
-
-}  // namespace
 
 void appendNumber(std::string& out, double value, int decimals) {
     long long unit = 1;
@@ -54,15 +53,17 @@ void appendNumber(std::string& out, double value, int decimals) {
     out.append(digits, static_cast<size_t>(length));
 }
 
-PdfFile::PdfFile(ByteSink sink) : sink_(std::move(sink)) {
+PdfFile::PdfFile(ByteSink sink, std::span<const StandardFont> fonts) : sink_(std::move(sink)) {
     write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     catalog_ = reserve();
     tree_ = reserve();
-    for (int face = 0; face < 5; ++face) {
-        fonts_[face] = reserve();
-        object(fonts_[face], face < 4 ? std::string("<</Type/Font/Subtype/Type1/BaseFont/") +
-                                            kFontNames[face] + "/Encoding/WinAnsiEncoding>>"
-                                      : "<</Type/Font/Subtype/Type1/BaseFont/Symbol>>");
+    for (const StandardFont font : fonts) {
+        const int number = reserve();
+        fonts_.push_back(number);
+        // Symbol has its own encoding.
+        const std::string encoding = font == StandardFont::Symbol ? "" : "/Encoding/WinAnsiEncoding";
+        object(number, std::string("<</Type/Font/Subtype/Type1/BaseFont/") +
+                           kFontNames[static_cast<size_t>(font)] + encoding + ">>");
     }
 }
 
@@ -124,7 +125,7 @@ void PdfFile::page(double width, double height, int contents, std::string_view r
     pages_.push_back(number);
 }
 
-void PdfFile::finish(const std::string& title) {
+void PdfFile::finish(const std::string& title, std::string_view creator) {
     std::string tree = "<</Type/Pages/Count ";
     appendInteger(tree, static_cast<long long>(pages_.size()));
     tree += "/Kids[";
@@ -146,7 +147,13 @@ void PdfFile::finish(const std::string& title) {
     write("]>>\nendobj\n");
     object(catalog_, "<</Type/Catalog/Pages " + std::to_string(tree_) + " 0 R>>");
     int info = reserve();
-    object(info, "<</Title" + literal(title) + "/Creator(lpt2pdf)/Producer(lpt2pdf)>>");
+    std::string dict = "<</Title";
+    appendString(dict, title);
+    dict += "/Creator";
+    appendString(dict, creator);
+    dict += "/Producer";
+    appendString(dict, creator);
+    object(info, dict + ">>");
 
     size_t xref = written_;
     std::string table = "xref\n0 ";
@@ -173,4 +180,4 @@ void PdfFile::finish(const std::string& title) {
     write(table);
 }
 
-}  // namespace lpt2pdf
+}  // namespace conlib
