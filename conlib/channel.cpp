@@ -190,7 +190,7 @@ void tabTo(Channel ch, int n, std::source_location loc) {
     runStatement(ch, loc, [&](auto& line) { padTo(line, n); });
 }
 
-void printRaw(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
+void printWithoutRoomCheck(Channel ch, std::string_view text, Sep sep, std::source_location loc) {
     runStatement(ch, loc, [&](auto& line) {
         writeText(line, text);
         separator(line, sep);

@@ -27,8 +27,8 @@ void printNumber(Channel ch, float value, Sep sep = Sep::EndLine,
                  std::source_location loc = std::source_location::current());
 void tabTo(Channel ch, int n, std::source_location loc = std::source_location::current());
 // Writes text without the room check (formatted template output), then sep.
-void printRaw(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
-              std::source_location loc = std::source_location::current());
+void printWithoutRoomCheck(Channel ch, std::string_view text, Sep sep = Sep::EndLine,
+                           std::source_location loc = std::source_location::current());
 // Sends a program's own printer codes (escape sequences, the page-break byte) byte for byte,
 // without the room check, then sep. The print statements above send text, which on a printer
 // reset to the PC table never acts as a control code.

@@ -50,6 +50,8 @@ struct ResumeAt {
 void raiseError(int code, std::source_location loc);
 
 // Runs attempt() (which returns 0 or an error number) until it succeeds or the handler leaves.
+// An operation named ...Raw is such an attempt on its own: the same work without the trap, its
+// failure returned (an error number, or false) for the caller to handle.
 template <class Attempt>
 void trapped(std::source_location loc, Attempt&& attempt) {
     while (int code = attempt()) raiseError(code, loc);

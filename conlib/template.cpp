@@ -339,7 +339,7 @@ std::string formatTemplate(std::string_view tpl, const Values& values, std::sour
 void printTemplate(Channel ch, std::string_view tpl, const Values& values, Sep sep,
                    std::source_location loc) {
     std::string text = formatTemplate(tpl, values, loc);
-    printRaw(ch, text, sep, loc);
+    printWithoutRoomCheck(ch, text, sep, loc);
 }
 
 }  // namespace conlib

@@ -251,13 +251,13 @@ const std::vector<PrinterCase>& printerCases() {
         {"no room check at the start of a line", 10,
          [](Channel c) { printText(c, letters(15), Sep::RunOn); },
          letters(10) + crlf + letters(15).substr(10)},
-        {"printRaw has no room check", 10,
+        {"printWithoutRoomCheck runs on past the width", 10,
          [](Channel c) {
              printText(c, "ABCDEFGH", Sep::RunOn);
-             printRaw(c, "XYZ", Sep::RunOn);
+             printWithoutRoomCheck(c, "XYZ", Sep::RunOn);
          },
          "ABCDEFGHXY" + crlf + "Z"},
-        {"printRaw ends the line like printText", 80, [](Channel c) { printRaw(c, "  12.50"); },
+        {"printWithoutRoomCheck ends the line like printText", 80, [](Channel c) { printWithoutRoomCheck(c, "  12.50"); },
          "  12.50" + crlf},
         {"printNumber -3 with EndLine", 80, [](Channel c) { printNumber(c, -3); }, "-3 " + crlf},
         {"printNumber 0.5 with RunOn", 80, [](Channel c) { printNumber(c, 0.5f, Sep::RunOn); },
@@ -444,7 +444,7 @@ const std::vector<PcTableCase>& pcTableCases() {
          "**AB  X"},
         {"and toward the width", 3, [](Channel c) { printText(c, "\x0f" "AB\x12", Sep::RunOn); },
          "*AB" + crlf + "|"},
-        {"formatted output is text", 80, [](Channel c) { printRaw(c, "M\x9aLLER", Sep::RunOn); }, "MULLER"},
+        {"formatted output is text", 80, [](Channel c) { printWithoutRoomCheck(c, "M\x9aLLER", Sep::RunOn); }, "MULLER"},
         {"a name filled into a template", 80,
          [](Channel c) { printTemplate(c, "& &", {std::string("JOS\x90"), std::string("CAF\x8a")}); },
          "JOSE CAFe" + crlf},
@@ -538,7 +538,7 @@ TEST_F(ChannelErrors, OpeningAndPrintingToNumbers) {
         {"print to a number not open", [] { printText(channel(9), "X"); }, 52},
         {"print a number to a number not open", [] { printNumber(channel(9), 1); }, 52},
         {"tabTo on a number not open", [] { tabTo(channel(9), 3); }, 52},
-        {"printRaw to a number not open", [] { printRaw(channel(9), "X"); }, 52},
+        {"printWithoutRoomCheck to a number not open", [] { printWithoutRoomCheck(channel(9), "X"); }, 52},
         {"print to number 128", [] { printText(channel(128), "X"); }, 52},
         {"print to number -7", [] { printText(channel(-7), "X"); }, 52},
         {"print to an open channel", [] { printText(channel(1), "X"); }, 0},

@@ -182,7 +182,7 @@ TEST_F(PrinterTest, DeadPipeIsDeviceFault) {
     // More than a pipe holds: the write cannot complete before the command has gone, so the
     // failure does not depend on timing.
     const std::string big(200000, 'X');
-    EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, big, Sep::RunOn); }), 25);
+    EXPECT_EQ(errorFrom([&] { printWithoutRoomCheck(printerChannel, big, Sep::RunOn); }), 25);
     EXPECT_EQ(detail::printerLine().pos, 0);
 }
 
@@ -310,7 +310,7 @@ TEST_F(PrinterTest, APrinterThatTakesNoByteForItsTimeIsATimeoutAndKeepsWhatItToo
     std::string stream;
     detail::capturePrinter(&stream);
     printText(printerChannel, "AB", Sep::RunOn);
-    printRaw(printerChannel, statement, Sep::RunOn);
+    printWithoutRoomCheck(printerChannel, statement, Sep::RunOn);
     detail::capturePrinter(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,7 +321,7 @@ TEST_F(PrinterTest, APrinterThatTakesNoByteForItsTimeIsATimeoutAndKeepsWhatItToo
         restartPrinter(s);
         printText(printerChannel, "AB", Sep::RunOn);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, statement, Sep::RunOn); }), 24);
+        EXPECT_EQ(errorFrom([&] { printWithoutRoomCheck(printerChannel, statement, Sep::RunOn); }), 24);
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, std::chrono::milliseconds(timeoutMs));
         EXPECT_LT(waited, std::chrono::seconds(5));
@@ -349,7 +349,7 @@ TEST_F(PrinterTest, ATimeOutWithoutHandlerEndsTheProgramWithTheMessage) {
     s.printerTimeoutMs = 200;
     restartPrinter(s);
     try {
-        printRaw(printerChannel, std::string(200000, 'X'), Sep::RunOn);
+        printWithoutRoomCheck(printerChannel, std::string(200000, 'X'), Sep::RunOn);
         FAIL() << "no error";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.message.rfind("Device Timeout in line ", 0), 0u) << end.message;
@@ -370,7 +370,7 @@ TEST_F(PrinterTest, APrinterThatKeepsTakingBytesIsWaitedForHoweverLongTheStateme
     const std::string statement = numberedBytes(400000);
     std::string stream;  // with the line breaks of the printer's width
     detail::capturePrinter(&stream);
-    printRaw(printerChannel, statement, Sep::RunOn);
+    printWithoutRoomCheck(printerChannel, statement, Sep::RunOn);
     detail::capturePrinter(nullptr);
     detail::printerLine().pos = 0;
     std::atomic<bool> done{false};
@@ -385,7 +385,7 @@ TEST_F(PrinterTest, APrinterThatKeepsTakingBytesIsWaitedForHoweverLongTheStateme
         got += drain(fd);
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(errorFrom([&] { printRaw(printerChannel, statement, Sep::RunOn); }), 0);
+    EXPECT_EQ(errorFrom([&] { printWithoutRoomCheck(printerChannel, statement, Sep::RunOn); }), 0);
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
     done = true;
     reader.join();
@@ -662,9 +662,9 @@ TEST_F(PrinterTest, EveryStatementKindChecksTheStatus) {
     openDeviceChannel(3, "LPT1:");
     const std::function<void()> statements[] = {
         [] { printText(printerChannel, "X"); }, [] { printNumber(printerChannel, 1); },
-        [] { tabTo(printerChannel, 5); },       [] { printRaw(printerChannel, "X"); },
+        [] { tabTo(printerChannel, 5); },       [] { printWithoutRoomCheck(printerChannel, "X"); },
         [] { printText(channel(3), "X"); },     [] { printNumber(channel(3), 1); },
-        [] { tabTo(channel(3), 5); },           [] { printRaw(channel(3), "X"); },
+        [] { tabTo(channel(3), 5); },           [] { printWithoutRoomCheck(channel(3), "X"); },
     };
     for (const auto& st : statements) EXPECT_EQ(errorFrom(st), 25);
     EXPECT_EQ(paper(), "");
