@@ -14,8 +14,11 @@ constexpr conlib::ProgramInfo kInfo{
     "Keeps a payer's business data and the recipients of Form 1099-MISC, checks their\n"
     "social security numbers, lists and totals them, and prints the forms on IRS\n"
     "three-to-a-sheet or continuous forms. 'form1099 export' writes the recipients\n"
-    "as CSV for a spreadsheet (see 'form1099 export --help').\n",
-    "       form1099 export [--drive A|B|C|D] [-o FILE]\n"};
+    "as CSV for a spreadsheet, or as the file the IRS's IRIS portal takes for a\n"
+    "form (see 'form1099 export --help').\n",
+    "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
+    "       form1099 export --format iris --form nec|misc --template FILE.csv\n"
+    "              [--drive A|B|C|D] [--year YYYY] [--phone NUMBER] [-o FILE]\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
