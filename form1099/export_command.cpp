@@ -142,7 +142,8 @@ int irisCommand(const CommandArguments& read, const std::string& drive, const st
     request.year = read.value("year", "");
     request.phone = read.value("phone", "");
     if (!request.phone.empty())
-        if (const std::string refusal = phoneRefusal(request.phone); !refusal.empty()) return usageError(refusal);
+        if (const std::string refusal = phoneRefusal(request.phone); !refusal.empty())
+            return usageError(refusal);
     return runCommand(commandName, [&] { return exportIris(request, exportName); });
 }
 

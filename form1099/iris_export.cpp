@@ -36,7 +36,8 @@ std::string readTemplateFile(const std::string& path, std::string& bytes) {
     const int error = errno;
     std::fclose(f);
     if (failed) return "cannot read the template " + path + ": " + std::strerror(error);
-    if (bytes.size() > templateLimit) return "the template " + path + " is too large for a template of the portal";
+    if (bytes.size() > templateLimit)
+        return "the template " + path + " is too large for a template of the portal";
     return {};
 }
 
@@ -47,13 +48,15 @@ std::string unreadable(const FilingData& data) {
     switch (data.error) {
     case err::FileNotFound:
         return "there is no " + data.failedFile + where +
-               (data.failedFile == "BUSI.DAT" ? ": enter the business data first (form1099, main menu F3)" : "");
+               (data.failedFile == "BUSI.DAT" ? ": enter the business data first (form1099, main menu F3)"
+                                              : "");
     case err::FileAlreadyOpen:
         return data.failedFile + where +
                " is being written by another program (a form1099 that is running?); export it when that has "
                "ended";
     case err::DiskNotReady:
-        return data.failedFile + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
+        return data.failedFile +
+               ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
     default:
         return data.failedFile + where + ": " + errorWithReason(data.error);
     }
@@ -129,15 +132,19 @@ int exportIris(const IrisRequest& request, const CommandName& command) {
                               " a file; give -o FILE to have them written to FILE-1.csv, FILE-2.csv, ...");
         for (std::size_t i = 1; i <= made.files.size(); ++i) {
             names.push_back(numberedFileName(request.target, i));
-            if (const std::string refusal = outputRefusal(names.back(), request.templatePath); !refusal.empty())
+            if (const std::string refusal = outputRefusal(names.back(), request.templatePath);
+                !refusal.empty())
                 return usageError(refusal);
         }
     }
     for (std::size_t i = 0; i < made.files.size(); ++i)
         if (const std::string error = writeCommandOutput(names[i], made.files[i], data.recipientMode);
             !error.empty()) {
-            const std::vector<std::string> written(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i));
-            return failure(error + (written.empty() ? "" : "; written before it: " + fileList(written, made.files, made.returns)));
+            const std::vector<std::string> written(names.begin(),
+                                                   names.begin() + static_cast<std::ptrdiff_t>(i));
+            return failure(error + (written.empty() ? ""
+                                                    : "; written before it: " +
+                                                          fileList(written, made.files, made.returns)));
         }
 
     for (const std::string& note : made.notes) std::cerr << command.name << ": " << note << "\n";

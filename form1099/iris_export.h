@@ -10,7 +10,7 @@
 namespace form1099 {
 
 struct IrisRequest {
-    std::string drive;         // "A".."D"
+    std::string drive;  // "A".."D"
     Form form = Form::Nec;
     std::string templatePath;  // the portal's template for the form and year
     std::string year;          // --year as given, "" for BUSI.DAT's

@@ -225,12 +225,14 @@ IrisFiles irisFiles(const IrisUpload& u) {
     const FormYear& form = formOf(u.year, u.form);
     const std::vector<std::string>& columns = u.layout.columns;
     std::vector<ColumnMeaning> meanings;
+    meanings.reserve(columns.size());
     for (const std::string& name : columns) meanings.push_back(columnMeaning(name, form));
     auto has = [&](Party party, Datum datum) {
         return std::any_of(meanings.begin(), meanings.end(),
                            [&](const ColumnMeaning& m) { return m.party == party && m.datum == datum; });
     };
-    const bool personColumns = has(Party::Recipient, Datum::FirstName) && has(Party::Recipient, Datum::LastName);
+    const bool personColumns =
+        has(Party::Recipient, Datum::FirstName) && has(Party::Recipient, Datum::LastName);
 
     std::vector<Filed> filed;
     bool individuals = false;
@@ -270,7 +272,8 @@ IrisFiles irisFiles(const IrisUpload& u) {
     const std::string payerTin = plainText(u.data.payer.employerId);
     if ((has(Party::Payer, Datum::Tin) || has(Party::Payer, Datum::TinType)) &&
         tinKindByShape(payerTin) == TinKind::Unknown)
-        out.refused.insert(out.refused.begin(), "the payer's identification number in BUSI.DAT, '" + payerTin +
+        out.refused.insert(out.refused.begin(), "the payer's identification number in BUSI.DAT, '" +
+                                                    payerTin +
                                                     "', is neither an EIN (NN-NNNNNNN) nor an SSN "
                                                     "(NNN-NN-NNNN)");
     if (!has(Party::Recipient, Datum::Tin))
@@ -288,9 +291,11 @@ IrisFiles irisFiles(const IrisUpload& u) {
                                         "and Recipient Last Name)"));
     for (const Box& box : form.boxes) {
         if (box.source == Source::None) continue;
-        const auto holding = static_cast<std::size_t>(std::count_if(filed.begin(), filed.end(), [&](const Filed& f) {
-            return box.checkBox ? boxChecked(f.r->paid, box) : boxAmount(f.r->paid, f.due, u.form, box) != Cents{};
-        }));
+        const auto holding =
+            static_cast<std::size_t>(std::count_if(filed.begin(), filed.end(), [&](const Filed& f) {
+                return box.checkBox ? boxChecked(f.r->paid, box)
+                                    : boxAmount(f.r->paid, f.due, u.form, box) != Cents{};
+            }));
         const bool column = std::any_of(meanings.begin(), meanings.end(),
                                         [&](const ColumnMeaning& m) { return m.box == &box; });
         if (holding > 0 && !column)
@@ -303,7 +308,8 @@ IrisFiles irisFiles(const IrisUpload& u) {
         // A column of another revision's box tells of a template of another year.
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (!meanings[i].otherBox.empty())
-                out.refused.push_back("the template's column '" + std::string(conlib::trimBlanks(columns[i])) +
+                out.refused.push_back("the template's column '" +
+                                      std::string(conlib::trimBlanks(columns[i])) +
                                       "' is not of this year's form: " + meanings[i].otherBox +
                                       " (the template of another form or tax year?)");
         return out;

@@ -38,11 +38,11 @@ using Columns = std::vector<std::string>;
 // The columns of a payer or a recipient, named as the guidelines name them.
 Columns partyColumns(const std::string& party) {
     Columns c;
-    for (const char* name : {" TIN Type", " Taxpayer ID Number", " Name Type", " Business or Entity Name Line 1",
-                             " Business or Entity Name Line 2", " First Name", " Middle Name",
-                             " Last Name (Surname)", " Suffix", " Country", " Address Line 1", " Address Line 2",
-                             " City/Town", " State/Province/Territory", " ZIP/Postal Code", " Phone Type",
-                             " Phone"})
+    for (const char* name :
+         {" TIN Type", " Taxpayer ID Number", " Name Type", " Business or Entity Name Line 1",
+          " Business or Entity Name Line 2", " First Name", " Middle Name", " Last Name (Surname)", " Suffix",
+          " Country", " Address Line 1", " Address Line 2", " City/Town", " State/Province/Territory",
+          " ZIP/Postal Code", " Phone Type", " Phone"})
         c.push_back(party + name);
     return c;
 }
@@ -66,15 +66,12 @@ Columns templateColumns(const Columns& boxes) {
     return c;
 }
 
-const Columns nec2025Boxes{"Box 1 - Nonemployee Compensation", directSales2, "Box 3 - Excess golden parachute payments",
-                           "Box 4 - Federal income tax withheld"};
-const Columns nec2026Boxes{"Box 1a - Nonemployee compensation",
-                           "Box 1b - Cash tips",
-                           "Box 1c - Treasury tipped occupation code",
-                           "Box 1d - Overtime compensation",
-                           directSales2,
-                           "Box 3 - Excess golden parachute payments",
-                           "Box 4 - Federal income tax withheld"};
+const Columns nec2025Boxes{"Box 1 - Nonemployee Compensation", directSales2,
+                           "Box 3 - Excess golden parachute payments", "Box 4 - Federal income tax withheld"};
+const Columns nec2026Boxes{
+    "Box 1a - Nonemployee compensation",  "Box 1b - Cash tips", "Box 1c - Treasury tipped occupation code",
+    "Box 1d - Overtime compensation",     directSales2,         "Box 3 - Excess golden parachute payments",
+    "Box 4 - Federal income tax withheld"};
 const Columns misc2026Boxes{"Box 1 - Rents",
                             "Box 2 - Royalties",
                             "Box 3 - Other income",
@@ -146,7 +143,8 @@ struct Upload {
     }
     // The rows Python's csv module reads in a file, each as its fields.
     std::vector<std::vector<std::string>> rowsOf(const std::string& name) const {
-        const ShellRun read = shellRun("/usr/bin/python3 " + judges + "csv_read.py " + shellQuoted(file(name)));
+        const ShellRun read =
+            shellRun("/usr/bin/python3 " + judges + "csv_read.py " + shellQuoted(file(name)));
         EXPECT_EQ(read.status, 0) << read.err;
         std::vector<std::vector<std::string>> rows;
         for (const std::string& line : textLines(read.out)) {
@@ -164,7 +162,8 @@ struct Upload {
     std::map<std::string, std::string> filesHere() const {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::directory_iterator(p.dir.path))
-            if (e.is_regular_file()) files[e.path().filename().string()] = testing_support::readFile(e.path());
+            if (e.is_regular_file())
+                files[e.path().filename().string()] = testing_support::readFile(e.path());
         return files;
     }
 };
@@ -210,7 +209,8 @@ Row recipientAt(const std::string& street) {
 
 // The standard error of a run that wrote `what`, then listed the columns left empty.
 std::string reported(const std::string& what, const Columns& empty) {
-    std::string err = "form1099 export: " + what + "\nform1099 export: left empty, as nothing stored fills them:\n";
+    std::string err =
+        "form1099 export: " + what + "\nform1099 export: left empty, as nothing stored fills them:\n";
     for (const std::string& c : empty) err += "  " + c + "\n";
     return err;
 }
@@ -283,27 +283,31 @@ TEST(Form1099Iris, TheFourRecipientsGiveTwoNecRowsAndOneMiscRow) {
     const ShellRun m = u.exportWith("--format=iris --form=MISC --template misc-template.csv "
                                     "--phone 417.555.0100 -o misc.csv");
     ASSERT_EQ(m.status, 0) << m.err;
-    Columns miscEmpty = without(misc2026Boxes, {"Box 1 - Rents", "Box 2 - Royalties", "Box 3 - Other income",
-                                                "Box 4 - Federal income tax withheld", "Box 5 - Fishing boat proceeds",
-                                                "Box 6 - Medical and health care payments"});
-    EXPECT_EQ(m.err, reported("1 return of Form 1099-MISC for 2026 written to misc.csv", alwaysEmpty(miscEmpty)));
-    EXPECT_EQ(u.rowsOf("misc.csv"), (std::vector<std::vector<std::string>>{
-                                        misc,
-                                        rowOf(misc, with(with(payerColumns("1099-MISC", "2026"),
-                                                              recipientAt("12 OAK LN")),
-                                                         {{"Recipient TIN Type", "SSN"},
-                                                          {"Recipient Taxpayer ID Number", "234-56-7890"},
-                                                          {"Recipient Name Type", "I"},
-                                                          {"Recipient First Name", "MARY K"},
-                                                          {"Recipient Last Name (Surname)", "OWENS"},
-                                                          {"Box 1 - Rents", "14400.00"}})),
-                                    }));
+    Columns miscEmpty =
+        without(misc2026Boxes, {"Box 1 - Rents", "Box 2 - Royalties", "Box 3 - Other income",
+                                "Box 4 - Federal income tax withheld", "Box 5 - Fishing boat proceeds",
+                                "Box 6 - Medical and health care payments"});
+    EXPECT_EQ(m.err,
+              reported("1 return of Form 1099-MISC for 2026 written to misc.csv", alwaysEmpty(miscEmpty)));
+    EXPECT_EQ(u.rowsOf("misc.csv"),
+              (std::vector<std::vector<std::string>>{
+                  misc,
+                  rowOf(misc, with(with(payerColumns("1099-MISC", "2026"), recipientAt("12 OAK LN")),
+                                   {{"Recipient TIN Type", "SSN"},
+                                    {"Recipient Taxpayer ID Number", "234-56-7890"},
+                                    {"Recipient Name Type", "I"},
+                                    {"Recipient First Name", "MARY K"},
+                                    {"Recipient Last Name (Surname)", "OWENS"},
+                                    {"Box 1 - Rents", "14400.00"}})),
+              }));
     // Only read; to standard output without -o, the same bytes.
     EXPECT_EQ(u.p.recipients(), before);
-    const ShellRun out = u.exportWith("--format iris --form nec --template nec-template.csv --phone 4175550100");
+    const ShellRun out =
+        u.exportWith("--format iris --form nec --template nec-template.csv --phone 4175550100");
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.out, necBytes);
-    EXPECT_EQ(textLines(out.err).front(), "form1099 export: 2 returns of Form 1099-NEC for 2026 written to standard output");
+    EXPECT_EQ(textLines(out.err).front(),
+              "form1099 export: 2 returns of Form 1099-NEC for 2026 written to standard output");
 }
 
 // The template of tax year 2025 names box 1 "Box 1 - Nonemployee Compensation": right for
@@ -330,11 +334,13 @@ TEST(Form1099Iris, ATemplateOfTheYearBeforeServesThatYearOnly) {
     const ShellRun y2026 = u.exportWith("--format iris --form nec --template nec-2025.csv --phone 4175550100 "
                                         "-o nec.csv");
     EXPECT_EQ(y2026.status, 1);
-    EXPECT_EQ(y2026.err, "form1099 export: nothing written:\n"
-                         "  the template has no column for box 1a (Nonemployee compensation), which holds an "
-                         "amount on 2 returns\n"
-                         "  the template's column 'Box 1 - Nonemployee Compensation' is not of this year's form: "
-                         "Form 1099-NEC (Rev. December 2026) has no box 1 (the template of another form or tax year?)\n");
+    EXPECT_EQ(
+        y2026.err,
+        "form1099 export: nothing written:\n"
+        "  the template has no column for box 1a (Nonemployee compensation), which holds an "
+        "amount on 2 returns\n"
+        "  the template's column 'Box 1 - Nonemployee Compensation' is not of this year's form: "
+        "Form 1099-NEC (Rev. December 2026) has no box 1 (the template of another form or tax year?)\n");
     EXPECT_EQ(u.filesHere(), files);
 }
 
@@ -364,16 +370,18 @@ TEST(Form1099Iris, ATemplateWithoutANeededColumnMakesNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gone.front());
         u.writeTemplate("t.csv", headerRow(without(nec, c.gone)) + "\r\n");
-        const ShellRun r = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
+        const ShellRun r =
+            u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(fs::exists(u.file("nec.csv")));
     }
     // A box no return holds an amount in may be missing; so may the payer's telephone.
-    u.writeTemplate("t.csv", headerRow(without(nec, {"Box 3 - Excess golden parachute payments", directSales2,
-                                                     "Payer Phone"})) +
-                                 "\r\n");
+    u.writeTemplate(
+        "t.csv",
+        headerRow(without(nec, {"Box 3 - Excess golden parachute payments", directSales2, "Payer Phone"})) +
+            "\r\n");
     const ShellRun r = u.exportWith("--format iris --form nec --template t.csv -o nec.csv");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(u.rowsOf("nec.csv").size(), 3u);
@@ -392,7 +400,8 @@ TEST(Form1099Iris, NamesAreWrittenAsTheirNumbersSayAndDirectSalesAreMarked) {
     Upload u(list);
     const Columns nec = templateColumns(nec2026Boxes);
     u.writeTemplate("t.csv", headerRow(nec) + "\n");
-    const ShellRun r = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
+    const ShellRun r =
+        u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(textLines(r.err)[0],
               "form1099 export: recipient 4 CHER: a name of one word, written whole as a business name (name "
@@ -401,13 +410,14 @@ TEST(Form1099Iris, NamesAreWrittenAsTheirNumbersSayAndDirectSalesAreMarked) {
     auto person = [&](const std::string& street, const std::string& type, const std::string& tin,
                       const std::string& first, const std::string& last, const std::string& suffix,
                       const std::string& box1a) {
-        return rowOf(nec, with(with(payer, recipientAt(street)), {{"Recipient TIN Type", type},
-                                                                 {"Recipient Taxpayer ID Number", tin},
-                                                                 {"Recipient Name Type", "I"},
-                                                                 {"Recipient First Name", first},
-                                                                 {"Recipient Last Name (Surname)", last},
-                                                                 {"Recipient Suffix", suffix},
-                                                                 {"Box 1a - Nonemployee compensation", box1a}}));
+        return rowOf(nec,
+                     with(with(payer, recipientAt(street)), {{"Recipient TIN Type", type},
+                                                             {"Recipient Taxpayer ID Number", tin},
+                                                             {"Recipient Name Type", "I"},
+                                                             {"Recipient First Name", first},
+                                                             {"Recipient Last Name (Surname)", last},
+                                                             {"Recipient Suffix", suffix},
+                                                             {"Box 1a - Nonemployee compensation", box1a}}));
     };
     std::vector<std::string> kim = person("1 KIM ST", "ATIN", "912-93-4567", "KIM", "LEE", "", "1999.99");
     kim[std::size_t(std::find(nec.begin(), nec.end(), "Box 4 - Federal income tax withheld") - nec.begin())] =
@@ -435,12 +445,15 @@ TEST(Form1099Iris, NamesAreWrittenAsTheirNumbersSayAndDirectSalesAreMarked) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos);  // the template's LF line ends
 
     // Without first and last name columns every name goes whole on line 1, and it is said.
-    u.writeTemplate("t.csv", headerRow(without(nec, {"Recipient First Name", "Recipient Last Name (Surname)"})) + "\n");
-    const ShellRun whole = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
+    u.writeTemplate(
+        "t.csv", headerRow(without(nec, {"Recipient First Name", "Recipient Last Name (Surname)"})) + "\n");
+    const ShellRun whole =
+        u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
     ASSERT_EQ(whole.status, 0) << whole.err;
-    EXPECT_EQ(textLines(whole.err)[0],
-              "form1099 export: the template has no columns for first and last names: the names of individuals "
-              "are written whole as business names (name type B)");
+    EXPECT_EQ(
+        textLines(whole.err)[0],
+        "form1099 export: the template has no columns for first and last names: the names of individuals "
+        "are written whole as business names (name type B)");
     const auto rows = u.rowsOf("nec.csv");
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[1][22], "JOHN Q PUBLIC JR");
@@ -458,7 +471,8 @@ TEST(Form1099Iris, TheTemplatesHeaderIsKeptByteForByte) {
     const std::string samples = "1099-NEC,2026,EIN,00-0000000,B,SAMPLE PAYER\r\n"
                                 "\"Enter one return a row, amounts as 0.00\"\r\n";
     u.writeTemplate("portal.csv", header + "\r\n" + samples);
-    const ShellRun r = u.exportWith("--format iris --form nec --template portal.csv --phone 4175550100 -o nec.csv");
+    const ShellRun r =
+        u.exportWith("--format iris --form nec --template portal.csv --phone 4175550100 -o nec.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(textLines(r.err).back(), "  column " + std::to_string(nec.size() + 1) + " (no name)");
     const std::string bytes = testing_support::readFile(u.file("nec.csv"));
@@ -495,15 +509,18 @@ TEST(Form1099Iris, MoreThan250ReturnsAreSplitIntoNumberedFiles) {
         const ShellRun out = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100");
         EXPECT_EQ(out.status, 2);
         EXPECT_EQ(out.out, "");
-        EXPECT_EQ(textLines(out.err)[0],
-                  "form1099 export: 251 returns of Form 1099-NEC for 2026: the portal takes 250 a file; give -o "
-                  "FILE to have them written to FILE-1.csv, FILE-2.csv, ...");
+        EXPECT_EQ(
+            textLines(out.err)[0],
+            "form1099 export: 251 returns of Form 1099-NEC for 2026: the portal takes 250 a file; give -o "
+            "FILE to have them written to FILE-1.csv, FILE-2.csv, ...");
         EXPECT_EQ(u.filesHere(), files);
-        const ShellRun r = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
+        const ShellRun r =
+            u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(textLines(r.err)[0],
-                  "form1099 export: 251 returns of Form 1099-NEC for 2026; the portal takes 250 a file: written "
-                  "to nec-1.csv (250 returns) and nec-2.csv (1 return)");
+        EXPECT_EQ(
+            textLines(r.err)[0],
+            "form1099 export: 251 returns of Form 1099-NEC for 2026; the portal takes 250 a file: written "
+            "to nec-1.csv (250 returns) and nec-2.csv (1 return)");
         EXPECT_FALSE(fs::exists(u.file("nec.csv")));
         const auto first = u.rowsOf("nec-1.csv"), second = u.rowsOf("nec-2.csv");
         ASSERT_EQ(first.size(), 251u);
@@ -517,7 +534,8 @@ TEST(Form1099Iris, MoreThan250ReturnsAreSplitIntoNumberedFiles) {
     many.pop_back();
     Upload u(many);
     u.writeTemplate("t.csv", headerRow(nec) + "\r\n");
-    const ShellRun r = u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
+    const ShellRun r =
+        u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(u.rowsOf("nec.csv").size(), 251u);
     EXPECT_FALSE(fs::exists(u.file("nec-1.csv")));
@@ -555,8 +573,8 @@ TEST(Form1099Iris, WrongArgumentsAndUnusableDataMakeNoFile) {
         {"--format iris --form nec --template t.csv --phone 4175550100 -o t.csv", 2,
          "the output t.csv is the template" + usage},
         {"--format iris --form nec --template t.csv --phone 4175550100 -o RECIP.DAT", 2,
-         "the output RECIP.DAT is the recipient file form1099 keeps on drive A (" + u.file("RECIP.DAT") + ")" +
-             usage},
+         "the output RECIP.DAT is the recipient file form1099 keeps on drive A (" + u.file("RECIP.DAT") +
+             ")" + usage},
         {"--format iris --form nec --template none.csv --phone 4175550100 -o nec.csv", 1,
          "cannot read the template none.csv: No such file or directory\n"},
         {"--format iris --form nec --template empty.csv --phone 4175550100 -o nec.csv", 1,
@@ -608,7 +626,9 @@ TEST(Form1099Iris, TheFileIsNoMoreReadableThanTheRecipientFile) {
     for (const mode_t recipients : {0600, 0644}) {
         ::chmod(u.file("RECIP.DAT").c_str(), recipients);
         fs::remove(u.file("nec.csv"));
-        ASSERT_EQ(u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv").status, 0);
+        ASSERT_EQ(
+            u.exportWith("--format iris --form nec --template t.csv --phone 4175550100 -o nec.csv").status,
+            0);
         struct stat st {};
         ASSERT_EQ(::stat(u.file("nec.csv").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, recipients);
@@ -658,7 +678,8 @@ TEST(Form1099IrisColumns, HeadersAreKnownWhateverTheirCaseBlanksAndDashes) {
         {"Payer Taxpayer ID Number", y2026.nec, Party::Payer, Datum::Tin, "", ""},
         {"Recipient TIN Type", y2026.nec, Party::Recipient, Datum::TinType, "", ""},
         {"Recipient Name Type", y2026.nec, Party::Recipient, Datum::NameType, "", ""},
-        {"Recipient Business or Entity Name Line 1", y2026.nec, Party::Recipient, Datum::BusinessName, "", ""},
+        {"Recipient Business or Entity Name Line 1", y2026.nec, Party::Recipient, Datum::BusinessName, "",
+         ""},
         {"Recipient Last Name (Surname)", y2026.nec, Party::Recipient, Datum::LastName, "", ""},
         {"recipient first name", y2026.nec, Party::Recipient, Datum::FirstName, "", ""},
         {"PAYEE ZIP CODE", y2026.nec, Party::Recipient, Datum::Zip, "", ""},
@@ -694,8 +715,11 @@ TEST(Form1099IrisTemplate, TheHeaderRowIsReadAndKeptAsItStands) {
         {"A,B\nsample\n", "A,B\n", "\n", {"A", "B"}, ""},
         {"A,B\rsample\r", "A,B\r", "\r", {"A", "B"}, ""},
         {"A,B", "A,B\r\n", "\r\n", {"A", "B"}, ""},
-        {"\xEF\xBB\xBF\"A, or \"\"a\"\"\",B,\r\n", "\xEF\xBB\xBF\"A, or \"\"a\"\"\",B,\r\n", "\r\n",
-         {"A, or \"a\"", "B", ""}, ""},
+        {"\xEF\xBB\xBF\"A, or \"\"a\"\"\",B,\r\n",
+         "\xEF\xBB\xBF\"A, or \"\"a\"\"\",B,\r\n",
+         "\r\n",
+         {"A, or \"a\"", "B", ""},
+         ""},
         {"\"two\nlines\",B\nrow\n", "\"two\nlines\",B\n", "\n", {"two\nlines", "B"}, ""},
         {"", "", "", {}, "it is empty"},
         {"\xEF\xBB\xBF", "", "", {}, "it is empty"},
