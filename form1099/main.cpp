@@ -36,6 +36,8 @@ constexpr conlib::ProgramInfo kInfo{
     "for 2026: the statements and Forms 1099-NEC by February 1, 2027; Forms\n"
     "1099-MISC to the IRS by March 1, 2027 on paper, March 31, 2027 electronically.\n",
     "       form1099 export [--drive A|B|C|D] [-o FILE]\n"
+    "       form1099 export --format iris --form nec|misc --template FILE.csv\n"
+    "              [--drive A|B|C|D] [--year YYYY] [--phone NUMBER] [-o FILE]\n"
     "       form1099 check [--drive A|B|C|D] [--year YYYY]\n"
     "       form1099 statements --phone NUMBER [--drive A|B|C|D] [--year YYYY]\n"
     "                           [--full-tin] [-o FILE.pdf]\n"};

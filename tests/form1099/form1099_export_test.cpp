@@ -170,7 +170,8 @@ TEST(Form1099Export, AMissingFileIsStatus1AndWrongArgumentsStatus2) {
         {"--drive AB", "no drive 'AB' (the drives are A to D)"},
         {"--drive", "option '--drive' needs a value"},
         {"RECIP.DAT", "unknown argument 'RECIP.DAT'"},
-        {"--format csv", "unknown option '--format'"},
+        {"--bogus", "unknown option '--bogus'"},
+        {"--format journal", "no format 'journal' (the formats are csv and iris)"},
         {"-o ''", "option '-o' needs a file name ('-' for standard output)"},
     };
     for (const auto& c : refused) {
