@@ -40,6 +40,7 @@ struct Statement {
     const FormYear* form = nullptr;
     std::vector<std::string> payer;  // name, street, city line, telephone
     std::string payerTin, recipientTin, name, street, cityLine;
+    std::string account;  // BUSI.DAT's account number, which the printed forms carry too
     const Payments* paid = nullptr;
     FormsDue due;
 };
@@ -193,7 +194,8 @@ void drawStatement(PageDrawing& page, const Statement& s) {
                   s.street);
     drawEntryCell(page, formLeft, y + 3 * entry, payerWidth, entry,
                   "City or town, state or province, country, and ZIP or foreign postal code", s.cityLine);
-    drawEntryCell(page, formLeft, y + 4 * entry, payerWidth, entry, "Account number (see instructions)", "");
+    drawEntryCell(page, formLeft, y + 4 * entry, payerWidth, entry, "Account number (see instructions)",
+                  s.account);
     y += bodyHeight;
 
     // The foot line.
@@ -286,6 +288,7 @@ StatementsPdf recipientStatements(const FilingData& data, const TaxYear& year, s
                std::string(phone)};
     s.payer.erase(std::remove(s.payer.begin(), s.payer.end(), std::string()), s.payer.end());
     s.payerTin = trimmed(b.employerId);
+    s.account = trimmed(b.accountNumber);
 
     std::string pdf;
     conlib::PdfFile file(

@@ -256,7 +256,7 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
 
     // The form's identity, the year, the copy and its legend; the payer whole with the
     // telephone number; the recipient with the number cut to its last four digits; the
-    // account number's box drawn empty.
+    // account number of BUSI.DAT in its box, as the printed forms carry it.
     const std::string& first = pages[0];
     for (const char* part :
          {"CORRECTED (if checked)",
@@ -268,7 +268,8 @@ TEST(Form1099Statements, TheFourPaymentsOfTheYearGiveTwoNecStatementsAndOneMisc)
           "PAYER'S TIN 12-3456789 RECIPIENT'S TIN ***-**-6789 RECIPIENT'S name PAT CARPENTER "
           "Street address (including apt. no.) 1 PAT RD "
           "City or town, state or province, country, and ZIP or foreign postal code NIXA, MO 65714 "
-          "Account number (see instructions) Form 1099-NEC (Rev. December 2026) (keep for your records) "
+          "Account number (see instructions) A-100 Form 1099-NEC (Rev. December 2026) (keep for your "
+          "records) "
           "www.irs.gov/Form1099NEC"})
         EXPECT_TRUE(has(first, part)) << part << "\n" << first;
     EXPECT_FALSE(has(first, "123-45")) << first;
