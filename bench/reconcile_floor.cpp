@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "checkbook/statement.h"
-#include "checkbook/transaction_record.h"
+#include "statements/statement.h"
+#include "checkbook/book/transaction_record.h"
 #include "conlib/bsf.h"
 #include "conlib/values.h"
 

@@ -1,6 +1,6 @@
 // The CSV reader on any bytes, in each order of day and month, with the checks every statement
 // reader must pass; a file the reader takes for a CSV statement must also be recognised as one.
-#include "checkbook/csv_reader.h"
+#include "statements/csv_reader.h"
 #include "fuzz/statement_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

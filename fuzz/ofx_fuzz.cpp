@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "checkbook/ofx_reader.h"
+#include "statements/ofx_reader.h"
 #include "fuzz/statement_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // reader must pass; a reading that succeeds means no record was left without its "^".
 #include <algorithm>
 
-#include "checkbook/qif_reader.h"
+#include "statements/qif_reader.h"
 #include "fuzz/statement_checks.h"
 
 namespace {

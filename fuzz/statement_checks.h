@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "checkbook/statement.h"
-#include "checkbook/statement_match.h"
-#include "checkbook/statement_text.h"
+#include "statements/statement.h"
+#include "checkbook/reconcile/statement_match.h"
+#include "statements/statement_text.h"
 #include "conlib/bsf.h"
 #include "fuzz/fuzz_support.h"
 

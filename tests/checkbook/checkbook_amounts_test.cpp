@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "checkbook/balance.h"
-#include "checkbook/check_printing.h"
+#include "checkbook/screens/balance.h"
+#include "checkbook/screens/check_printing.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "tests/support.h"

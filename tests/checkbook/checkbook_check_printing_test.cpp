@@ -1,7 +1,7 @@
 // Printing a check: the alignment dialogue and the 17 printer lines, byte for byte.
 #include <gtest/gtest.h>
 
-#include "checkbook/check_printing.h"
+#include "checkbook/screens/check_printing.h"
 #include "conlib/console.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/support.h"

@@ -2,7 +2,7 @@
 // restart on the printer, the listing by record range (F7), and a list that is full.
 #include <gtest/gtest.h>
 
-#include "checkbook/listings.h"
+#include "checkbook/screens/listings.h"
 #include "conlib/scripted.h"
 #include "conlib/template.h"
 #include "tests/checkbook/checkbook_records.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/reconcile_command.h"
-#include "checkbook/reconcile_report.h"
+#include "checkbook/reconcile/reconcile_command.h"
+#include "checkbook/reconcile/reconcile_report.h"
 #include "conlib/files.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/checkbook/statement_samples.h"

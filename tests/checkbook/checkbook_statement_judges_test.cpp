@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/ofx_reader.h"
-#include "checkbook/statement_text.h"
+#include "statements/ofx_reader.h"
+#include "statements/statement_text.h"
 #include "tests/checkbook/statement_samples.h"
 #include "tests/support.h"
 

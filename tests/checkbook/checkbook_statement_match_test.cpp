@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/statement_match.h"
-#include "checkbook/statement_text.h"
+#include "checkbook/reconcile/statement_match.h"
+#include "statements/statement_text.h"
 #include "tests/checkbook/checkbook_records.h"
 
 using namespace checkbook;
