@@ -1,7 +1,6 @@
 #include "checkbook/book/book_reader.h"
 
 #include "checkbook/book/records.h"
-#include "checkbook/screens/shared_prompts.h"
 #include "checkbook/book/transaction_record.h"
 #include "conlib/error_trap.h"
 #include "conlib/files.h"

@@ -93,6 +93,10 @@ void openPayeeFile() {
     payeeLayout = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
 }
 
+bool sortsBelow(std::string_view text, std::string_view bound) { return text < bound; }
+
+bool notReturned(std::string_view outCode) { return sortsBelow(outCode, "1"); }
+
 bool allBytes(std::string_view text, unsigned char value) {
     return std::all_of(text.begin(), text.end(),
                        [value](char c) { return static_cast<unsigned char>(c) == value; });

@@ -56,6 +56,12 @@ int openSettingsFileForReading();
 int openCheckbookFileForReading(std::string_view fileName);
 int openLedgerFileForReading();
 
+// Whether text sorts before bound, byte by byte ("" and " 5" sort below "1").
+bool sortsBelow(std::string_view text, std::string_view bound);
+// Whether an out code says the statement has not returned the transaction yet: blank, "0" or
+// anything else that sorts below "1".
+bool notReturned(std::string_view outCode);
+
 // Whether every byte of text is the byte value.
 bool allBytes(std::string_view text, unsigned char value);
 // A payee field of 45 zero bytes or 45 bytes of value 15: no transaction in this slot.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "checkbook/book/records.h"
-#include "checkbook/screens/shared_prompts.h"
 #include "conlib/bsf.h"
 
 namespace checkbook {

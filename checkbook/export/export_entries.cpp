@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "checkbook/screens/pick_lists.h"
+#include "checkbook/book/ledger_codes.h"
 #include "conlib/export_text.h"
 
 namespace checkbook {

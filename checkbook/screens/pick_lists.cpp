@@ -1,7 +1,5 @@
 #include "checkbook/screens/pick_lists.h"
 
-#include <cmath>
-
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/console.h"
 #include "conlib/template.h"
@@ -15,26 +13,9 @@ namespace {
 constexpr int slotsPerPage = 38;
 constexpr int slotsPerColumn = 19;
 
-// Index k of a table, or an empty entry for one the table cannot hold (the last page of a full
-// table runs past its capacity).
-const LedgerEntry& ledgerAt(const LedgerTable& ledgers, int k) {
-    static const LedgerEntry none;
-    return k >= 1 && k <= ledgerCapacity ? ledgers.entries[k] : none;
-}
-
-const LedgerEntry& ledgerAt(const CheckbookState& st, int k) { return ledgerAt(st.ledgers, k); }
-
 const PayeeEntry& payeeAt(const CheckbookState& st, int k) {
     static const PayeeEntry none;
     return k >= 1 && k <= payeeCapacity ? st.payees.entries[k] : none;
-}
-
-// The table index a typed or stored number names: its value rounded down, or 0 when that is
-// not a whole number from 1 to capacity.
-int indexNamed(std::string_view text, int capacity) {
-    float value = numericValue(text);
-    if (!(value >= 1 && value < static_cast<float>(capacity) + 1)) return 0;
-    return static_cast<int>(std::floor(value));
 }
 
 // A slot of a list page: its number in two places, or three from 100 on (two would show
@@ -44,25 +25,6 @@ std::string slotTemplate(int number, std::string_view entry) {
 }
 
 }  // namespace
-
-const LedgerEntry& ledgerEntry(const CheckbookState& st, float number) {
-    if (!(number >= 1 && number < static_cast<float>(ledgerCapacity) + 1)) return ledgerAt(st, 0);
-    return ledgerAt(st, static_cast<int>(std::floor(number)));
-}
-
-const LedgerEntry& ledgerEntryOfCode(const LedgerTable& ledgers, std::string_view code) {
-    return ledgerAt(ledgers, indexNamed(code, ledgerCapacity));
-}
-
-std::string ledgerName(const LedgerTable& ledgers, std::string_view code) {
-    return ledgerEntryOfCode(ledgers, code).name;
-}
-
-std::string ledgerName(const CheckbookState& st, std::string_view code) {
-    return ledgerName(st.ledgers, code);
-}
-
-bool noCodeChosen(std::string_view code) { return sortsBelow(code, "1"); }
 
 std::string ledgerListTitle(std::string_view payee) {
     return nothingTyped(payee) ? "Accounts" : std::string(payee);
@@ -82,7 +44,7 @@ std::string pickLedgerCode(const CheckbookState& st, std::string_view title) {
             ++i;
             bool left = s <= slotsPerColumn;
             placeCursor(left ? 4 + s : s - 15, left ? 1 : 40, 0);
-            const LedgerEntry& e = ledgerAt(st, i);
+            const LedgerEntry& e = ledgerAt(st.ledgers, i);
             printTemplate(slotTemplate(e.recordNumber, "&"), {static_cast<float>(e.recordNumber), e.name},
                           Sep::RunOn);
         }

@@ -48,10 +48,6 @@ void dateHandler(std::string& dateText) {
 
 }  // namespace
 
-bool sortsBelow(std::string_view text, std::string_view bound) { return text < bound; }
-
-bool notReturned(std::string_view outCode) { return sortsBelow(outCode, "1"); }
-
 void reportToScreen() {
     closeFile(reportChannel);
     openDeviceChannel(reportChannel, "SCRN:");

@@ -1,6 +1,5 @@
 // Operations several checkbook commands share: the report destination prompt and channel, the
-// continue-or-menu prompt, the check of a typed date, the warning before a deletion, and the
-// rules by which typed or stored texts are read.
+// continue-or-menu prompt, the check of a typed date and the warning before a deletion.
 #pragma once
 
 #include <string>
@@ -12,12 +11,6 @@ namespace checkbook {
 
 // Channel every report is printed on: "SCRN:" or "LPT1:" (it is also PAYEE.DAT's channel).
 inline constexpr int reportChannel = 3;
-
-// Whether text sorts before bound, byte by byte ("" and " 5" sort below "1").
-bool sortsBelow(std::string_view text, std::string_view bound);
-// Whether an out code says the statement has not returned the transaction yet: blank, "0" or
-// anything else that sorts below "1".
-bool notReturned(std::string_view outCode);
 
 // Where the report prompt sends what follows: the screen, the printer (F10), or the printer for
 // this and the rest of the report ({A}, where it is offered).
