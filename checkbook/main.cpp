@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "checkbook/export/export_command.h"
-#include "checkbook/screens/main_menu.h"
 #include "checkbook/reconcile/reconcile_command.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
 #include "conlib/standard_descriptors.h"

@@ -9,7 +9,7 @@
 
 #include "statements/statement_text.h"
 
-namespace checkbook {
+namespace statements {
 
 namespace {
 
@@ -310,4 +310,4 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
     return r;
 }
 
-}  // namespace checkbook
+}  // namespace statements

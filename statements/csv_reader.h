@@ -7,7 +7,7 @@
 
 #include "statements/statement.h"
 
-namespace checkbook {
+namespace statements {
 
 // Whether the bytes hold such a header row near their start (fields separated by commas,
 // semicolons or tabs).
@@ -17,4 +17,4 @@ bool looksLikeCsv(std::string_view bytes);
 // ambiguous, or a row with fewer fields than the header, is refused.
 StatementRead readCsv(std::string_view bytes, DayOrder order);
 
-}  // namespace checkbook
+}  // namespace statements

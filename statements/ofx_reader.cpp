@@ -12,7 +12,7 @@
 
 #include "statements/statement_text.h"
 
-namespace checkbook {
+namespace statements {
 
 namespace {
 
@@ -562,4 +562,4 @@ StatementRead readOfx(std::string_view bytes) {
     return collect(t, k, *root);
 }
 
-}  // namespace checkbook
+}  // namespace statements

@@ -7,10 +7,10 @@
 
 #include "statements/statement.h"
 
-namespace checkbook {
+namespace statements {
 
 // Reads an OFX file. A file that ends before the closing tags of a transaction list, of its
 // statement or of the file itself is not whole, and is refused.
 StatementRead readOfx(std::string_view bytes);
 
-}  // namespace checkbook
+}  // namespace statements

@@ -8,7 +8,7 @@
 
 #include "statements/statement_text.h"
 
-namespace checkbook {
+namespace statements {
 
 namespace {
 
@@ -214,4 +214,4 @@ StatementRead readQif(std::string_view bytes, DayOrder order) {
     return r;
 }
 
-}  // namespace checkbook
+}  // namespace statements

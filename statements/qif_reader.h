@@ -7,11 +7,11 @@
 
 #include "statements/statement.h"
 
-namespace checkbook {
+namespace statements {
 
 // Reads a QIF file. Dates are month first, as the format writes them, unless the file's own
 // dates show day first or order says otherwise. A file whose last record has no "^" is not
 // whole, and is refused.
 StatementRead readQif(std::string_view bytes, DayOrder order);
 
-}  // namespace checkbook
+}  // namespace statements

@@ -6,7 +6,7 @@
 #include "statements/ofx_reader.h"
 #include "statements/qif_reader.h"
 
-namespace checkbook {
+namespace statements {
 
 namespace {
 
@@ -140,4 +140,4 @@ StatementRead readStatement(std::string_view bytes, DayOrder order) {
     return statementError("not a statement file");
 }
 
-}  // namespace checkbook
+}  // namespace statements

@@ -11,7 +11,7 @@
 
 #include "conlib/values.h"
 
-namespace checkbook {
+namespace statements {
 
 // A day of the calendar.
 struct Day {
@@ -81,4 +81,4 @@ std::string_view formatName(StatementFormat format);
 // Reads a statement file of any kind read here.
 StatementRead readStatement(std::string_view bytes, DayOrder order);
 
-}  // namespace checkbook
+}  // namespace statements

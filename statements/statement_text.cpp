@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace checkbook {
+namespace statements {
 
 namespace {
 
@@ -403,4 +403,4 @@ StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, 
     return {};
 }
 
-}  // namespace checkbook
+}  // namespace statements

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "statements/statement.h"
 #include "conlib/cp437.h"
 #include "conlib/values.h"
+#include "statements/statement.h"
 
-namespace checkbook {
+namespace statements {
 
 using conlib::appendUtf8;
 
@@ -74,4 +74,4 @@ struct DayOrderEvidence {
 // the one asked for and stays.
 StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, DayOrder unsettled);
 
-}  // namespace checkbook
+}  // namespace statements

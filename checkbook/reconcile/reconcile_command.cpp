@@ -7,13 +7,15 @@
 #include <iostream>
 #include <optional>
 
+#include "checkbook/book/transaction_record.h"
 #include "checkbook/reconcile/reconcile_book.h"
 #include "checkbook/reconcile/reconcile_report.h"
-#include "statements/statement.h"
 #include "checkbook/reconcile/statement_match.h"
-#include "checkbook/book/transaction_record.h"
+#include "statements/statement.h"
 
 namespace checkbook {
+
+using namespace statements;
 
 namespace {
 

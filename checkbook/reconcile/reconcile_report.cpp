@@ -10,6 +10,8 @@
 
 namespace checkbook {
 
+using namespace statements;
+
 namespace {
 
 // Characters a UTF-8 text takes on a terminal (one per code point).

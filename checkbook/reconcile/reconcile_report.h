@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "statements/statement.h"
-#include "checkbook/reconcile/statement_match.h"
 #include "checkbook/book/transaction_record.h"
+#include "checkbook/reconcile/statement_match.h"
+#include "statements/statement.h"
 
 namespace checkbook {
 
@@ -25,14 +25,15 @@ std::string verdictLine(conlib::Cents difference);
 std::string recordsText(std::vector<int> records);
 
 struct ReportFacts {
-    StatementFormat format = StatementFormat::Ofx1;
+    statements::StatementFormat format = statements::StatementFormat::Ofx1;
     std::string bookName;  // "A:HOUSE"
     int days = 7;          // the window for items without a number
     bool dryRun = false;
 };
 
 // Writes the whole report, UTF-8, one line end after each line.
-void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const StatementAccount& account,
-                          const std::vector<BookRecord>& records, const Reconciliation& r);
+void writeReconcileReport(std::ostream& to, const ReportFacts& facts,
+                          const statements::StatementAccount& account, const std::vector<BookRecord>& records,
+                          const Reconciliation& r);
 
 }  // namespace checkbook

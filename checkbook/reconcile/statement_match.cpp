@@ -12,6 +12,8 @@
 
 namespace checkbook {
 
+using namespace statements;
+
 namespace {
 
 std::int64_t signedAmount(const BookRecord& r) { return r.deposit.count - r.check.count; }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "statements/statement.h"
 #include "checkbook/book/transaction_record.h"
 #include "conlib/values.h"
+#include "statements/statement.h"
 
 namespace checkbook {
 
@@ -54,8 +54,8 @@ struct Reconciliation {
 // `days`; ties go to the lower record number. Records the statement returned before (out code
 // "1" or above) take part too, so that a statement read a second time marks nothing new; a
 // match with one of them writes nothing.
-Reconciliation reconcileItems(const std::vector<StatementItem>& items, const std::vector<BookRecord>& records,
-                              int days);
+Reconciliation reconcileItems(const std::vector<statements::StatementItem>& items,
+                              const std::vector<BookRecord>& records, int days);
 
 // What the statement's ledger balance says of the book once the matches are marked, computed as
 // F6 computes it: 0 when the book balances, otherwise the difference F6 would show.

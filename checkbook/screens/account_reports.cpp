@@ -1,8 +1,8 @@
 #include "checkbook/screens/account_reports.h"
 
+#include "checkbook/book/records.h"
 #include "checkbook/screens/listings.h"
 #include "checkbook/screens/pick_lists.h"
-#include "checkbook/book/records.h"
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"

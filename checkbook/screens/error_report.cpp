@@ -1,7 +1,7 @@
 #include "checkbook/screens/error_report.h"
 
-#include "checkbook/screens/keyboard.h"
 #include "checkbook/book/records.h"
+#include "checkbook/screens/keyboard.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
 #include "conlib/error_trap.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "checkbook/screens/pick_lists.h"
 #include "checkbook/book/records.h"
+#include "checkbook/screens/pick_lists.h"
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "checkbook/screens/shared_prompts.h"
 #include "checkbook/book/state.h"
+#include "checkbook/screens/shared_prompts.h"
 
 namespace checkbook {
 

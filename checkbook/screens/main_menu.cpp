@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/screens/account_reports.h"
-#include "checkbook/screens/balance.h"
 #include "checkbook/book/book_check.h"
 #include "checkbook/book/book_name.h"
+#include "checkbook/book/records.h"
+#include "checkbook/book/transaction_record.h"
+#include "checkbook/screens/account_reports.h"
+#include "checkbook/screens/balance.h"
 #include "checkbook/screens/check_printing.h"
 #include "checkbook/screens/error_report.h"
 #include "checkbook/screens/keyboard.h"
 #include "checkbook/screens/listings.h"
 #include "checkbook/screens/payee_ledger_menu.h"
 #include "checkbook/screens/reconciliation.h"
-#include "checkbook/book/records.h"
-#include "checkbook/book/transaction_record.h"
 #include "checkbook/screens/update_menu.h"
 #include "conlib/bsf.h"
 #include "conlib/channel.h"

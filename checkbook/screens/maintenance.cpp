@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "checkbook/screens/keyboard.h"
 #include "checkbook/book/records.h"
+#include "checkbook/screens/keyboard.h"
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/console.h"
 #include "conlib/error_trap.h"

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string>
 
+#include "checkbook/book/records.h"
 #include "checkbook/screens/keyboard.h"
 #include "checkbook/screens/listings.h"
 #include "checkbook/screens/maintenance.h"
 #include "checkbook/screens/pick_lists.h"
-#include "checkbook/book/records.h"
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"

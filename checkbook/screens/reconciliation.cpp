@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/screens/listings.h"
 #include "checkbook/book/records.h"
-#include "checkbook/screens/shared_prompts.h"
 #include "checkbook/book/transaction_record.h"
+#include "checkbook/screens/listings.h"
+#include "checkbook/screens/shared_prompts.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"

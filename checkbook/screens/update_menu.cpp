@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "checkbook/book/records.h"
 #include "checkbook/screens/balance.h"
 #include "checkbook/screens/check_printing.h"
 #include "checkbook/screens/keyboard.h"
 #include "checkbook/screens/modify_delete.h"
 #include "checkbook/screens/pick_lists.h"
-#include "checkbook/book/records.h"
 #include "checkbook/screens/shared_prompts.h"
 #include "conlib/console.h"
 #include "conlib/files.h"

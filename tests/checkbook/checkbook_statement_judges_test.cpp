@@ -13,7 +13,7 @@
 #include "tests/checkbook/statement_samples.h"
 #include "tests/support.h"
 
-using namespace checkbook;
+using namespace statements;
 using namespace statement_samples;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "tests/checkbook/checkbook_records.h"
 
 using namespace checkbook;
+using namespace statements;
 using checkbook_records::Txn;
 
 namespace {

@@ -14,7 +14,7 @@
 #include "statements/statement_text.h"
 #include "tests/checkbook/statement_samples.h"
 
-using namespace checkbook;
+using namespace statements;
 using namespace statement_samples;
 
 namespace {
