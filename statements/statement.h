@@ -9,24 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "conlib/date.h"
 #include "conlib/values.h"
 
 namespace statements {
 
-// A day of the calendar.
-struct Day {
-    int year = 0, month = 0, day = 0;
-    auto operator<=>(const Day&) const = default;
-};
-
-// Whether the day exists (years 1 to 9999).
-bool isValidDay(const Day& d);
-// Days from 1970-01-01 to the day (negative before it).
-std::int64_t daysSinceEpoch(const Day& d);
-// The day as the checkbook writes its dates: "mm-dd-yyyy".
-std::string bookDateText(const Day& d);
-// The day of a book record's "mm-dd-yyyy" date; none for anything else.
-std::optional<Day> dayOfBookDate(std::string_view text);
+// The days of a statement are the library's calendar days.
+using conlib::Day;
+using conlib::daysSinceEpoch;
+using conlib::isValidDay;
 
 // One item of the statement.
 struct StatementItem {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "conlib/cp437.h"
+#include "conlib/date.h"
 
 namespace checkbook {
 
@@ -235,7 +236,7 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
             first = std::min(first, i.posted);
             last = std::max(last, i.posted);
         }
-        out += " posted " + bookDateText(first) + " to " + bookDateText(last);
+        out += " posted " + conlib::dateText(first) + " to " + conlib::dateText(last);
     }
     out += "\nCheckbook: " + facts.bookName + "\n";
 
@@ -263,7 +264,7 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
                "  Statement\n";
     for (const ItemUnmatched& u : r.unmatched) {
         const StatementItem& item = account.items[u.item];
-        out += "  " + bookDateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
+        out += "  " + conlib::dateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
                right(amountText(item.amount), amountColumns) + "  " + statementName(item) + "\n";
         out += "              " + why(u, item, records, facts.days) + "\n";
         spill();
@@ -290,7 +291,7 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
     out += "Outstanding deposits:  $" + amountText(deposits) + "\n";
     if (account.ledgerBalance) {
         out += "Statement balance:     $" + amountText(*account.ledgerBalance);
-        if (account.ledgerBalanceDay) out += " (on " + bookDateText(*account.ledgerBalanceDay) + ")";
+        if (account.ledgerBalanceDay) out += " (on " + conlib::dateText(*account.ledgerBalanceDay) + ")";
         out += "\n" + verdictLine(outOfBalance(r, *account.ledgerBalance)) + "\n";
     } else {
         out += "The statement gives no ledger balance to compare with.\n";

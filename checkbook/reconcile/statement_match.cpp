@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "conlib/date.h"
 #include "statements/statement_text.h"
 
 namespace checkbook {
@@ -124,7 +125,7 @@ struct Matcher {
                              std::vector<NumberKey>& byNumber, std::vector<AmountEntry>& byAmount) {
         for (std::size_t k = 0; k < records.size(); ++k) {
             const BookRecord& rec = records[k];
-            if (const auto day = dayOfBookDate(rec.dateText())) recordDay[k] = daysSinceEpoch(*day);
+            if (const auto day = conlib::dayOfDateText(rec.dateText())) recordDay[k] = daysSinceEpoch(*day);
             if (!canMatch(rec)) continue;
             const int number = recordNumber(rec.numberText());
             if (number >= 0) byNumber.push_back(numberKey(signedAmount(rec) > 0, number, k));
