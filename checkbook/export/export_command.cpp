@@ -52,19 +52,9 @@ int failure(const std::string& what) { return commandFailure(exportName, what); 
 
 // What went wrong reading a file of the book, in the user's terms.
 std::string readFailure(const std::string& file, int error) {
-    const std::string path = hostPathOf(file);
-    const std::string where = path.empty() ? "" : " (" + path + ")";
-    switch (error) {
-    case err::FileNotFound:
-        return "there is no checkbook " + file + where;
-    case err::FileAlreadyOpen:
-        return file + where + " is being written by another program (a checkbook that is running?); " +
-               "export it when that has ended";
-    case err::DiskNotReady:
-        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
-    default:
-        return file + where + ": " + errorWithReason(error);
-    }
+    return fileErrorText(file, error, "checkbook ",
+                         " is being written by another program (a checkbook that is running?); "
+                         "export it when that has ended");
 }
 
 int exportBookNamed(const std::string& name, const Format& format, const std::string& target) {

@@ -77,18 +77,8 @@ std::string readUnlocked(const std::string& path, std::string& bytes) {
 
 // What an error of the library opening or reading the book means to the user.
 std::string bookError(const std::string& name, int error) {
-    const std::string path = hostPathOf(name);
-    const std::string where = path.empty() ? "" : " (" + path + ")";
-    switch (error) {
-    case err::FileNotFound:
-        return "there is no checkbook " + name + where;
-    case err::FileAlreadyOpen:
-        return name + where + " is in use by a running checkbook (or another command has it open)";
-    case err::DiskNotReady:
-        return name + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
-    default:
-        return name + where + ": " + errorWithReason(error);
-    }
+    return fileErrorText(name, error, "checkbook ",
+                         " is in use by a running checkbook (or another command has it open)");
 }
 
 }  // namespace
