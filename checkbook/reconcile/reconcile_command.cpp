@@ -11,6 +11,7 @@
 #include "checkbook/reconcile/reconcile_book.h"
 #include "checkbook/reconcile/reconcile_report.h"
 #include "checkbook/reconcile/statement_match.h"
+#include "conlib/arguments.h"
 #include "statements/statement.h"
 
 namespace checkbook {
@@ -95,52 +96,28 @@ std::optional<DayOrder> dayOrderOf(std::string text) {
     return std::nullopt;
 }
 
+// The options as readCommandArguments reads them, each value checked in the order given.
 Parsed parseArguments(const std::vector<std::string>& args) {
+    const conlib::CommandArguments read = conlib::readCommandArguments(
+        args, {{"dry-run", 0, true}, {"days", 0}, {"account", 0}, {"date-format", 0}});
     Parsed p;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help") {
-            p.help = true;
-            continue;
-        }
-        if (arg == "--dry-run") {
+    if (!read.error.empty()) {
+        p.refused = read.error;
+        return p;
+    }
+    p.help = read.help;
+    if (p.help) return p;
+    for (const auto& [option, value] : read.values) {
+        if (option == "dry-run") {
             p.options.dryRun = true;
-            continue;
-        }
-        // Options with a value: "--days 3" or "--days=3".
-        const std::size_t equals = arg.find('=');
-        const std::string option = arg.substr(0, equals);
-        if (option != "--days" && option != "--account" && option != "--date-format") {
-            p.refused = "unknown option '" + arg + "'";
-            return p;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            p.refused = option + " needs a value";
-            return p;
-        }
-        if (option == "--days") {
+        } else if (option == "days") {
             const auto n = dayCount(value);
             if (!n) {
                 p.refused = "--days takes a number of days from 0 to 36600, not '" + value + "'";
                 return p;
             }
             p.options.days = *n;
-        } else if (option == "--account") {
+        } else if (option == "account") {
             p.options.account = value;
         } else {
             const auto order = dayOrderOf(value);
@@ -151,14 +128,14 @@ Parsed parseArguments(const std::vector<std::string>& args) {
             p.options.order = *order;
         }
     }
-    if (p.help) return p;
-    if (positional.size() != 2) {
+    const std::vector<std::string>& names = read.operands;
+    if (names.size() != 2) {
         p.refused =
-            positional.size() < 2 ? "a checkbook NAME and a STATEMENT file are needed" : "too many arguments";
+            names.size() < 2 ? "a checkbook NAME and a STATEMENT file are needed" : "too many arguments";
         return p;
     }
-    p.options.name = positional[0];
-    p.options.statement = positional[1];
+    p.options.name = names[0];
+    p.options.statement = names[1];
     return p;
 }
 
