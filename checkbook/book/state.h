@@ -82,7 +82,6 @@ struct CheckbookState {
     LedgerTable ledgers;
     PayeeTable payees;
     conlib::Cents balance;  // deposits less checks, exact to the cent, as F4 and Add last summed
-    std::array<std::string, 28> numberWords{};  // 1..27
 
     // Check printing.
     CheckDate checkDate;  // set by the last date line shown

@@ -1,5 +1,6 @@
 #include "checkbook/screens/check_printing.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -15,7 +16,8 @@ using namespace conlib;
 
 namespace {
 
-constexpr const char* words[28] = {
+// The 27 words amounts are written with, ONE to NINETY, at [1..27].
+constexpr std::array<std::string_view, 28> numberWords = {
     "",         "ONE",     "TWO",     "THREE",     "FOUR",     "FIVE",     "SIX",
     "SEVEN",    "EIGHT",   "NINE",    "TEN",       "ELEVEN",   "TWELVE",   "THIRTEEN",
     "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY",
@@ -93,10 +95,6 @@ CheckChoice askAlignment() {
 
 }  // namespace
 
-void fillNumberWords(CheckbookState& st) {
-    for (int k = 1; k <= 27; ++k) st.numberWords[k] = words[k];
-}
-
 void formatDateLine(CheckbookState& st, std::string_view date) {
     CheckDate& d = st.checkDate;
     std::string_view month = part(date, 0, 2);
@@ -112,18 +110,19 @@ void formatDateLine(CheckbookState& st, std::string_view date) {
 namespace {
 
 // A whole number from 1 to 99 in words, with its blank ("FORTY-FIVE ").
-std::string wordsFor(const CheckbookState& st, int n) {
+std::string wordsFor(int n) {
     if (n < 1 || n > 99) return "";
-    if (n < 21) return st.numberWords[n] + " ";
-    std::string text = st.numberWords[(n - 20) / 10 + 20];
+    const auto word = [](int k) { return std::string(numberWords[static_cast<std::size_t>(k)]); };
+    if (n < 21) return word(n) + " ";
+    std::string text = word((n - 20) / 10 + 20);
     int units = n - 10 * (n / 10);
-    if (units != 0) text += "-" + st.numberWords[units];
+    if (units != 0) text += "-" + word(units);
     return text + " ";
 }
 
 // The words line of a check from column 1: the void text in column 1 (0 or less) or 11
 // (100,000.00 and up), or blanks to column 11 and the words.
-std::string wordsLine(const CheckbookState& st, float amount) {
+std::string wordsLine(float amount) {
     const float a = roundToCents(amount);
     if (a <= 0) return std::string(voidText);
     std::string line(10, ' ');
@@ -135,12 +134,12 @@ std::string wordsLine(const CheckbookState& st, float amount) {
     if (t * 1000.0f > r) t = t - 1;
     if (t > 99) return line + std::string(voidText);
     if (t != 0) {
-        line += wordsFor(st, static_cast<int>(t)) + "THOUSAND ";
+        line += wordsFor(static_cast<int>(t)) + "THOUSAND ";
         r = r - t * 1000.0f;
     }
     t = std::floor(r / 100.0f);
     if (t != 0) {
-        line += wordsFor(st, static_cast<int>(t)) + "HUNDRED ";
+        line += wordsFor(static_cast<int>(t)) + "HUNDRED ";
         r = r - t * 100.0f;
     }
     t = std::floor(r);
@@ -149,7 +148,7 @@ std::string wordsLine(const CheckbookState& st, float amount) {
     else if (t <= 1)
         line += "DOLLARS ";
     else
-        line += wordsFor(st, static_cast<int>(t)) + "DOLLARS ";
+        line += wordsFor(static_cast<int>(t)) + "DOLLARS ";
     r = r - t;
     if (r < 0.0099f) return line;
     if (a >= 1) line += "AND";
@@ -175,10 +174,10 @@ constexpr std::string_view normalPrint = "\x12";
 
 }  // namespace
 
-void wordsUpTo99(const CheckbookState& st, int n) { printText(printer, wordsFor(st, n), Sep::RunOn); }
+void wordsUpTo99(int n) { printText(printer, wordsFor(n), Sep::RunOn); }
 
-void amountInWords(const CheckbookState& st, float amount) {
-    const std::string line = wordsLine(st, amount);
+void amountInWords(float amount) {
+    const std::string line = wordsLine(amount);
     // A line's 80th character already ends it on the printer.
     if (line.size() < checkLineWidth) {
         printText(printer, line, Sep::RunOn);
@@ -206,7 +205,7 @@ void printCheck(CheckbookState& st) {
     printLine();
     printLine();
     printLine();
-    amountInWords(st, t.checkAmount);
+    amountInWords(t.checkAmount);
     printLine();
     tabTo(printer, 49);
     printTemplate(printer, "**######.##", {amount});

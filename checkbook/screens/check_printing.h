@@ -8,9 +8,6 @@
 
 namespace checkbook {
 
-// The 27 words amounts are written with, ONE to NINETY, at numberWords[1..27].
-void fillNumberWords(CheckbookState& st);
-
 // Keeps the month name, day and year of a date "mm-dd-yyyy" in checkDate and shows
 // "Date: MARCH 5, 1986  " at the cursor. A month other than 01..12 keeps the previous name.
 void formatDateLine(CheckbookState& st, std::string_view date);
@@ -22,8 +19,8 @@ void printCheck(CheckbookState& st);
 // The amount rounded to cents in words on the current printer line, from column 11, or the void
 // text (from column 1 for 0 or less, from column 11 from 100,000.00 up). Words that would reach
 // column 80 are printed in compressed print. The line is not ended.
-void amountInWords(const CheckbookState& st, float amount);
+void amountInWords(float amount);
 // A whole number from 1 to 99 in words ("FORTY-FIVE ") on the current printer line.
-void wordsUpTo99(const CheckbookState& st, int n);
+void wordsUpTo99(int n);
 
 }  // namespace checkbook

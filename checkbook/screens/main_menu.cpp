@@ -273,7 +273,6 @@ void startUp(CheckbookState& st) {
     const int driveNumber = dataDriveNumber(decodeSingle(fieldText(settingsFields().driveNumber)));
     st.fileChosen = false;
     st.checkWritingOn = false;
-    fillNumberWords(st);
     loadTables(st);
     clearScreen();
     menuSoftKeys();

@@ -34,10 +34,7 @@ std::size_t lineCount(const std::string& bytes) {
 class CheckPrinting : public testing_support::LibraryTest {
 protected:
     CheckbookState st;
-    void SetUp() override {
-        LibraryTest::SetUp();
-        fillNumberWords(st);
-    }
+    void SetUp() override { LibraryTest::SetUp(); }
     // The library started again on the same directory, as the next run of the program finds
     // it; with emptyPrinter, LPT1.PRN is emptied in between.
     void restartLibrary(bool emptyPrinter) {
