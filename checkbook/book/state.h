@@ -60,13 +60,6 @@ struct PayeeTable {
     int highest = 0;
 };
 
-// One line of a transaction listing: what it is sorted by and where the transaction is.
-struct ListEntry {
-    std::string key;  // the transaction's 5-character number as stored
-    int record = 0;   // its record number in the checkbook file
-};
-inline constexpr int listCapacity = 500;
-
 // What lives across screens: the chosen book and options, the tables, the transaction being
 // worked on. What a single screen or report decides stays with it.
 struct CheckbookState {
@@ -85,11 +78,6 @@ struct CheckbookState {
 
     // Check printing.
     CheckDate checkDate;  // set by the last date line shown
-
-    // The transactions a report lists (entries 1..entryCount), collected by its scan.
-    std::array<ListEntry, listCapacity + 1> entries{};
-    int entryCount = 0;
-    bool listFull = false;  // a transaction was left out of the list: it held 500 already
 };
 
 }  // namespace checkbook

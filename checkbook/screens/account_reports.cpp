@@ -48,8 +48,8 @@ std::string accountCodeText(int account) {
     return account < 100 ? digits : " " + digits;
 }
 
-AccountTotals scanAccount(CheckbookState& st, std::string_view codeText) {
-    emptyList(st);
+AccountTotals scanAccount(CheckbookState& st, std::string_view codeText, TransactionList& list) {
+    emptyList(list);
     AccountTotals t;
     openCheckbookFile(st);
     const TransactionFields& f = transactionFields();
@@ -66,7 +66,7 @@ AccountTotals scanAccount(CheckbookState& st, std::string_view codeText) {
         t.accountDeposits += nearestCent(deposit);
         t.accountChecks += nearestCent(check);
         if (check < 1 && deposit < 1) continue;
-        appendListEntry(st, number, lastRecordNumber(checkbookChannel));
+        appendListEntry(list, number, lastRecordNumber(checkbookChannel));
     }
 }
 
@@ -87,9 +87,9 @@ void individualAccountReport(CheckbookState& st) {
     if (noCodeChosen(code)) return;
     clearScreen();
     printText("WORKING......");
-    const AccountTotals totals = scanAccount(st, code);
-    sortListEntries(st);
     Report report{.title = "Listing ALL Checks/Deposits", .byAccount = true, .account = numericValue(code)};
+    const AccountTotals totals = scanAccount(st, code, report.list);
+    sortListEntries(report.list);
     printTransactionList(st, report);
     printIndividualTotals(totals);
     for (;;) {
@@ -110,9 +110,9 @@ void allAccountsReport(CheckbookState& st) {
         printText("WORKING......");
         placeCursor(12, 35, 0);
         printText(name, Sep::RunOn);
-        const AccountTotals totals = scanAccount(st, code);
+        const AccountTotals totals = scanAccount(st, code, report.list);
         if (totals.accountChecks < dollar && totals.accountDeposits < dollar) continue;
-        sortListEntries(st);
+        sortListEntries(report.list);
         printTransactionList(st, report);
         for (;;) {
             printAccountTotals(totals, allAccountsTotals,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checkbook/book/state.h"
+#include "checkbook/screens/listings.h"
 #include "conlib/values.h"
 
 namespace checkbook {
@@ -23,9 +24,9 @@ struct AccountTotals {
     conlib::Cents allChecks, allDeposits, accountChecks, accountDeposits;
 };
 
-// Lists the account's transactions (code text as typed or built) and sums the account's and
-// the whole checkbook's checks and deposits.
-AccountTotals scanAccount(CheckbookState& st, std::string_view codeText);
+// Lists the account's transactions (code text as typed or built) in list and sums the account's
+// and the whole checkbook's checks and deposits.
+AccountTotals scanAccount(CheckbookState& st, std::string_view codeText, TransactionList& list);
 // On the report channel: the totals line (a template and its values), then the percent of all
 // checks and of all deposits that the account's totals make up.
 void printAccountTotals(AccountTotals totals, std::string_view totalsLine, const conlib::Values& values);

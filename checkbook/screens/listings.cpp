@@ -75,8 +75,8 @@ void listFromStart(CheckbookState& st, Report& r, Pass pass) {
         again = false;
         reportTop(st, r, pass);
         int lines = 0;
-        for (int i = 1; i <= st.entryCount; ++i) {
-            const int record = st.entries[static_cast<std::size_t>(i)].record;
+        for (int i = 1; i <= r.list.entryCount; ++i) {
+            const int record = r.list.entries[static_cast<std::size_t>(i)].record;
             getRecord(checkbookChannel, static_cast<float>(record));
             printRecordLine(record);
             ++lines;
@@ -96,29 +96,29 @@ void listFromStart(CheckbookState& st, Report& r, Pass pass) {
             }
         }
     }
-    if (st.listFull) printText(out, listFullNote);
+    if (r.list.listFull) printText(out, listFullNote);
 }
 
 }  // namespace
 
-void emptyList(CheckbookState& st) {
-    st.entryCount = 0;
-    st.listFull = false;
+void emptyList(TransactionList& list) {
+    list.entryCount = 0;
+    list.listFull = false;
 }
 
-void appendListEntry(CheckbookState& st, std::string_view key, int record) {
-    if (st.entryCount >= listCapacity) {
-        st.listFull = true;
+void appendListEntry(TransactionList& list, std::string_view key, int record) {
+    if (list.entryCount >= listCapacity) {
+        list.listFull = true;
         return;
     }
-    ++st.entryCount;
-    st.entries[static_cast<std::size_t>(st.entryCount)] = {std::string(key), record};
+    ++list.entryCount;
+    list.entries[static_cast<std::size_t>(list.entryCount)] = {std::string(key), record};
 }
 
-void sortListEntries(CheckbookState& st) {
+void sortListEntries(TransactionList& list) {
     // Stable: entries with the same number keep the order of their records.
-    auto first = st.entries.begin() + 1;
-    std::stable_sort(first, first + st.entryCount,
+    auto first = list.entries.begin() + 1;
+    std::stable_sort(first, first + list.entryCount,
                      [](const ListEntry& a, const ListEntry& b) { return sortsBelow(a.key, b.key); });
 }
 

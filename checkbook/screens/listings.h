@@ -3,6 +3,7 @@
 // checkbook by record range (main-menu F7).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,26 +23,41 @@ inline constexpr std::string_view starLine =
 inline constexpr std::string_view listFullNote =
     "Only the first 500 items are listed; the totals include every item.";
 
-// What a report of transactions shows above its list, and whether all of it goes to the
-// printer.
+// One line of a transaction listing: what it is sorted by and where the transaction is.
+struct ListEntry {
+    std::string key;  // the transaction's 5-character number as stored
+    int record = 0;   // its record number in the checkbook file
+};
+inline constexpr int listCapacity = 500;
+
+// The transactions a report lists (entries 1..entryCount), collected by its scan.
+struct TransactionList {
+    std::array<ListEntry, listCapacity + 1> entries{};
+    int entryCount = 0;
+    bool listFull = false;  // a transaction was left out of the list: it held 500 already
+};
+
+// What a report of transactions shows above its list, the list, and whether all of it goes to
+// the printer.
 struct Report {
     std::string title;
     bool byAccount = false;        // the heading names the account
     float account = 0;             // its code, as the ledger list was answered
     bool printAllOffered = false;  // the report prompts offer {A}
     bool printAll = false;         // {A} was chosen: the rest of the report prints unasked
+    TransactionList list{};        // what the report's scan collected
 };
 
 // The report prompt of this report; {A} there sets printAll.
 Destination askDestination(Report& report);
 
 // Empties the list before a scan.
-void emptyList(CheckbookState& st);
+void emptyList(TransactionList& list);
 // Appends the transaction (number field as stored, record number); a full list keeps its 500
 // entries and remembers that one was left out, so the report can say so.
-void appendListEntry(CheckbookState& st, std::string_view key, int record);
+void appendListEntry(TransactionList& list, std::string_view key, int record);
 // Sorts the entries by key, byte by byte with trailing blanks; equal keys keep their order.
-void sortListEntries(CheckbookState& st);
+void sortListEntries(TransactionList& list);
 
 // The seven-line page heading on the report channel (with the account line when the report is
 // by account).

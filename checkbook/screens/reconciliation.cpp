@@ -172,7 +172,7 @@ void reconcileWithStatement(CheckbookState& st) {
 
 void listOutstanding(CheckbookState& st) {
     OutstandingSums sums;
-    emptyList(st);
+    Report listing{.title = "Listing Outstanding Checks/Deposits"};
     clearScreen();
     openCheckbookFile(st);
     printText("WORKING......");
@@ -192,10 +192,9 @@ void listOutstanding(CheckbookState& st) {
         // with the statement stays right; the list says that it is not complete.
         sums.checks += nearestCent(check);
         sums.deposits += nearestCent(deposit);
-        appendListEntry(st, number, lastRecordNumber(checkbookChannel));
+        appendListEntry(listing.list, number, lastRecordNumber(checkbookChannel));
     }
-    sortListEntries(st);
-    Report listing{.title = "Listing Outstanding Checks/Deposits"};
+    sortListEntries(listing.list);
     printTransactionList(st, listing);
     printOutstandingTotals(sums);
     while (onPrinter(askDestination(listing))) {
