@@ -79,7 +79,7 @@ int openSettingsFileForReading() {
 }
 
 int openCheckbookFileForReading(std::string_view fileName) {
-    return openForReading(checkbookChannel, fileName, 128, layTransactionFields);
+    return openForReading(checkbookChannel, fileName, transactionRecordLength, layTransactionFields);
 }
 
 int openLedgerFileForReading() {

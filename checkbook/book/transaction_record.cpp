@@ -9,8 +9,10 @@ namespace checkbook {
 
 namespace {
 
-// Offsets of the fields used here.
-constexpr std::size_t numberAt = 0, payeeAt = 5, checkAt = 75, depositAt = 81, dateAt = 90;
+// The bytes of field f in a record.
+std::string_view fieldOf(std::string_view record, TransactionField f) {
+    return record.substr(static_cast<std::size_t>(transactionFieldOffsets[f]), widthOf(f));
+}
 
 }  // namespace
 
@@ -25,17 +27,17 @@ OutstandingRole outstandingRole(std::string_view number, std::string_view payee,
 }
 
 RecordRead readBookRecord(int record, std::string_view bytes, bool whole, BookRecord& out) {
-    const std::string_view number = bytes.substr(numberAt, 5), payee = bytes.substr(payeeAt, 45);
-    const float check = conlib::decodeSingleRaw(bytes.data() + checkAt);
-    const float deposit = conlib::decodeSingleRaw(bytes.data() + depositAt);
-    const std::string_view outCode = bytes.substr(static_cast<std::size_t>(outCodeOffset), 1);
+    const std::string_view number = fieldOf(bytes, NumberField), payee = fieldOf(bytes, PayeeField);
+    const float check = conlib::decodeSingleRaw(fieldOf(bytes, CheckAmountField).data());
+    const float deposit = conlib::decodeSingleRaw(fieldOf(bytes, DepositAmountField).data());
+    const std::string_view outCode = fieldOf(bytes, OutCodeField);
     const OutstandingRole role = outstandingRole(number, payee, check, deposit, outCode);
     if (role == OutstandingRole::EndOfBook) return RecordRead::End;
     if (role == OutstandingRole::PassedOver) return RecordRead::Skipped;
     out.record = record;
     number.copy(out.number.data(), out.number.size());
     payee.copy(out.payee.data(), out.payee.size());
-    bytes.substr(dateAt, 10).copy(out.date.data(), out.date.size());
+    fieldOf(bytes, DateField).copy(out.date.data(), out.date.size());
     out.check = conlib::nearestCent(check);
     out.deposit = conlib::nearestCent(deposit);
     out.outCode = outCode.front();

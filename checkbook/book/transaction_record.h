@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,34 @@ namespace checkbook {
 
 // A checkbook file's records are 128 bytes.
 inline constexpr int transactionRecordLength = 128;
-// The widths of a transaction record's fields in their order: number, payee, purpose, check
-// amount, deposit amount, out code, ledger code, date, reserved, filler.
+// The layout of a transaction record, the one table of it: its fields in their order and their
+// widths. Where each field starts follows from the widths.
+enum TransactionField : std::size_t {
+    NumberField,
+    PayeeField,
+    PurposeField,
+    CheckAmountField,
+    DepositAmountField,
+    OutCodeField,
+    LedgerCodeField,
+    DateField,
+    ReservedField,
+    FillerField,
+};
 inline constexpr std::array<int, 10> transactionFieldWidths = {5, 45, 25, 6, 6, 1, 2, 10, 1, 27};
-// Where the out code is in its record, counted from 0.
-inline constexpr int outCodeOffset = 87;
+// Where each field starts in its record, counted from 0.
+inline constexpr std::array<int, 10> transactionFieldOffsets = [] {
+    std::array<int, 10> at{};
+    for (std::size_t k = 1; k < at.size(); ++k) at[k] = at[k - 1] + transactionFieldWidths[k - 1];
+    return at;
+}();
+static_assert(transactionFieldOffsets[FillerField] + transactionFieldWidths[FillerField] ==
+              transactionRecordLength);
+inline constexpr int outCodeOffset = transactionFieldOffsets[OutCodeField];
+// The width of a field, for the arrays that keep one.
+constexpr std::size_t widthOf(TransactionField f) {
+    return static_cast<std::size_t>(transactionFieldWidths[f]);
+}
 
 // How F6 takes a record as it reads the book from record 1.
 enum class OutstandingRole {
@@ -32,10 +56,10 @@ OutstandingRole outstandingRole(std::string_view number, std::string_view payee,
 // A record of the book as F6 reaches it; its texts as stored (CP437, with their padding).
 struct BookRecord {
     int record = 0;  // record number, from 1
-    std::array<char, 5> number{};
-    std::array<char, 45> payee{};
-    std::array<char, 10> date{};   // "mm-dd-yyyy"
-    conlib::Cents check, deposit;  // each to its nearest cent
+    std::array<char, widthOf(NumberField)> number{};
+    std::array<char, widthOf(PayeeField)> payee{};
+    std::array<char, widthOf(DateField)> date{};  // "mm-dd-yyyy"
+    conlib::Cents check, deposit;                 // each to its nearest cent
     char outCode = ' ';
     OutstandingRole role = OutstandingRole::BalanceOnly;
     bool whole = true;  // the file holds all of the record (the end of a damaged file may cut it)
