@@ -200,6 +200,98 @@ struct RawItem {
     std::size_t account = 0;
 };
 
+// The field of column c in the row; empty when the row has no such field.
+std::string_view cell(const Row& row, const std::optional<std::size_t>& c) {
+    return c && *c < row.fields.size() ? std::string_view(row.fields[*c]) : std::string_view();
+}
+
+// The amount of a row: its amount column, or its debit (money out however it is signed) and its
+// credit (money in). Its error when a field is no amount.
+StatementRead rowAmount(const Row& row, const Columns& col, const std::string& at,
+                        std::optional<conlib::Cents>& amount) {
+    if (col.amount && !trimmed(cell(row, col.amount)).empty()) {
+        amount = parseAmount(cell(row, col.amount), AmountStyle::Written);
+        if (!amount)
+            return statementError(
+                at + "the amount " + quoted(cell(row, col.amount)) + " is not an amount in cents", row.line);
+        return {};
+    }
+    for (const auto& [c, sign] : {std::pair{col.debit, -1}, std::pair{col.credit, 1}}) {
+        const std::string_view text = trimmed(cell(row, c));
+        if (text.empty()) continue;
+        const std::optional<conlib::Cents> part = parseAmount(text, AmountStyle::Written);
+        if (!part)
+            return statementError(at + "the amount " + quoted(text) + " is not an amount in cents", row.line);
+        const std::int64_t magnitude = part->count < 0 ? -part->count : part->count;
+        amount = conlib::Cents{(amount ? amount->count : 0) + sign * magnitude};
+    }
+    return {};
+}
+
+// The index of the account named id, a new one added when there is none yet.
+std::size_t accountIndex(std::vector<StatementAccount>& accounts, const std::string& id) {
+    auto same =
+        std::find_if(accounts.begin(), accounts.end(), [&](const StatementAccount& a) { return a.id == id; });
+    if (same != accounts.end()) return static_cast<std::size_t>(same - accounts.begin());
+    StatementAccount a;
+    a.id = id;
+    a.kind = AccountKind::Bank;
+    accounts.push_back(std::move(a));
+    return accounts.size() - 1;
+}
+
+// One row of items read into item (its day still as written, noted in evidence); its error when
+// the row cannot be read.
+StatementRead readRow(const Row& row, const Columns& col, bool utf8, Statement& statement, RawItem& item,
+                      DayOrderEvidence& evidence) {
+    const std::string at = "line " + std::to_string(row.line) + ": ";
+    if (row.fields.size() < col.count)
+        return statementError("the statement file is not whole: line " + std::to_string(row.line) + " has " +
+                                  std::to_string(row.fields.size()) + " fields, its header " +
+                                  std::to_string(col.count),
+                              row.line);
+    item.item.line = row.line;
+    const std::string_view dateText = trimmed(cell(row, col.date));
+    const std::optional<WrittenDate> date = parseWrittenDate(dateText);
+    if (!date) return statementError(at + "the date " + quoted(dateText) + " is not a date", row.line);
+    item.date = *date;
+    item.dateText = std::string(dateText);
+    evidence.note(*date, row.line);
+
+    std::optional<conlib::Cents> amount;
+    if (StatementRead refused = rowAmount(row, col, at, amount); !refused.ok()) return refused;
+    if (!amount) return statementError(at + "a row without an amount", row.line);
+    item.item.amount = *amount;
+    item.item.checkNumber = checkNumberOf(cell(row, col.check));
+    item.item.name = statementText(cell(row, col.name), utf8);
+    item.item.memo = statementText(cell(row, col.memo), utf8);
+    item.account = accountIndex(statement.accounts, statementText(cell(row, col.account), utf8));
+    return {};
+}
+
+// The items given their days in the order settled, each to its account; the error of the first
+// whose day cannot be told.
+StatementRead postItems(std::vector<RawItem>& raw, DayOrder order, Statement& statement) {
+    for (RawItem& item : raw) {
+        if (!item.date.yearFirst && order == DayOrder::FromFile)
+            return statementError(
+                "the dates could be month first or day first (no day above 12); say which with "
+                "--date-format mm/dd/yyyy or --date-format dd/mm/yyyy",
+                item.item.line);
+        const std::optional<Day> day = dayOf(item.date, order);
+        if (!day)
+            return statementError("line " + std::to_string(item.item.line) + ": the date " +
+                                      quoted(item.dateText) + " is not a date" +
+                                      (item.date.yearFirst           ? std::string()
+                                       : order == DayOrder::DayFirst ? " in the order dd/mm/yyyy"
+                                                                     : " in the order mm/dd/yyyy"),
+                                  item.item.line);
+        item.item.posted = *day;
+        statement.accounts[item.account].items.push_back(std::move(item.item));
+    }
+    return {};
+}
+
 }  // namespace
 
 bool looksLikeCsv(std::string_view bytes) {
@@ -222,65 +314,12 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
     r.statement.format = StatementFormat::Csv;
     std::vector<RawItem> raw;
     DayOrderEvidence evidence;
-    auto cell = [](const Row& row, const std::optional<std::size_t>& c) {
-        return c && *c < row.fields.size() ? std::string_view(row.fields[*c]) : std::string_view();
-    };
     for (std::size_t i = layout->headerRow + 1; i < rows.rows.size(); ++i) {
         const Row& row = rows.rows[i];
         if (blankRow(row)) continue;
-        const std::string at = "line " + std::to_string(row.line) + ": ";
-        if (row.fields.size() < col.count)
-            return statementError("the statement file is not whole: line " + std::to_string(row.line) +
-                                      " has " + std::to_string(row.fields.size()) + " fields, its header " +
-                                      std::to_string(col.count),
-                                  row.line);
         RawItem item;
-        item.item.line = row.line;
-        const std::string_view dateText = trimmed(cell(row, col.date));
-        const std::optional<WrittenDate> date = parseWrittenDate(dateText);
-        if (!date) return statementError(at + "the date " + quoted(dateText) + " is not a date", row.line);
-        item.date = *date;
-        item.dateText = std::string(dateText);
-        evidence.note(*date, row.line);
-
-        std::optional<conlib::Cents> amount;
-        if (col.amount && !trimmed(cell(row, col.amount)).empty()) {
-            amount = parseAmount(cell(row, col.amount), AmountStyle::Written);
-            if (!amount)
-                return statementError(
-                    at + "the amount " + quoted(cell(row, col.amount)) + " is not an amount in cents",
-                    row.line);
-        } else {
-            // Separate columns: a debit is money out however it is signed, a credit money in.
-            for (const auto& [c, sign] : {std::pair{col.debit, -1}, std::pair{col.credit, 1}}) {
-                const std::string_view text = trimmed(cell(row, c));
-                if (text.empty()) continue;
-                const std::optional<conlib::Cents> part = parseAmount(text, AmountStyle::Written);
-                if (!part)
-                    return statementError(at + "the amount " + quoted(text) + " is not an amount in cents",
-                                          row.line);
-                const std::int64_t magnitude = part->count < 0 ? -part->count : part->count;
-                amount = conlib::Cents{(amount ? amount->count : 0) + sign * magnitude};
-            }
-        }
-        if (!amount) return statementError(at + "a row without an amount", row.line);
-        item.item.amount = *amount;
-        item.item.checkNumber = checkNumberOf(cell(row, col.check));
-        item.item.name = statementText(cell(row, col.name), utf8);
-        item.item.memo = statementText(cell(row, col.memo), utf8);
-
-        const std::string accountId = statementText(cell(row, col.account), utf8);
-        auto& accounts = r.statement.accounts;
-        auto same = std::find_if(accounts.begin(), accounts.end(),
-                                 [&](const StatementAccount& a) { return a.id == accountId; });
-        if (same == accounts.end()) {
-            StatementAccount a;
-            a.id = accountId;
-            a.kind = AccountKind::Bank;
-            accounts.push_back(std::move(a));
-            same = accounts.end() - 1;
-        }
-        item.account = static_cast<std::size_t>(same - accounts.begin());
+        if (StatementRead refused = readRow(row, col, utf8, r.statement, item, evidence); !refused.ok())
+            return refused;
         raw.push_back(std::move(item));
     }
     // A file of no items is still the statement of one account.
@@ -290,23 +329,7 @@ StatementRead readCsv(std::string_view bytes, DayOrder order) {
     // A file whose dates never settle the order is refused below, unless it was given.
     if (StatementRead refused = settleDayOrder(order, evidence, DayOrder::FromFile); !refused.ok())
         return refused;
-    for (RawItem& item : raw) {
-        if (!item.date.yearFirst && order == DayOrder::FromFile)
-            return statementError(
-                "the dates could be month first or day first (no day above 12); say which with "
-                "--date-format mm/dd/yyyy or --date-format dd/mm/yyyy",
-                item.item.line);
-        const std::optional<Day> day = dayOf(item.date, order);
-        if (!day)
-            return statementError("line " + std::to_string(item.item.line) + ": the date " +
-                                      quoted(item.dateText) + " is not a date" +
-                                      (item.date.yearFirst           ? std::string()
-                                       : order == DayOrder::DayFirst ? " in the order dd/mm/yyyy"
-                                                                     : " in the order mm/dd/yyyy"),
-                                  item.item.line);
-        item.item.posted = *day;
-        r.statement.accounts[item.account].items.push_back(std::move(item.item));
-    }
+    if (StatementRead refused = postItems(raw, order, r.statement); !refused.ok()) return refused;
     return r;
 }
 
