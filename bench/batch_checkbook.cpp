@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/batch_backend.h"
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/scripted.h"
 
 namespace {

@@ -20,13 +20,13 @@
 
 #include "bench/bench_support.h"
 #include "bench/datagen.h"
-#include "checkbook/account_reports.h"
-#include "checkbook/balance.h"
-#include "checkbook/listings.h"
-#include "checkbook/reconciliation.h"
-#include "checkbook/records.h"
-#include "checkbook/shared_prompts.h"
-#include "checkbook/state.h"
+#include "checkbook/book/records.h"
+#include "checkbook/book/state.h"
+#include "checkbook/screens/account_reports.h"
+#include "checkbook/screens/balance.h"
+#include "checkbook/screens/listings.h"
+#include "checkbook/screens/reconciliation.h"
+#include "checkbook/screens/shared_prompts.h"
 #include "conlib/bsf.h"
 #include "conlib/errors.h"
 #include "conlib/values.h"
@@ -301,22 +301,21 @@ void BM_listOutstanding(benchmark::State& state) {
 // The sort alone, on the entries the outstanding scan collects from a book of 1,500 records
 // (500, in record order), beside a stable sort of the same entries.
 void BM_sortListEntries(benchmark::State& state) {
-    Book b(1500);
-    checkbook::CheckbookState& st = *b.st;
-    checkbook::emptyList(st);
-    for (int n = 1; n <= 1500 && st.entryCount < checkbook::listCapacity; ++n) {
+    const Book b(1500);  // the library started, as the scan leaves it
+    checkbook::TransactionList list;
+    for (int n = 1; n <= 1500 && list.entryCount < checkbook::listCapacity; ++n) {
         const bench::Transaction t = bench::transaction(n);
         if (t.deleted || t.returned) continue;
         std::string key = std::to_string(n);
         key.resize(5, ' ');
-        checkbook::appendListEntry(st, key, n);
+        checkbook::appendListEntry(list, key, n);
     }
-    const std::vector<checkbook::ListEntry> unsorted(st.entries.begin() + 1,
-                                                     st.entries.begin() + 1 + st.entryCount);
-    const int count = st.entryCount;
+    const std::vector<checkbook::ListEntry> unsorted(list.entries.begin() + 1,
+                                                     list.entries.begin() + 1 + list.entryCount);
+    const int count = list.entryCount;
     bench::measureBesideFloor(
-        state, count, [&] { std::copy(unsorted.begin(), unsorted.end(), st.entries.begin() + 1); },
-        [&] { return bench::runPass([&] { checkbook::sortListEntries(st); }); },
+        state, count, [&] { std::copy(unsorted.begin(), unsorted.end(), list.entries.begin() + 1); },
+        [&] { return bench::runPass([&] { checkbook::sortListEntries(list); }); },
         [&] {
             std::vector<checkbook::ListEntry> v = unsorted;
             std::stable_sort(v.begin(), v.end(),
@@ -357,8 +356,9 @@ void BM_scanAccount(benchmark::State& state) {
     Book b(static_cast<int>(state.range(0)));
     const int read = accountFloor(b.path, "1");
     b.lib->resetCounts();
+    checkbook::TransactionList list;
     bench::measureBesideFloor(
-        state, read, [] {}, [&] { return bench::runPass([&] { checkbook::scanAccount(*b.st, "1"); }); },
+        state, read, [] {}, [&] { return bench::runPass([&] { checkbook::scanAccount(*b.st, "1", list); }); },
         [&] { accountFloor(b.path, "1"); },
         [&](const PassEnd& e) { return normalOrOverflowAtTheEnd(e, b.records); });
     b.lib->countPerRecord(state, read);
@@ -412,12 +412,14 @@ void BM_allAccountsScans(benchmark::State& state) {
         return read;
     };
     const int read = floor();
+    checkbook::TransactionList list;
     bench::measureBesideFloor(
         state, read, [] {},
         [&] {
             PassEnd last;
             for (int a = 1; a <= accounts; ++a) {
-                last = bench::runPass([&] { checkbook::scanAccount(*b.st, checkbook::accountCodeText(a)); });
+                last = bench::runPass(
+                    [&] { checkbook::scanAccount(*b.st, checkbook::accountCodeText(a), list); });
                 if (!(last.error == 0 || (full && last.error == conlib::err::Overflow))) break;
             }
             return last;

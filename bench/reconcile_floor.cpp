@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "checkbook/statement.h"
-#include "checkbook/transaction_record.h"
+#include "checkbook/book/transaction_record.h"
 #include "conlib/bsf.h"
 #include "conlib/values.h"
+#include "statements/statement.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(b.cents + b.days + b.numbers));
         return 0;
     }
-    const checkbook::StatementRead read = checkbook::readStatement(statement, checkbook::DayOrder::FromFile);
+    const statements::StatementRead read =
+        statements::readStatement(statement, statements::DayOrder::FromFile);
     if (!read.ok()) {
         std::fprintf(stderr, "bench_reconcile_floor: %s\n", read.error.c_str());
         return 1;

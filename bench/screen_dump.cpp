@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/batch_backend.h"
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/cp437.h"
 #include "conlib/runtime.h"
 #include "form1099/main_menu.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/export_command.h"
-#include "checkbook/main_menu.h"
-#include "checkbook/reconcile_command.h"
+#include "checkbook/export/export_command.h"
+#include "checkbook/reconcile/reconcile_command.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/arguments.h"
 #include "conlib/runtime.h"
 #include "conlib/standard_descriptors.h"

@@ -1,5 +1,6 @@
+#include "conlib/date.h"
+
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 #include "conlib/console.h"
@@ -59,7 +60,45 @@ bool parseDate(std::string_view text, year_month_day& out) {
     return out.ok();
 }
 
+// The day as std::chrono takes it; only for a month of 1 to 12 and a day of 1 to 31, which its
+// types keep whole.
+year_month_day chronoDay(const Day& d) {
+    return year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
+                          std::chrono::day{static_cast<unsigned>(d.day)}};
+}
+
 }  // namespace
+
+bool isValidDay(const Day& d) {
+    return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 &&
+           chronoDay(d).ok();
+}
+
+std::int64_t daysSinceEpoch(const Day& d) { return sys_days{chronoDay(d)}.time_since_epoch().count(); }
+
+std::string dateText(const Day& d) {
+    auto two = [](int v) {
+        return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+    };
+    std::string year = std::to_string(d.year);
+    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    return two(d.month) + "-" + two(d.day) + "-" + year;
+}
+
+std::optional<Day> dayOfDateText(std::string_view text) {
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t count) {
+        int v = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const Day d{number(6, 4), number(0, 2), number(3, 2)};
+    if (!isValidDay(d)) return std::nullopt;
+    return d;
+}
 
 namespace detail {
 void startClock(const std::string& date) {
@@ -70,11 +109,9 @@ void startClock(const std::string& date) {
 }  // namespace detail
 
 std::string systemDate() {
-    year_month_day d{today() + std::chrono::days{clockOffsetDays}};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u-%02u-%04d", static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()), static_cast<int>(d.year()));
-    return buf;
+    const year_month_day d{today() + std::chrono::days{clockOffsetDays}};
+    return dateText(Day{static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                        static_cast<int>(static_cast<unsigned>(d.day()))});
 }
 
 int setSystemDateRaw(std::string_view text) {

@@ -213,4 +213,20 @@ std::string errorWithReason(int code) {
     return errorMessage(code) + (reason.empty() ? "" : " (" + reason + ")");
 }
 
+std::string fileErrorText(std::string_view name, int code, std::string_view kind, std::string_view inUse) {
+    const std::string file(name);
+    const std::string path = hostPathOf(name);
+    const std::string where = path.empty() ? "" : " (" + path + ")";
+    switch (code) {
+    case err::FileNotFound:
+        return "there is no " + std::string(kind) + file + where;
+    case err::FileAlreadyOpen:
+        return file + where + std::string(inUse);
+    case err::DiskNotReady:
+        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
+    default:
+        return file + where + ": " + errorWithReason(code);
+    }
+}
+
 }  // namespace conlib

@@ -83,6 +83,11 @@ std::string systemReason(int code);
 // The library's message for error code with that reason after it when there is one:
 // "Disk Media Error (Is a directory)".
 std::string errorWithReason(int code);
+// What a command tells its user of error `code` on the file `name` ("A:HOUSE"), with the file's
+// path on this machine after the name where it has one: "there is no " + kind + name (the file
+// is not there); name + inUse (another program holds the file's lock); that the drive's
+// directory is not there; for any other error the library's message and the system's reason.
+std::string fileErrorText(std::string_view name, int code, std::string_view kind, std::string_view inUse);
 
 // What a file holds at its start, read without creating, locking or changing it: for a program
 // that must know what a name leads to before it writes records there.

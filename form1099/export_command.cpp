@@ -30,27 +30,14 @@ int exportRecipients(const std::string& drive, const std::string& target) {
     RunState st;
     st.dataDrive = drive;
     st.recipientFileName = drive + ":RECIP.DAT";
-    const std::string path = hostPathOf(st.recipientFileName);
     // The output must not take the place of the recipients or of any other file the programs keep.
     if (const std::string kept = keptFileOf(target, settings()); !kept.empty())
         return usageError("the output " + target + " is " + kept);
     const RecipientCsv csv = recipientCsv(st);
-    const std::string where = path.empty() ? "" : " (" + path + ")";
-    switch (csv.error) {
-    case 0:
-        break;
-    case err::FileNotFound:
-        return failure("there is no " + st.recipientFileName + where);
-    case err::FileAlreadyOpen:
-        return failure(st.recipientFileName + where +
-                       " is being written by another program (a form1099 that is running?); export it when "
-                       "that has ended");
-    case err::DiskNotReady:
-        return failure(st.recipientFileName +
-                       ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)");
-    default:
-        return failure(st.recipientFileName + where + ": " + errorWithReason(csv.error));
-    }
+    if (csv.error)
+        return failure(fileErrorText(st.recipientFileName, csv.error, "",
+                                     " is being written by another program (a form1099 that is running?); "
+                                     "export it when that has ended"));
     if (const std::string error = writeCommandOutput(target, csv.text, csv.mode); !error.empty())
         return failure(error);
     return 0;

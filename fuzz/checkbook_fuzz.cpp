@@ -7,7 +7,7 @@
 // missing.
 #include <algorithm>
 
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,12 +8,12 @@
 // for a part that repeats records). A part that is not there leaves its file missing.
 #include <string>
 
-#include "checkbook/book_reader.h"
-#include "checkbook/export_beancount.h"
-#include "checkbook/export_csv.h"
-#include "checkbook/export_entries.h"
-#include "checkbook/export_journal.h"
-#include "checkbook/export_qif.h"
+#include "checkbook/book/book_reader.h"
+#include "checkbook/export/export_beancount.h"
+#include "checkbook/export/export_csv.h"
+#include "checkbook/export/export_entries.h"
+#include "checkbook/export/export_journal.h"
+#include "checkbook/export/export_qif.h"
 #include "form1099/recipient_export.h"
 #include "form1099/state.h"
 #include "fuzz/fuzz_support.h"

@@ -212,18 +212,4 @@ void startLibrary() { conlib::startRuntime(checkedBackend(std::make_shared<Keys>
 
 void stopLibrary() { conlib::stopRuntime(); }
 
-int errorFrom(const std::function<void()>& op) {
-    int seen = 0;
-    conlib::setErrorHandler([&seen] {
-        seen = conlib::errorNumber();
-        conlib::resumeAt(0);
-    });
-    try {
-        op();
-    } catch (const conlib::ResumeAt&) {
-    }
-    conlib::setErrorHandler(nullptr);
-    return seen;
-}
-
 }  // namespace fuzz

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conlib/error_trap.h"
 #include "conlib/runtime.h"
 
 namespace fuzz {
@@ -60,7 +61,7 @@ Run runProgram(std::vector<std::string> keys, const std::function<void()>& progr
 void startLibrary();
 void stopLibrary();
 
-// Runs op with a handler that notes the error number and resumes; returns it, 0 for none.
-int errorFrom(const std::function<void()>& op);
+// The error number op raised, 0 for none (conlib::errorOf).
+inline int errorFrom(const std::function<void()>& op) { return conlib::errorOf(op); }
 
 }  // namespace fuzz

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "checkbook/ofx_reader.h"
 #include "fuzz/statement_checks.h"
+#include "statements/ofx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytesOf(data, size);
-    const checkbook::StatementRead r = checkbook::readOfx(bytes);
-    fuzz::checkRead(r, checkbook::readOfx(bytes));
+    const statements::StatementRead r = statements::readOfx(bytes);
+    fuzz::checkRead(r, statements::readOfx(bytes));
     // Statements are read only from a file that closes its root.
     if (r.ok() && !r.statement.accounts.empty()) {
         std::string upper(bytes);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(upper.find("</OFX") != std::string::npos, "a file without </OFX> was read as whole");
     }
     // The kind of file is told from the content alone, and the whole reading goes through it.
-    const checkbook::StatementRead any = checkbook::readStatement(bytes, checkbook::DayOrder::FromFile);
-    fuzz::checkRead(any, checkbook::readStatement(bytes, checkbook::DayOrder::FromFile));
+    const statements::StatementRead any = statements::readStatement(bytes, statements::DayOrder::FromFile);
+    fuzz::checkRead(any, statements::readStatement(bytes, statements::DayOrder::FromFile));
     return 0;
 }

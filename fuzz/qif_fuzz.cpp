@@ -2,8 +2,8 @@
 // reader must pass; a reading that succeeds means no record was left without its "^".
 #include <algorithm>
 
-#include "checkbook/qif_reader.h"
 #include "fuzz/statement_checks.h"
+#include "statements/qif_reader.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ bool everyRecordEnded(std::string_view bytes) {
     bool open = false;
     for (std::size_t pos = 0; pos <= bytes.size();) {
         const std::size_t end = std::min(bytes.find('\n', pos), bytes.size());
-        const std::string_view line = checkbook::trimmed(bytes.substr(pos, end - pos));
+        const std::string_view line = statements::trimmed(bytes.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty()) continue;
         if (line.front() == '!' && open) return false;
@@ -29,10 +29,10 @@ bool everyRecordEnded(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes = fuzz::bytesOf(data, size);
-    for (checkbook::DayOrder order :
-         {checkbook::DayOrder::FromFile, checkbook::DayOrder::MonthFirst, checkbook::DayOrder::DayFirst}) {
-        const checkbook::StatementRead r = checkbook::readQif(bytes, order);
-        fuzz::checkRead(r, checkbook::readQif(bytes, order));
+    for (statements::DayOrder order :
+         {statements::DayOrder::FromFile, statements::DayOrder::MonthFirst, statements::DayOrder::DayFirst}) {
+        const statements::StatementRead r = statements::readQif(bytes, order);
+        fuzz::checkRead(r, statements::readQif(bytes, order));
         std::string_view body = bytes;
         if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
         if (r.ok()) fuzz::require(everyRecordEnded(body), "a record without its ^ was read as whole");

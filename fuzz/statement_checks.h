@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "checkbook/statement.h"
-#include "checkbook/statement_match.h"
-#include "checkbook/statement_text.h"
+#include "checkbook/reconcile/statement_match.h"
 #include "conlib/bsf.h"
 #include "fuzz/fuzz_support.h"
+#include "statements/statement.h"
+#include "statements/statement_text.h"
 
 namespace fuzz {
 
 inline void requireCleanText(const std::string& text) {
-    require(checkbook::isUtf8(text), "a text read is not UTF-8");
-    require(checkbook::statementText(text, true) == text, "a text read keeps controls or stray blanks");
+    require(statements::isUtf8(text), "a text read is not UTF-8");
+    require(statements::statementText(text, true) == text, "a text read keeps controls or stray blanks");
 }
 
 // A book of six records: checks and deposits of amounts statements often hold, numbers 100 to
@@ -43,7 +43,7 @@ inline std::vector<checkbook::BookRecord> smallBook() {
     return checkbook::bookRecords(bytes);
 }
 
-inline void checkRead(const checkbook::StatementRead& r, const checkbook::StatementRead& again) {
+inline void checkRead(const statements::StatementRead& r, const statements::StatementRead& again) {
     require(r.ok() == again.ok() && r.error == again.error && r.errorLine == again.errorLine,
             "the same bytes read twice give different results");
     if (!r.ok()) return;
@@ -51,7 +51,7 @@ inline void checkRead(const checkbook::StatementRead& r, const checkbook::Statem
             "accounts differ between readings");
     static const std::vector<checkbook::BookRecord> book = smallBook();
     for (std::size_t a = 0; a < r.statement.accounts.size(); ++a) {
-        const checkbook::StatementAccount& account = r.statement.accounts[a];
+        const statements::StatementAccount& account = r.statement.accounts[a];
         require(account.items.size() == again.statement.accounts[a].items.size(),
                 "items differ between readings");
         requireCleanText(account.id);
@@ -60,8 +60,8 @@ inline void checkRead(const checkbook::StatementRead& r, const checkbook::Statem
             require(c < conlib::maxCents && c > -conlib::maxCents,
                     "a ledger balance beyond a billion dollars");
         }
-        for (const checkbook::StatementItem& item : account.items) {
-            require(checkbook::isValidDay(item.posted), "a posted day that does not exist");
+        for (const statements::StatementItem& item : account.items) {
+            require(statements::isValidDay(item.posted), "a posted day that does not exist");
             require(item.amount.count < conlib::maxCents && item.amount.count > -conlib::maxCents,
                     "an amount beyond a billion dollars");
             require(item.checkNumber.empty() ||
@@ -69,7 +69,7 @@ inline void checkRead(const checkbook::StatementRead& r, const checkbook::Statem
                          item.checkNumber.find_first_not_of("0123456789") == std::string::npos),
                     "a check number that is not digits without leading zeros");
             if (item.postedInstant) {
-                const auto start = checkbook::daysSinceEpoch(item.posted) * 86400;
+                const auto start = statements::daysSinceEpoch(item.posted) * 86400;
                 require(*item.postedInstant > start - 86400 && *item.postedInstant < start + 2 * 86400,
                         "a posted instant far from the posted day");
             }

@@ -107,20 +107,6 @@ struct KeyQueue {
 KeyQueue queue;
 }  // namespace
 
-int errorFrom(const std::function<void()>& op) {
-    int seen = 0;
-    conlib::setErrorHandler([&seen] {
-        seen = conlib::errorNumber();
-        conlib::resumeAt(0);
-    });
-    try {
-        op();
-    } catch (const conlib::ResumeAt&) {
-    }
-    conlib::setErrorHandler(nullptr);
-    return seen;
-}
-
 void LibraryTest::SetUp() {
     settings = settingsIn(dir);
     queue = KeyQueue{};

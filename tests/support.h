@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conlib/error_trap.h"
 #include "conlib/runtime.h"
 
 namespace testing_support {
@@ -87,9 +88,8 @@ private:
     bool failed_ = false;
 };
 
-// Runs op with a handler that records the error number and resumes elsewhere; returns that
-// number, or 0 when op raised none. The handler is removed afterwards.
-int errorFrom(const std::function<void()>& op);
+// The error number op raised, 0 for none (conlib::errorOf, under the name the tests use).
+inline int errorFrom(const std::function<void()>& op) { return conlib::errorOf(op); }
 
 // A test with the library started on a scripted back end with no keys, in a temporary dir.
 // Errors with no handler end the program by throwing conlib::ProgramEnd.

@@ -2,7 +2,7 @@
 // Print All with the page byte, and the printer.
 #include <gtest/gtest.h>
 
-#include "checkbook/account_reports.h"
+#include "checkbook/screens/account_reports.h"
 #include "conlib/scripted.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/support.h"

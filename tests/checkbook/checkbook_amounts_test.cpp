@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "checkbook/balance.h"
-#include "checkbook/check_printing.h"
+#include "checkbook/screens/balance.h"
+#include "checkbook/screens/check_printing.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "tests/support.h"
@@ -22,10 +22,7 @@ class Amounts : public testing_support::LibraryTest {
 protected:
     CheckbookState st;
     std::size_t printed = 0;
-    void SetUp() override {
-        LibraryTest::SetUp();
-        fillNumberWords(st);
-    }
+    void SetUp() override { LibraryTest::SetUp(); }
     // What reached the printer since the last call.
     std::string newOutput() {
         std::string all = readFile(dir.file("LPT1.PRN"));
@@ -35,7 +32,7 @@ protected:
     }
     // The words line of a check for amount, as the printer receives it.
     std::string wordsLine(float amount) {
-        amountInWords(st, amount);
+        amountInWords(amount);
         printText(printerChannel, "");
         return newOutput();
     }
@@ -107,7 +104,7 @@ TEST_F(Amounts, WordsUpTo99) {
         {10, "TEN "},          {12, "TWELVE "},
     };
     for (const auto& c : cases) {
-        wordsUpTo99(st, c.n);
+        wordsUpTo99(c.n);
         printText(printerChannel, "");
         EXPECT_EQ(newOutput(), c.words + std::string("\r\n")) << c.n;
     }

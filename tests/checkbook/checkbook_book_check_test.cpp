@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/book_check.h"
+#include "checkbook/book/book_check.h"
 #include "conlib/scripted.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/support.h"

@@ -1,7 +1,7 @@
 // Printing a check: the alignment dialogue and the 17 printer lines, byte for byte.
 #include <gtest/gtest.h>
 
-#include "checkbook/check_printing.h"
+#include "checkbook/screens/check_printing.h"
 #include "conlib/console.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/support.h"
@@ -34,10 +34,7 @@ std::size_t lineCount(const std::string& bytes) {
 class CheckPrinting : public testing_support::LibraryTest {
 protected:
     CheckbookState st;
-    void SetUp() override {
-        LibraryTest::SetUp();
-        fillNumberWords(st);
-    }
+    void SetUp() override { LibraryTest::SetUp(); }
     // The library started again on the same directory, as the next run of the program finds
     // it; with emptyPrinter, LPT1.PRN is emptied in between.
     void restartLibrary(bool emptyPrinter) {

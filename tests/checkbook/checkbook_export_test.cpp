@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/export_command.h"
+#include "checkbook/export/export_command.h"
 #include "tests/checkbook/checkbook_records.h"
 
 using namespace checkbook_records;

@@ -1,7 +1,7 @@
 // The checkbook manager's record layouts, deleted forms and tables, byte for byte.
 #include <gtest/gtest.h>
 
-#include "checkbook/records.h"
+#include "checkbook/book/records.h"
 #include "conlib/bsf.h"
 #include "conlib/console.h"
 #include "conlib/files.h"

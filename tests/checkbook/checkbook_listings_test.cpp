@@ -2,7 +2,7 @@
 // restart on the printer, the listing by record range (F7), and a list that is full.
 #include <gtest/gtest.h>
 
-#include "checkbook/listings.h"
+#include "checkbook/screens/listings.h"
 #include "conlib/scripted.h"
 #include "conlib/template.h"
 #include "tests/checkbook/checkbook_records.h"
@@ -211,28 +211,28 @@ TEST(ListByRecordRange, APrinterFailureIsReportedByTheErrorHandler) {
 }
 
 TEST(SortListEntries, KeysSortByteByByteAndEqualKeysKeepTheirOrder) {
-    checkbook::CheckbookState st;
-    checkbook::emptyList(st);
+    checkbook::TransactionList list;
+    checkbook::emptyList(list);
     const char* keys[] = {"99   ", "101  ", "1001 ", "A1   ", "101  ", " 5   ", "10   ", "9    ", "\x82   "};
-    for (int i = 0; i < 9; ++i) checkbook::appendListEntry(st, keys[i], i + 1);
-    checkbook::sortListEntries(st);
+    for (int i = 0; i < 9; ++i) checkbook::appendListEntry(list, keys[i], i + 1);
+    checkbook::sortListEntries(list);
     // " 5", "10", "1001", "101" (2 then 5), "9", "99", "A1", then the code-page letter (byte 130)
     const int expected[] = {6, 7, 3, 2, 5, 8, 1, 4, 9};
-    ASSERT_EQ(st.entryCount, 9);
+    ASSERT_EQ(list.entryCount, 9);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(st.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
+        EXPECT_EQ(list.entries[static_cast<std::size_t>(i + 1)].record, expected[i]) << i;
 }
 
 TEST(AppendListEntry, AFullListKeepsItsFirst500AndSaysItIsFull) {
-    checkbook::CheckbookState st;
-    checkbook::emptyList(st);
-    for (int i = 1; i <= 500; ++i) checkbook::appendListEntry(st, "1    ", i);
-    EXPECT_FALSE(st.listFull);
-    checkbook::appendListEntry(st, "0    ", 501);
-    EXPECT_TRUE(st.listFull);
-    EXPECT_EQ(st.entryCount, 500);
-    EXPECT_EQ(st.entries[500].record, 500);
-    checkbook::emptyList(st);
-    EXPECT_EQ(st.entryCount, 0);
-    EXPECT_FALSE(st.listFull);
+    checkbook::TransactionList list;
+    checkbook::emptyList(list);
+    for (int i = 1; i <= 500; ++i) checkbook::appendListEntry(list, "1    ", i);
+    EXPECT_FALSE(list.listFull);
+    checkbook::appendListEntry(list, "0    ", 501);
+    EXPECT_TRUE(list.listFull);
+    EXPECT_EQ(list.entryCount, 500);
+    EXPECT_EQ(list.entries[500].record, 500);
+    checkbook::emptyList(list);
+    EXPECT_EQ(list.entryCount, 0);
+    EXPECT_FALSE(list.listFull);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/bsf.h"
 #include "conlib/scripted.h"
 #include "tests/support.h"

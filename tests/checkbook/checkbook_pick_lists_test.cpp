@@ -2,7 +2,7 @@
 // answer, choice by number or by name.
 #include <gtest/gtest.h>
 
-#include "checkbook/pick_lists.h"
+#include "checkbook/screens/pick_lists.h"
 #include "conlib/console.h"
 #include "conlib/runtime.h"
 #include "tests/checkbook/checkbook_records.h"

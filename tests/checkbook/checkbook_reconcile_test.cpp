@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/reconcile_command.h"
-#include "checkbook/reconcile_report.h"
+#include "checkbook/reconcile/reconcile_command.h"
+#include "checkbook/reconcile/reconcile_report.h"
 #include "conlib/files.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/checkbook/statement_samples.h"
@@ -268,6 +268,35 @@ TEST(Reconcile, WrongArgumentsAreUsageErrors) {
                     {"--days=9"});
     EXPECT_EQ(late.status, 0) << late.err;
     EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({7}));
+}
+
+// What each wrong argument is told, on the first line of standard error.
+TEST(Reconcile, WrongArgumentsSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"--bogus", "HOUSE", "STMT"}, "unknown option '--bogus'"},
+        {{"HOUSE", "STMT", "--account"}, "option '--account' needs a value"},
+        {{"--dry-run=yes", "HOUSE", "STMT"}, "option '--dry-run' takes no value"},
+        {{"--days", "x", "HOUSE", "STMT"}, "--days takes a number of days from 0 to 36600, not 'x'"},
+        {{"--days=3", "--days=36601", "HOUSE", "STMT"},
+         "--days takes a number of days from 0 to 36600, not '36601'"},
+        {{"--date-format=yyyy-mm-dd", "HOUSE", "STMT"},
+         "--date-format is mm/dd/yyyy or dd/mm/yyyy, not 'yyyy-mm-dd'"},
+        {{"HOUSE"}, "a checkbook NAME and a STATEMENT file are needed"},
+        {{"HOUSE", "STMT", "MORE"}, "too many arguments"},
+    };
+    for (const auto& c : cases) {
+        Household h;
+        h.put("STMT", marchOfx1);
+        std::vector<std::string> full = c.args;
+        for (std::string& a : full)
+            if (a == "STMT") a = h.dir.file("STMT");
+        const Outcome o = h.reconcile(full);
+        EXPECT_EQ(o.status, 2) << c.said;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "checkbook reconcile: " + c.said);
+    }
 }
 
 // The program's own open of a book, with its lock, in a process of its own, as a running

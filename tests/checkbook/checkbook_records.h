@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/bsf.h"
 #include "conlib/scripted.h"
 #include "tests/support.h"

@@ -2,10 +2,11 @@
 // deletion warning; and the rules by which answers are read.
 #include <gtest/gtest.h>
 
-#include "checkbook/balance.h"
-#include "checkbook/error_report.h"
-#include "checkbook/keyboard.h"
-#include "checkbook/shared_prompts.h"
+#include "checkbook/book/records.h"
+#include "checkbook/screens/balance.h"
+#include "checkbook/screens/error_report.h"
+#include "checkbook/screens/keyboard.h"
+#include "checkbook/screens/shared_prompts.h"
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/error_trap.h"

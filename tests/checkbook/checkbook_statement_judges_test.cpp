@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/ofx_reader.h"
-#include "checkbook/statement_text.h"
+#include "statements/ofx_reader.h"
+#include "statements/statement_text.h"
 #include "tests/checkbook/statement_samples.h"
 #include "tests/support.h"
 
-using namespace checkbook;
+using namespace statements;
 using namespace statement_samples;
 
 namespace {

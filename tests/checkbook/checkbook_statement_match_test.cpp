@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/statement_match.h"
-#include "checkbook/statement_text.h"
+#include "checkbook/reconcile/statement_match.h"
+#include "conlib/date.h"
+#include "statements/statement_text.h"
 #include "tests/checkbook/checkbook_records.h"
 
 using namespace checkbook;
+using namespace statements;
 using checkbook_records::Txn;
 
 namespace {
@@ -216,8 +218,8 @@ TEST(StatementMatch, ASecondReadingOfTheSameStatementMarksNothingNew) {
             if (m.byNumber) {
                 EXPECT_EQ(checkNumberOf(rec.numberText()), items[m.item].checkNumber);
             } else {
-                const auto d =
-                    daysSinceEpoch(*dayOfBookDate(rec.dateText())) - daysSinceEpoch(items[m.item].posted);
+                const auto d = daysSinceEpoch(*conlib::dayOfDateText(rec.dateText())) -
+                               daysSinceEpoch(items[m.item].posted);
                 EXPECT_LE(d < 0 ? -d : d, days);
             }
         }

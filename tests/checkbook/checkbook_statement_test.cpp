@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/csv_reader.h"
-#include "checkbook/ofx_reader.h"
-#include "checkbook/qif_reader.h"
-#include "checkbook/statement.h"
-#include "checkbook/statement_text.h"
+#include "statements/csv_reader.h"
+#include "statements/ofx_reader.h"
+#include "statements/qif_reader.h"
+#include "statements/statement.h"
+#include "statements/statement_text.h"
 #include "tests/checkbook/statement_samples.h"
 
-using namespace checkbook;
+using namespace statements;
 using namespace statement_samples;
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "form1099/main_menu.h"
 #include "tests/checkbook/checkbook_records.h"
 #include "tests/form1099/form1099_test_support.h"

@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "checkbook/main_menu.h"
+#include "checkbook/screens/main_menu.h"
 #include "conlib/console.h"
 #include "conlib/keys.h"
 #include "conlib/scripted.h"
