@@ -55,23 +55,12 @@ Payments paymentsOf(const RecipientRecord& r) {
 }
 
 std::string readFailureOf(const FilingData& data, std::string_view retry) {
-    const std::string& file = data.failedFile;
-    const std::string path = hostPathOf(file);
-    const std::string where = path.empty() ? "" : " (" + path + ")";
-    switch (data.error) {
-    case err::FileNotFound:
-        if (file == "BUSI.DAT")
-            return "there is no BUSI.DAT" + where +
-                   ": enter the business data first (form1099, main menu F3)";
-        return "there is no " + file + where;
-    case err::FileAlreadyOpen:
-        return file + where + " is being written by another program (a form1099 that is running?); " +
-               std::string(retry) + " when that has ended";
-    case err::DiskNotReady:
-        return file + ": the drive's directory is not there (see CONLIB_DRIVE_A ... CONLIB_DRIVE_D)";
-    default:
-        return file + where + ": " + errorWithReason(data.error);
-    }
+    std::string text = fileErrorText(data.failedFile, data.error, "",
+                                     " is being written by another program (a form1099 that is running?); " +
+                                         std::string(retry) + " when that has ended");
+    if (data.error == err::FileNotFound && data.failedFile == "BUSI.DAT")
+        text += ": enter the business data first (form1099, main menu F3)";
+    return text;
 }
 
 FilingData readFilingData(const std::string& drive) {
