@@ -53,7 +53,6 @@ void printingHeader(std::string_view title) {
 void workingScreen(RunState& st, const FormColumns& columns) {
     st.formColumns = columns;
     clearScreen();
-    st.lastKey.clear();
     printText("Working ......");
     placeCursor(5, 1, 0);
     printText("Press Esc to quit", Sep::RunOn);
@@ -79,12 +78,12 @@ Next nextRecipient(RunState& st, bool pauseKey) {
 }
 
 // The end of an IRS forms run.
-Place lastIrsForm(RunState& st) {
+Place lastIrsForm() {
     clearScreen();
     printText("Last Employee");
     printText("");
     printText("Press {ENTER} to return to the Main Menu");
-    waitForKey(st);
+    waitKey();
     closeAllFiles();
     return ReportsMenuEntry;
 }
@@ -95,7 +94,7 @@ std::optional<Place> fillIrsSheet(RunState& st) {
     for (st.formsOnSheet = 1; st.formsOnSheet <= 3; ++st.formsOnSheet) {
         const Next next = nextRecipient(st, false);
         if (next == Next::Quit) return ReportsMenuEntry;
-        if (next == Next::NoMore) return lastIrsForm(st);
+        if (next == Next::NoMore) return lastIrsForm();
         printText("");
         printText(fieldText(st.recipient.name), Sep::NextZone);
         printNumber(st.recordNumber);
@@ -158,7 +157,7 @@ void printForm(const RunState& st) {
     emptyLines(2);
 }
 
-ContinueChoice alignmentScreen(RunState& st) {
+ContinueChoice alignmentScreen() {
     setColor(15, 0);
     promptSoftKeys();
     placeCursor(7, 1, std::nullopt);
@@ -167,7 +166,7 @@ ContinueChoice alignmentScreen(RunState& st) {
     printText("Align printhead 1/8 inch above preforation on continuous forms", Sep::RunOn);
     placeCursor(10, 1, std::nullopt);
     printText("Press {Y} if you want an alignment test ", Sep::RunOn);
-    return continuePrompt(st);
+    return continuePrompt();
 }
 
 Place printIrsForms(RunState& st) {
@@ -176,7 +175,7 @@ Place printIrsForms(RunState& st) {
         // A new sheet: the user puts it in and aligns it.
         printingHeader("Printing 1099 MISC - IRS Supplied Forms");
         st.formsOnSheet = 0;
-        if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
+        if (alignmentScreen() == ContinueChoice::StartAgain) return Start;
         workingScreen(st, irsFormColumns);
         if (const std::optional<Place> next = fillIrsSheet(st)) return *next;
     }
@@ -185,7 +184,7 @@ Place printIrsForms(RunState& st) {
 Place printContinuousForms(RunState& st) {
     startRun(st, ContinuousFormsRun);
     printingHeader("Printing 1099 MISC - Continuous Forms");
-    if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
+    if (alignmentScreen() == ContinueChoice::StartAgain) return Start;
     workingScreen(st, continuousFormColumns);
     placeCursor(5, 1, std::nullopt);
     printText("Press {P} to Pause");

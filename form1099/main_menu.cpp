@@ -22,7 +22,6 @@ namespace {
 void drawMainMenu(RunState& st) {
     installMainErrorHandler(st);
     clearScreen();
-    st.menuLevel = 1;
     showAt(1, 1, centerText("OSPREY"));
     showAt(4, 1, centerText("MAIN MENU"));
     showAt(7, 25, "F1  Update Recipient Data Menu");
@@ -84,8 +83,7 @@ Step stepOf(Place place) {
 
 Place mainMenu(RunState& st) {
     drawMainMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
+    switch (keyPrompt().choice) {
     case 1:
         return RecipientMenuEntry;
     case 2:
@@ -97,7 +95,7 @@ Place mainMenu(RunState& st) {
     case 4:
         return BusinessDataDisplay;
     case 5:
-        return afterContinue(helpPage(st), MainMenu);
+        return afterContinue(helpPage(HelpMenu::Main), MainMenu);
     case 6:
         endProgram();
     default:

@@ -88,7 +88,6 @@ bool loadRecipientList(RunState& st) {
 }
 
 Place listRecipients(RunState& st) {
-    st.lastKey.clear();
     clearScreen();
     st.linesOnPage = 0;
     useReportChannel(st, false);

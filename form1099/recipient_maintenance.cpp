@@ -139,9 +139,9 @@ void addRecipients(RunState& st) {
             setField(r.directSales, enterField(fields[DirectSalesField]).result);
             printText("");
             printText("Is this right (Y/N)? ");
-            waitForKey(st);
-            if (st.lastKey == "N" || st.lastKey == "n") continue;
-            if (st.lastKey == "Y" || st.lastKey == "y") writeRecipient(st, n);
+            const std::string answer = waitKey();
+            if (answer == "N" || answer == "n") continue;
+            if (answer == "Y" || answer == "y") writeRecipient(st, n);
             break;
         }
     }
@@ -363,7 +363,7 @@ void deleteWarning() {
 // Delete: the warning, then (after F10) one recipient after another, left as Change is left.
 Place deleteRecipients(RunState& st) {
     deleteWarning();
-    const ContinueChoice choice = continuePrompt(st);
+    const ContinueChoice choice = continuePrompt();
     if (choice != ContinueChoice::F10) return afterContinue(choice, RecipientMenu);
     for (;;) {
         if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1) return RecipientMenuEntry;
@@ -385,9 +385,8 @@ Place deleteRecipients(RunState& st) {
     }
 }
 
-void drawRecipientMenu(RunState& st) {
+void drawRecipientMenu() {
     clearScreen();
-    st.menuLevel = 2;
     showAt(6, 1, centerText("UPDATE RECIPIENT DATA"));
     showAt(9, 25, "F1  Add New Data");
     showAt(10, 25, "F2  Modify Data");
@@ -420,9 +419,8 @@ Place recipientMenuEntry(RunState& st) {
 }
 
 Place recipientMenu(RunState& st) {
-    drawRecipientMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
+    drawRecipientMenu();
+    switch (keyPrompt().choice) {
     case 1:
         addRecipients(st);
         return RecipientMenu;
@@ -431,7 +429,7 @@ Place recipientMenu(RunState& st) {
     case 3:
         return deleteRecipients(st);
     case 4:
-        return afterContinue(helpPage(st), RecipientMenu);
+        return afterContinue(helpPage(HelpMenu::Recipients), RecipientMenu);
     case 5:
         closeFile(recipientChannel);
         return MainMenu;

@@ -18,7 +18,6 @@ namespace {
 void drawReportsMenu(RunState& st) {
     setColor(7, 0);
     closeAllFiles();
-    st.menuLevel = 3;
     clearScreen();
     showAt(4, 1, centerText("REPORTS MENU"));
     showAt(7, 25, "F1  List Recipient's on file");
@@ -54,8 +53,7 @@ Place reportsMenuEntry(RunState& st) {
 
 Place reportsMenu(RunState& st) {
     drawReportsMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
+    switch (keyPrompt().choice) {
     case 1:
         return listRecipients(st);
     case 2:
@@ -65,7 +63,7 @@ Place reportsMenu(RunState& st) {
     case 4:
         return TotalsReport;
     case 5:
-        return afterContinue(helpPage(st), ReportsMenu);
+        return afterContinue(helpPage(HelpMenu::Reports), ReportsMenu);
     case 6:
         return MainMenu;
     default:
@@ -89,21 +87,20 @@ Footer reportFooter(RunState& st) {
         placeCursor(std::nullopt, std::nullopt, 1);
     }
     useReportChannel(st, false);
-    st.lastKey.clear();
     promptSoftKeys();
     placeCursor(25, 1, 0);
     printText("Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc} "_cp,
               Sep::RunOn);
     Footer choice = Footer::Continue;
     for (;;) {
-        waitForKey(st);
+        const std::string key = waitKey();
         setColor(7, 0);
-        if (st.lastKey == "\x1b") {
+        if (key == "\x1b") {
             choice = Footer::MainMenu;
             break;
         }
-        if (st.lastKey == "\r") break;
-        if (st.lastKey == "1") {
+        if (key == "\r") break;
+        if (key == "1") {
             placeCursor(24, 1, std::nullopt);
             printText("Directing output to printer.  Please wait...", Sep::RunOn);
             useReportChannel(st, true);

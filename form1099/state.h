@@ -69,9 +69,6 @@ struct RunState {
     // Start-up and menus.
     std::string dataDrive;          // the drive letter exactly as typed ("a" stays "a")
     std::string recipientFileName;  // dataDrive + ":RECIP.DAT"
-    std::string lastKey;            // last key read by waitForKey
-    std::int16_t menuChoice = 0;    // numeric value of lastKey after keyPrompt
-    std::int16_t menuLevel = 0;     // 1 main menu, 2 recipient menu, 3 reports menu
     std::string moneyTemplate;      // amounts on the forms
     // The list and the totals as last read from the recipient file; a write clears both.
     bool recipientListLoaded = false;
