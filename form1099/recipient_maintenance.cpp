@@ -1,6 +1,7 @@
 #include "form1099/recipient_maintenance.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -311,25 +312,24 @@ void changeItem(const RunState& st, int choice) {
 }
 
 // Asks for a record number after the heading; 0 and below close the file.
-int askRecordNumber(RunState& st, std::string_view heading, std::string_view prompt) {
+std::int16_t askRecordNumber(std::string_view heading, std::string_view prompt) {
     clearScreen();
     printText(heading);
     printText("");
-    st.recordNumber = 0;
     std::string answer;
     promptInput(prompt, NoQuestionMark, answer);
-    st.recordNumber = wholeValue(answer);
-    if (st.recordNumber < 1) closeFile(recipientChannel);
-    return st.recordNumber;
+    const std::int16_t number = wholeValue(answer);
+    if (number < 1) closeFile(recipientChannel);
+    return number;
 }
 
 // Change: one recipient after another. A record number below 1 (which closes the file) enters
 // the menu anew; PREVIOUS MENU goes back to the menu screen.
 Place changeRecipients(RunState& st) {
     for (;;) {
-        if (askRecordNumber(st, "Modify Recipient Data", "Employee #           ") < 1)
-            return RecipientMenuEntry;
-        readRecipient(st, st.recordNumber);
+        const std::int16_t number = askRecordNumber("Modify Recipient Data", "Employee #           ");
+        if (number < 1) return RecipientMenuEntry;
+        readRecipient(st, number);
         if (recordState(st) != RecordState::Live) continue;
         for (;;) {
             showChangeScreen(st);
@@ -338,7 +338,7 @@ Place changeRecipients(RunState& st) {
             if (choice == 15) break;
             if (choice == 16) return RecipientMenu;
             changeItem(st, choice);
-            writeRecipient(st, st.recordNumber);
+            writeRecipient(st, number);
         }
     }
 }
@@ -366,8 +366,9 @@ Place deleteRecipients(RunState& st) {
     const ContinueChoice choice = continuePrompt();
     if (choice != ContinueChoice::F10) return afterContinue(choice, RecipientMenu);
     for (;;) {
-        if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1) return RecipientMenuEntry;
-        readRecipient(st, st.recordNumber);
+        const std::int16_t number = askRecordNumber("Deleting Recipient Data", "Recipient # ");
+        if (number < 1) return RecipientMenuEntry;
+        readRecipient(st, number);
         if (recordState(st) != RecordState::Live) continue;
         const std::string name = fieldText(st.recipient.name);
         printText("");
@@ -380,7 +381,7 @@ Place deleteRecipients(RunState& st) {
                    confirm);
         if (confirm == "YES") {
             markDeleted(st);
-            writeRecipient(st, st.recordNumber);
+            writeRecipient(st, number);
         }
     }
 }

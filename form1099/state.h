@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -76,7 +75,6 @@ struct RunState {
 
     // Recipient maintenance.
     RecipientRecord recipient;
-    std::int16_t recordNumber = 0;  // the recipient chosen for change or deletion
 
     // Business data.
     BusinessData business;
@@ -90,12 +88,9 @@ struct RunState {
     // stored amount to its cent, summed exactly.
     std::array<conlib::Cents, 7> totals{};
     bool reportToPrinter = false;  // the report channel is "LPT1:" (else "SCRN:")
-    int linesOnPage = 0;
-    int listIndex = 0;  // the list entry being printed, from 1
 
     // Forms.
     FormColumns formColumns;
-    int formsOnSheet = 0;  // forms printed on the current IRS sheet
 
     // The error that a handler is reporting (kept past the handler, which leaves at once).
     int reportedError = 0;
