@@ -1,5 +1,8 @@
 #include "form1099/main_menu.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
@@ -8,6 +11,7 @@
 #include "form1099/form_printing.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
+#include "form1099/recipient_list.h"
 #include "form1099/recipient_maintenance.h"
 #include "form1099/reports_menu.h"
 #include "form1099/startup.h"
@@ -47,37 +51,40 @@ Place startStep(RunState& st) {
 // A place's step runs its screen, menu or check and returns the place to go on at.
 using Step = Place (*)(RunState&);
 
-Step stepOf(Place place) {
-    switch (place) {
-    case Start:
-        return startStep;
-    case MainMenu:
-        return mainMenu;
-    case RecipientMenuEntry:
-        return recipientMenuEntry;
-    case RecipientMenu:
-        return recipientMenu;
-    case ReportsMenuEntry:
-        return reportsMenuEntry;
-    case ReportsMenu:
-        return reportsMenu;
-    case BusinessDataDisplay:
-        return displayBusinessData;
-    case MainErrorReport:
-        return mainErrorReport;
-    case RecipientErrorReport:
-        return recipientErrorReport;
-    case MissingBusinessData:
-        return repairBusinessData;
-    case TotalsReport:
-        return showTotals;
-    case IrsFormsRun:
-        return printIrsForms;
-    case ContinuousFormsRun:
-        return printContinuousForms;
-    }
-    return mainMenu;  // no other number is ever resumed at
+struct PlaceStep {
+    Place place;
+    Step step;
+};
+
+// Every place with its step, in the order of the places.
+constexpr PlaceStep placeSteps[] = {
+    {Start, startStep},
+    {MainMenu, mainMenu},
+    {RecipientMenuEntry, recipientMenuEntry},
+    {RecipientMenu, recipientMenu},
+    {ReportsMenuEntry, reportsMenuEntry},
+    {ReportsMenu, reportsMenu},
+    {BusinessDataDisplay, displayBusinessData},
+    {MainErrorReport, mainErrorReport},
+    {RecipientErrorReport, recipientErrorReport},
+    {MissingBusinessData, repairBusinessData},
+    {TotalsReport, showTotals},
+    {IrsFormsRun, printIrsForms},
+    {ContinuousFormsRun, printContinuousForms},
+    {RecipientListReport, listRecipients},
+    {ReportsHelp, reportsHelp},
+};
+
+constexpr bool eachPlaceAtItsIndex() {
+    for (std::size_t k = 0; k < std::size(placeSteps); ++k)
+        if (placeSteps[k].place != static_cast<int>(Start + k)) return false;
+    return true;
 }
+static_assert(std::size(placeSteps) == static_cast<std::size_t>(EndOfPlaces - Start),
+              "every place has its step");
+static_assert(eachPlaceAtItsIndex(), "the steps stand in the order of their places");
+
+Step stepOf(Place place) { return placeSteps[place - Start].step; }
 
 }  // namespace
 
@@ -111,7 +118,8 @@ void run() {
     RunState st;
     Place place = Start;
     for (;;) {
-        // An error handler leaves its error by resuming here at the place of its report.
+        // An error handler leaves its error by resuming here at the place of its report; only
+        // this program's handlers resume, and only at one of its places.
         try {
             place = stepOf(place)(st);
         } catch (const ResumeAt& r) {

@@ -11,7 +11,8 @@
 namespace form1099 {
 
 // Places of the program's flow. Each place has a step (a screen, a menu or a check) that
-// returns the place to go on at; the error handlers resume at one.
+// returns the place to go on at; the error handlers resume at one. A new place takes its step in
+// the table of main_menu.cpp, which the build refuses without it.
 enum Place : int {
     Start = 1,             // title screen with a fresh RunState (start again)
     MainMenu,              // the main menu, drawn anew; it installs the main handler
@@ -26,6 +27,9 @@ enum Place : int {
     TotalsReport,          // the totals report, then the reports menu screen
     IrsFormsRun,           // Form 1099-MISC on IRS forms, from the first recipient
     ContinuousFormsRun,    // Form 1099-MISC on continuous forms, from the first recipient
+    RecipientListReport,   // the list of the recipients on file, then the reports menu screen
+    ReportsHelp,           // the reports menu's help page, then the reports menu screen
+    EndOfPlaces            // not a place: one past the last
 };
 
 // File numbers: the recipient file, BUSI.DAT, and the report channel (screen or printer).
