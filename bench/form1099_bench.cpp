@@ -158,7 +158,6 @@ void BM_listRecipients(benchmark::State& state) {
                 printFloor.push_back(nsSince(t0));
             }
             f.st->recipientListLoaded = false;
-            f.st->lastKey.clear();
             // F10 at the first screen page: the list on the printer; ENTER at the footer after it.
             f.lib->setKeys("{F10}{Enter}");
         },
@@ -258,7 +257,6 @@ void BM_printContinuousForms(benchmark::State& state) {
                 out.flush();
                 printFloor.push_back(nsSince(t0));
             }
-            f.st->lastKey.clear();
             // ENTER at the alignment screen, ENTER after "Last Employee".
             f.lib->setKeys("{Enter}{Enter}");
         },

@@ -92,12 +92,12 @@ void inputBusinessData(RunState& st) {
         printText("");
         printText("Is this right? (Y/N)");
         for (;;) {
-            waitForKey(st);
-            if (st.lastKey == "Y" || st.lastKey == "y") {
+            const std::string answer = waitKey();
+            if (answer == "Y" || answer == "y") {
                 writeBusinessData(st);
                 return;
             }
-            if (st.lastKey == "N" || st.lastKey == "n") break;
+            if (answer == "N" || answer == "n") break;
             beep();
         }
     }
@@ -125,9 +125,9 @@ Place displayBusinessData(RunState& st) {
     printText("");
     printText("Is this right? (Y/N)", Sep::RunOn);
     for (;;) {
-        waitForKey(st);
-        if (st.lastKey == "Y" || st.lastKey == "y") return MainMenu;
-        if (st.lastKey == "N" || st.lastKey == "n") {
+        const std::string answer = waitKey();
+        if (answer == "Y" || answer == "y") return MainMenu;
+        if (answer == "N" || answer == "n") {
             clearScreen();
             setColor(7, 0);
             inputBusinessData(st);

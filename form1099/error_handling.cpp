@@ -76,13 +76,13 @@ Place mainErrorReport(RunState& st) {
     setColor(7, 0);
     clearScreen();
     errorScreen(st, false);
-    return afterContinue(continuePrompt(st), ReportsMenuEntry);
+    return afterContinue(continuePrompt(), ReportsMenuEntry);
 }
 
 Place recipientErrorReport(RunState& st) {
     clearScreen();
     errorScreen(st, true);
-    return afterContinue(continuePrompt(st), RecipientMenuEntry);
+    return afterContinue(continuePrompt(), RecipientMenuEntry);
 }
 
 Place repairBusinessData(RunState& st) {

@@ -1,5 +1,6 @@
 #include "form1099/form_printing.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,6 @@ void printingHeader(std::string_view title) {
 void workingScreen(RunState& st, const FormColumns& columns) {
     st.formColumns = columns;
     clearScreen();
-    st.lastKey.clear();
     printText("Working ......");
     placeCursor(5, 1, 0);
     printText("Press Esc to quit", Sep::RunOn);
@@ -62,13 +62,13 @@ void workingScreen(RunState& st, const FormColumns& columns) {
 // What the next recipient of a form run is.
 enum class Next { Form, NoMore, Quit };
 
-// Reads the records after recordNumber until one is not deleted: Form for a live recipient,
-// NoMore at the first empty record. The keyboard is polled once per record: Esc quits; with
-// the pause key on, P waits for any key.
-Next nextRecipient(RunState& st, bool pauseKey) {
+// Reads the records after recordNumber until one is not deleted, recordNumber following: Form
+// for a live recipient, NoMore at the first empty record. The keyboard is polled once per
+// record: Esc quits; with the pause key on, P waits for any key.
+Next nextRecipient(RunState& st, std::int16_t& recordNumber, bool pauseKey) {
     for (;;) {
-        st.recordNumber = static_cast<std::int16_t>(wholeNumber(st.recordNumber + 1.0f));
-        readRecipient(st, st.recordNumber);
+        recordNumber = static_cast<std::int16_t>(wholeNumber(recordNumber + 1.0f));
+        readRecipient(st, recordNumber);
         const std::string key = pollBetweenRecords();
         if (key == "\x1b") return Next::Quit;
         if (pauseKey && (key == "P" || key == "p")) waitKey();
@@ -79,26 +79,27 @@ Next nextRecipient(RunState& st, bool pauseKey) {
 }
 
 // The end of an IRS forms run.
-Place lastIrsForm(RunState& st) {
+Place lastIrsForm() {
     clearScreen();
     printText("Last Employee");
     printText("");
     printText("Press {ENTER} to return to the Main Menu");
-    waitForKey(st);
+    waitKey();
     closeAllFiles();
     return ReportsMenuEntry;
 }
 
-// Up to three forms on the sheet in the printer. Returns where the run goes on once the
-// recipients end or the user quits, nothing while the sheet was filled.
-std::optional<Place> fillIrsSheet(RunState& st) {
-    for (st.formsOnSheet = 1; st.formsOnSheet <= 3; ++st.formsOnSheet) {
-        const Next next = nextRecipient(st, false);
+// Up to three forms on the sheet in the printer, of the recipients after recordNumber. Returns
+// where the run goes on once the recipients end or the user quits, nothing while the sheet was
+// filled.
+std::optional<Place> fillIrsSheet(RunState& st, std::int16_t& recordNumber) {
+    for (int formsOnSheet = 1; formsOnSheet <= 3; ++formsOnSheet) {
+        const Next next = nextRecipient(st, recordNumber, false);
         if (next == Next::Quit) return ReportsMenuEntry;
-        if (next == Next::NoMore) return lastIrsForm(st);
+        if (next == Next::NoMore) return lastIrsForm();
         printText("");
         printText(fieldText(st.recipient.name), Sep::NextZone);
-        printNumber(st.recordNumber);
+        printNumber(recordNumber);
         printForm(st);
     }
     return std::nullopt;
@@ -106,7 +107,6 @@ std::optional<Place> fillIrsSheet(RunState& st) {
 
 void startRun(RunState& st, Place again) {
     readBusinessData(st, again);
-    st.recordNumber = 0;
     openRecipientFile(st);
 }
 
@@ -158,7 +158,7 @@ void printForm(const RunState& st) {
     emptyLines(2);
 }
 
-ContinueChoice alignmentScreen(RunState& st) {
+ContinueChoice alignmentScreen() {
     setColor(15, 0);
     promptSoftKeys();
     placeCursor(7, 1, std::nullopt);
@@ -167,31 +167,32 @@ ContinueChoice alignmentScreen(RunState& st) {
     printText("Align printhead 1/8 inch above preforation on continuous forms", Sep::RunOn);
     placeCursor(10, 1, std::nullopt);
     printText("Press {Y} if you want an alignment test ", Sep::RunOn);
-    return continuePrompt(st);
+    return continuePrompt();
 }
 
 Place printIrsForms(RunState& st) {
     startRun(st, IrsFormsRun);
+    std::int16_t recordNumber = 0;  // the recipient last read
     for (;;) {
         // A new sheet: the user puts it in and aligns it.
         printingHeader("Printing 1099 MISC - IRS Supplied Forms");
-        st.formsOnSheet = 0;
-        if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
+        if (alignmentScreen() == ContinueChoice::StartAgain) return Start;
         workingScreen(st, irsFormColumns);
-        if (const std::optional<Place> next = fillIrsSheet(st)) return *next;
+        if (const std::optional<Place> next = fillIrsSheet(st, recordNumber)) return *next;
     }
 }
 
 Place printContinuousForms(RunState& st) {
     startRun(st, ContinuousFormsRun);
     printingHeader("Printing 1099 MISC - Continuous Forms");
-    if (alignmentScreen(st) == ContinueChoice::StartAgain) return Start;
+    if (alignmentScreen() == ContinueChoice::StartAgain) return Start;
     workingScreen(st, continuousFormColumns);
     placeCursor(5, 1, std::nullopt);
     printText("Press {P} to Pause");
     printText("Press {Esc} to quit", Sep::RunOn);
+    std::int16_t recordNumber = 0;  // the recipient last read
     for (;;) {
-        const Next next = nextRecipient(st, true);
+        const Next next = nextRecipient(st, recordNumber, true);
         if (next == Next::Quit) return ReportsMenuEntry;
         if (next == Next::NoMore) break;
         printForm(st);

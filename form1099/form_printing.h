@@ -25,7 +25,7 @@ Place printContinuousForms(RunState& st);
 
 // Asks the user to align the form; ENTER or F10 goes on, Y prints the alignment dot, Esc is the
 // user starting the program again.
-[[nodiscard]] ContinueChoice alignmentScreen(RunState& st);
+[[nodiscard]] ContinueChoice alignmentScreen();
 // The 22 lines of the form of the recipient in the buffer, in st.formColumns.
 void printForm(const RunState& st);
 

@@ -85,22 +85,22 @@ void printLines(const std::string_view (&lines)[N]) {
 
 }  // namespace
 
-ContinueChoice helpPage(RunState& st) {
-    switch (st.menuLevel) {
-    case 1:
+ContinueChoice helpPage(HelpMenu menu) {
+    switch (menu) {
+    case HelpMenu::Main:
         clearScreen();
         printLines(mainMenuPage);
         break;
-    case 2:
+    case HelpMenu::Recipients:
         // The screen is still clear from the menu prompt.
         printLines(recipientMenuPage);
         break;
-    default:
+    case HelpMenu::Reports:
         clearScreen();
         printLines(reportsMenuPage);
         break;
     }
-    return continuePrompt(st);
+    return continuePrompt();
 }
 
 }  // namespace form1099

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "form1099/prompts.h"
-#include "form1099/state.h"
 
 namespace form1099 {
 
-// Shows the page of menuLevel and waits at the continue prompt, whose answer it returns: the
+// The menu whose help page is asked for.
+enum class HelpMenu { Main, Recipients, Reports };
+
+// Shows the page of the menu and waits at the continue prompt, whose answer it returns: the
 // caller then shows its menu again, or starts the program again.
-ContinueChoice helpPage(RunState& st);
+ContinueChoice helpPage(HelpMenu menu);
 
 }  // namespace form1099

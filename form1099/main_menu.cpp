@@ -1,5 +1,8 @@
 #include "form1099/main_menu.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/error_trap.h"
@@ -8,6 +11,7 @@
 #include "form1099/form_printing.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
+#include "form1099/recipient_list.h"
 #include "form1099/recipient_maintenance.h"
 #include "form1099/reports_menu.h"
 #include "form1099/startup.h"
@@ -22,7 +26,6 @@ namespace {
 void drawMainMenu(RunState& st) {
     installMainErrorHandler(st);
     clearScreen();
-    st.menuLevel = 1;
     showAt(1, 1, centerText("OSPREY"));
     showAt(4, 1, centerText("MAIN MENU"));
     showAt(7, 25, "F1  Update Recipient Data Menu");
@@ -48,44 +51,46 @@ Place startStep(RunState& st) {
 // A place's step runs its screen, menu or check and returns the place to go on at.
 using Step = Place (*)(RunState&);
 
-Step stepOf(Place place) {
-    switch (place) {
-    case Start:
-        return startStep;
-    case MainMenu:
-        return mainMenu;
-    case RecipientMenuEntry:
-        return recipientMenuEntry;
-    case RecipientMenu:
-        return recipientMenu;
-    case ReportsMenuEntry:
-        return reportsMenuEntry;
-    case ReportsMenu:
-        return reportsMenu;
-    case BusinessDataDisplay:
-        return displayBusinessData;
-    case MainErrorReport:
-        return mainErrorReport;
-    case RecipientErrorReport:
-        return recipientErrorReport;
-    case MissingBusinessData:
-        return repairBusinessData;
-    case TotalsReport:
-        return showTotals;
-    case IrsFormsRun:
-        return printIrsForms;
-    case ContinuousFormsRun:
-        return printContinuousForms;
-    }
-    return mainMenu;  // no other number is ever resumed at
+struct PlaceStep {
+    Place place;
+    Step step;
+};
+
+// Every place with its step, in the order of the places.
+constexpr PlaceStep placeSteps[] = {
+    {Start, startStep},
+    {MainMenu, mainMenu},
+    {RecipientMenuEntry, recipientMenuEntry},
+    {RecipientMenu, recipientMenu},
+    {ReportsMenuEntry, reportsMenuEntry},
+    {ReportsMenu, reportsMenu},
+    {BusinessDataDisplay, displayBusinessData},
+    {MainErrorReport, mainErrorReport},
+    {RecipientErrorReport, recipientErrorReport},
+    {MissingBusinessData, repairBusinessData},
+    {TotalsReport, showTotals},
+    {IrsFormsRun, printIrsForms},
+    {ContinuousFormsRun, printContinuousForms},
+    {RecipientListReport, listRecipients},
+    {ReportsHelp, reportsHelp},
+};
+
+constexpr bool eachPlaceAtItsIndex() {
+    for (std::size_t k = 0; k < std::size(placeSteps); ++k)
+        if (placeSteps[k].place != static_cast<int>(Start + k)) return false;
+    return true;
 }
+static_assert(std::size(placeSteps) == static_cast<std::size_t>(EndOfPlaces - Start),
+              "every place has its step");
+static_assert(eachPlaceAtItsIndex(), "the steps stand in the order of their places");
+
+Step stepOf(Place place) { return placeSteps[place - Start].step; }
 
 }  // namespace
 
 Place mainMenu(RunState& st) {
     drawMainMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
+    switch (keyPrompt().choice) {
     case 1:
         return RecipientMenuEntry;
     case 2:
@@ -97,7 +102,7 @@ Place mainMenu(RunState& st) {
     case 4:
         return BusinessDataDisplay;
     case 5:
-        return afterContinue(helpPage(st), MainMenu);
+        return afterContinue(helpPage(HelpMenu::Main), MainMenu);
     case 6:
         endProgram();
     default:
@@ -113,7 +118,8 @@ void run() {
     RunState st;
     Place place = Start;
     for (;;) {
-        // An error handler leaves its error by resuming here at the place of its report.
+        // An error handler leaves its error by resuming here at the place of its report; only
+        // this program's handlers resume, and only at one of its places.
         try {
             place = stepOf(place)(st);
         } catch (const ResumeAt& r) {

@@ -12,11 +12,6 @@ namespace form1099 {
 
 using namespace conlib;
 
-void waitForKey(RunState& st) {
-    st.lastKey.clear();
-    st.lastKey = waitKey();
-}
-
 void menuSoftKeys() {
     for (int k = 1; k <= 9; ++k) setSoftKey(k, std::string(1, static_cast<char>('0' + k)));
     setSoftKey(10, "");
@@ -27,24 +22,22 @@ void promptSoftKeys() {
     setSoftKey(10, "1");
 }
 
-void keyPrompt(RunState& st) {
+MenuKey keyPrompt() {
     menuSoftKeys();
-    const MenuKey pressed = promptKey("Press a Key ");
-    st.lastKey = pressed.key;
-    st.menuChoice = static_cast<std::int16_t>(pressed.choice);
+    MenuKey pressed = promptKey("Press a Key ");
     menuSoftKeys();
     clearScreen();
+    return pressed;
 }
 
-ContinueChoice continuePrompt(RunState& st) {
+ContinueChoice continuePrompt() {
     for (;;) {
         setColor(15, 0);
         promptSoftKeys();
         placeCursor(25, 1, 0);
         printText(centerText("Continue ══> {ENTER}  Start Again ══> {Esc} "_cp), Sep::RunOn);
         for (;;) {
-            waitForKey(st);
-            const std::string& key = st.lastKey;
+            const std::string key = waitKey();
             // Starting again leaves the screen as it is: the title screen clears it.
             if (key == "\x1b") return ContinueChoice::StartAgain;
             if (key == "\r" || key == "1") {

@@ -26,25 +26,27 @@ void listHeader() {
 // Sends the page-break byte; the printer counts it as one character of the line.
 void newPaperPage() { printCodes(printerChannel, "\x8c"); }
 
-void printListLine(const RunState& st) {
-    const ListEntry& e = st.recipientList[static_cast<std::size_t>(st.listIndex - 1)];
+// The line of list entry `number`, counted from 1.
+void printListLine(const RunState& st, int number) {
+    const ListEntry& e = st.recipientList[static_cast<std::size_t>(number - 1)];
     printTemplate(channel(reportChannel), listLineTemplate,
-                  {static_cast<float>(st.listIndex), std::string(e.name.data(), e.name.size()),
+                  {static_cast<float>(number), std::string(e.name.data(), e.name.size()),
                    std::string(e.ssn.data(), e.ssn.size())});
 }
 
 // A full page: on paper the next page and its header; on the screen the footer, and a new
-// screen page when the user continues there. Returns the footer's choice (Continue on paper).
-Footer pageFull(RunState& st) {
+// screen page when the user continues there; linesOnPage starts again unless the user left for
+// the main menu. Returns the footer's choice (Continue on paper).
+Footer pageFull(RunState& st, int& linesOnPage) {
     if (st.reportToPrinter) {
         newPaperPage();
         listHeader();
-        st.linesOnPage = 0;
+        linesOnPage = 0;
         return Footer::Continue;
     }
     const Footer choice = reportFooter(st);
     if (choice == Footer::MainMenu) return choice;
-    st.linesOnPage = 0;
+    linesOnPage = 0;
     if (choice == Footer::Continue) {
         clearScreen();
         listHeader();
@@ -52,16 +54,17 @@ Footer pageFull(RunState& st) {
     return choice;
 }
 
-// The list from its first entry to the report channel; stops early when a screen page's
-// footer chose the printer or the main menu, and returns that choice.
-Footer listPass(RunState& st) {
+// The list from its first entry to the report channel, counting the lines of the page in
+// linesOnPage; stops early when a screen page's footer chose the printer or the main menu, and
+// returns that choice.
+Footer listPass(RunState& st, int& linesOnPage) {
     const int count = static_cast<int>(st.recipientList.size());
-    for (st.listIndex = 1; st.listIndex <= count; ++st.listIndex) {
-        printListLine(st);
-        ++st.linesOnPage;
+    for (int number = 1; number <= count; ++number) {
+        printListLine(st, number);
+        ++linesOnPage;
         const int pageLines = st.reportToPrinter ? listLinesOnPaper : listLinesOnScreen;
-        if (st.linesOnPage < pageLines) continue;
-        if (const Footer choice = pageFull(st); choice != Footer::Continue) return choice;
+        if (linesOnPage < pageLines) continue;
+        if (const Footer choice = pageFull(st, linesOnPage); choice != Footer::Continue) return choice;
     }
     return Footer::Continue;
 }
@@ -88,15 +91,14 @@ bool loadRecipientList(RunState& st) {
 }
 
 Place listRecipients(RunState& st) {
-    st.lastKey.clear();
     clearScreen();
-    st.linesOnPage = 0;
+    int linesOnPage = 0;  // list lines on the page being filled
     useReportChannel(st, false);
     for (;;) {
         // One pass per destination: F10 at a footer prints the whole list again on paper.
         listHeader();
         if (!st.recipientListLoaded && !loadRecipientList(st)) return ReportsMenuEntry;
-        Footer choice = listPass(st);
+        Footer choice = listPass(st, linesOnPage);
         if (choice == Footer::Print) continue;
         if (choice == Footer::MainMenu) return MainMenu;
         if (st.reportToPrinter) {
@@ -106,7 +108,7 @@ Place listRecipients(RunState& st) {
         choice = reportFooter(st);
         if (choice == Footer::MainMenu) return MainMenu;
         if (choice == Footer::Continue) return ReportsMenu;
-        st.linesOnPage = 0;
+        linesOnPage = 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "form1099/recipient_maintenance.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -139,9 +140,9 @@ void addRecipients(RunState& st) {
             setField(r.directSales, enterField(fields[DirectSalesField]).result);
             printText("");
             printText("Is this right (Y/N)? ");
-            waitForKey(st);
-            if (st.lastKey == "N" || st.lastKey == "n") continue;
-            if (st.lastKey == "Y" || st.lastKey == "y") writeRecipient(st, n);
+            const std::string answer = waitKey();
+            if (answer == "N" || answer == "n") continue;
+            if (answer == "Y" || answer == "y") writeRecipient(st, n);
             break;
         }
     }
@@ -311,25 +312,24 @@ void changeItem(const RunState& st, int choice) {
 }
 
 // Asks for a record number after the heading; 0 and below close the file.
-int askRecordNumber(RunState& st, std::string_view heading, std::string_view prompt) {
+std::int16_t askRecordNumber(std::string_view heading, std::string_view prompt) {
     clearScreen();
     printText(heading);
     printText("");
-    st.recordNumber = 0;
     std::string answer;
     promptInput(prompt, NoQuestionMark, answer);
-    st.recordNumber = wholeValue(answer);
-    if (st.recordNumber < 1) closeFile(recipientChannel);
-    return st.recordNumber;
+    const std::int16_t number = wholeValue(answer);
+    if (number < 1) closeFile(recipientChannel);
+    return number;
 }
 
 // Change: one recipient after another. A record number below 1 (which closes the file) enters
 // the menu anew; PREVIOUS MENU goes back to the menu screen.
 Place changeRecipients(RunState& st) {
     for (;;) {
-        if (askRecordNumber(st, "Modify Recipient Data", "Employee #           ") < 1)
-            return RecipientMenuEntry;
-        readRecipient(st, st.recordNumber);
+        const std::int16_t number = askRecordNumber("Modify Recipient Data", "Employee #           ");
+        if (number < 1) return RecipientMenuEntry;
+        readRecipient(st, number);
         if (recordState(st) != RecordState::Live) continue;
         for (;;) {
             showChangeScreen(st);
@@ -338,7 +338,7 @@ Place changeRecipients(RunState& st) {
             if (choice == 15) break;
             if (choice == 16) return RecipientMenu;
             changeItem(st, choice);
-            writeRecipient(st, st.recordNumber);
+            writeRecipient(st, number);
         }
     }
 }
@@ -363,11 +363,12 @@ void deleteWarning() {
 // Delete: the warning, then (after F10) one recipient after another, left as Change is left.
 Place deleteRecipients(RunState& st) {
     deleteWarning();
-    const ContinueChoice choice = continuePrompt(st);
+    const ContinueChoice choice = continuePrompt();
     if (choice != ContinueChoice::F10) return afterContinue(choice, RecipientMenu);
     for (;;) {
-        if (askRecordNumber(st, "Deleting Recipient Data", "Recipient # ") < 1) return RecipientMenuEntry;
-        readRecipient(st, st.recordNumber);
+        const std::int16_t number = askRecordNumber("Deleting Recipient Data", "Recipient # ");
+        if (number < 1) return RecipientMenuEntry;
+        readRecipient(st, number);
         if (recordState(st) != RecordState::Live) continue;
         const std::string name = fieldText(st.recipient.name);
         printText("");
@@ -380,14 +381,13 @@ Place deleteRecipients(RunState& st) {
                    confirm);
         if (confirm == "YES") {
             markDeleted(st);
-            writeRecipient(st, st.recordNumber);
+            writeRecipient(st, number);
         }
     }
 }
 
-void drawRecipientMenu(RunState& st) {
+void drawRecipientMenu() {
     clearScreen();
-    st.menuLevel = 2;
     showAt(6, 1, centerText("UPDATE RECIPIENT DATA"));
     showAt(9, 25, "F1  Add New Data");
     showAt(10, 25, "F2  Modify Data");
@@ -420,9 +420,8 @@ Place recipientMenuEntry(RunState& st) {
 }
 
 Place recipientMenu(RunState& st) {
-    drawRecipientMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
+    drawRecipientMenu();
+    switch (keyPrompt().choice) {
     case 1:
         addRecipients(st);
         return RecipientMenu;
@@ -431,7 +430,7 @@ Place recipientMenu(RunState& st) {
     case 3:
         return deleteRecipients(st);
     case 4:
-        return afterContinue(helpPage(st), RecipientMenu);
+        return afterContinue(helpPage(HelpMenu::Recipients), RecipientMenu);
     case 5:
         closeFile(recipientChannel);
         return MainMenu;

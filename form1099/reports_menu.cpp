@@ -1,5 +1,8 @@
 #include "form1099/reports_menu.h"
 
+#include <string>
+#include <string_view>
+
 #include "conlib/channel.h"
 #include "conlib/console.h"
 #include "conlib/cp437.h"
@@ -7,7 +10,6 @@
 #include "form1099/error_handling.h"
 #include "form1099/help_pages.h"
 #include "form1099/prompts.h"
-#include "form1099/recipient_list.h"
 
 namespace form1099 {
 
@@ -15,18 +17,31 @@ using namespace conlib;
 
 namespace {
 
-void drawReportsMenu(RunState& st) {
+// A command of the reports menu: its function key, the row of its line, its words and the
+// place it goes on at.
+struct ReportsCommand {
+    int key;
+    int row;
+    std::string_view words;
+    Place place;
+};
+
+constexpr ReportsCommand reportsCommands[] = {
+    {1, 7, "List Recipient's on file", RecipientListReport},
+    {2, 9, "Print Form 1099 MISC (IRS furnished - 3 per sheet)", IrsFormsRun},
+    {3, 10, "Print Form 1099 MISC (Continous forms)", ContinuousFormsRun},
+    {4, 12, "Form 1099 MISC Totals", TotalsReport},
+    {5, 14, "HELP", ReportsHelp},
+    {6, 16, "Main Menu", MainMenu},
+};
+
+void drawReportsMenu(const RunState& st) {
     setColor(7, 0);
     closeAllFiles();
-    st.menuLevel = 3;
     clearScreen();
     showAt(4, 1, centerText("REPORTS MENU"));
-    showAt(7, 25, "F1  List Recipient's on file");
-    showAt(9, 25, "F2  Print Form 1099 MISC (IRS furnished - 3 per sheet)");
-    showAt(10, 25, "F3  Print Form 1099 MISC (Continous forms)");
-    showAt(12, 25, "F4  Form 1099 MISC Totals");
-    showAt(14, 25, "F5  HELP");
-    showAt(16, 25, "F6  Main Menu");
+    for (const ReportsCommand& c : reportsCommands)
+        showAt(c.row, 25, "F" + std::to_string(c.key) + "  " + std::string(c.words));
     showAt(22, 1, "Data Drive: " + st.dataDrive);
 }
 
@@ -54,25 +69,14 @@ Place reportsMenuEntry(RunState& st) {
 
 Place reportsMenu(RunState& st) {
     drawReportsMenu(st);
-    keyPrompt(st);
-    switch (st.menuChoice) {
-    case 1:
-        return listRecipients(st);
-    case 2:
-        return IrsFormsRun;
-    case 3:
-        return ContinuousFormsRun;
-    case 4:
-        return TotalsReport;
-    case 5:
-        return afterContinue(helpPage(st), ReportsMenu);
-    case 6:
-        return MainMenu;
-    default:
-        beep();
-        return ReportsMenu;
-    }
+    const int choice = keyPrompt().choice;
+    for (const ReportsCommand& c : reportsCommands)
+        if (c.key == choice) return c.place;
+    beep();
+    return ReportsMenu;
 }
+
+Place reportsHelp(RunState&) { return afterContinue(helpPage(HelpMenu::Reports), ReportsMenu); }
 
 void useReportChannel(RunState& st, bool printer) {
     closeFile(reportChannel);
@@ -89,21 +93,20 @@ Footer reportFooter(RunState& st) {
         placeCursor(std::nullopt, std::nullopt, 1);
     }
     useReportChannel(st, false);
-    st.lastKey.clear();
     promptSoftKeys();
     placeCursor(25, 1, 0);
     printText("Print report ══>  {F10}      Continue ══>  {ENTER}      Main Menu  ══>  {Esc} "_cp,
               Sep::RunOn);
     Footer choice = Footer::Continue;
     for (;;) {
-        waitForKey(st);
+        const std::string key = waitKey();
         setColor(7, 0);
-        if (st.lastKey == "\x1b") {
+        if (key == "\x1b") {
             choice = Footer::MainMenu;
             break;
         }
-        if (st.lastKey == "\r") break;
-        if (st.lastKey == "1") {
+        if (key == "\r") break;
+        if (key == "1") {
             placeCursor(24, 1, std::nullopt);
             printText("Directing output to printer.  Please wait...", Sep::RunOn);
             useReportChannel(st, true);

@@ -12,9 +12,12 @@ namespace form1099 {
 // this menu go back to: the main handler installed, BUSI.DAT looked for, the printer woken (an
 // empty line, then Esc "9" for its paper-out detector). Then the reports menu screen.
 Place reportsMenuEntry(RunState& st);
-// The menu screen without the entry checks and the command chosen; returns the next place (the
-// main menu for F6).
+// The menu screen without the entry checks; returns the place of the command chosen (the main
+// menu for F6), the menu screen again for any other key.
 Place reportsMenu(RunState& st);
+// The reports menu's help page; then the menu screen (or the title screen when the user starts
+// again).
+Place reportsHelp(RunState& st);
 
 // What the user chose at the prompt under a report.
 enum class Footer { Continue, Print, MainMenu };

@@ -24,7 +24,7 @@ void titleScreen(RunState& st) {
     setColor(7, 0);
 }
 
-void instructionsScreen(RunState& st) {
+void instructionsScreen() {
     clearScreen();
     static constexpr std::string_view lines[] = {
         "",
@@ -43,7 +43,7 @@ void instructionsScreen(RunState& st) {
     setColor(15, 0);
     showAt(25, 1, centerText("Press any key to continue"));
     setColor(7, 0);
-    waitForKey(st);
+    waitKey();
 }
 
 bool isDriveLetter(const std::string& key) {
@@ -58,24 +58,28 @@ bool holdsRecipients(const std::string& name) {
     return !file.plainFile || mayBeRecipientFile(file.length, file.bytes);
 }
 
-void chooseDataDrive(RunState& st) {
+// The drive letter typed, asked again until it names a drive whose RECIP.DAT may take recipients.
+std::string askDataDrive() {
     clearScreen();
     for (;;) {
         printText(" On which drive is the Data to be stored ? (A, B, C, D): ");
-        waitForKey(st);
+        std::string key = waitKey();
         printText("");
         clearScreen();
-        if (isDriveLetter(st.lastKey)) {
-            const std::string recipients = st.lastKey + ":RECIP.DAT";
-            if (holdsRecipients(recipients)) break;
+        if (isDriveLetter(key)) {
+            const std::string recipients = key + ":RECIP.DAT";
+            if (holdsRecipients(recipients)) return key;
             printText(" " + recipients + " is not a recipient file.  Please choose another drive.");
             printText("");
             continue;
         }
-        printText(" You entered `" + st.lastKey + "' instead of A, B, C, or D. Please try again.");
+        printText(" You entered `" + key + "' instead of A, B, C, or D. Please try again.");
         printText("");
     }
-    st.dataDrive = st.lastKey;
+}
+
+void chooseDataDrive(RunState& st) {
+    st.dataDrive = askDataDrive();
     st.recipientFileName = st.dataDrive + ":RECIP.DAT";
     setScreenWidth(80);
     menuSoftKeys();
@@ -95,12 +99,12 @@ void startUp(RunState& st) {
     st.moneyTemplate = "########,.##";
     titleScreen(st);
     for (;;) {
-        waitForKey(st);
-        if (st.lastKey == "I" || st.lastKey == "i") {
-            instructionsScreen(st);
+        const std::string key = waitKey();
+        if (key == "I" || key == "i") {
+            instructionsScreen();
             break;
         }
-        if (st.lastKey == "\r") break;
+        if (key == "\r") break;
     }
     setColor(7, 0);
     forceCapsLock();

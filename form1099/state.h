@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,7 +11,8 @@
 namespace form1099 {
 
 // Places of the program's flow. Each place has a step (a screen, a menu or a check) that
-// returns the place to go on at; the error handlers resume at one.
+// returns the place to go on at; the error handlers resume at one. A new place takes its step in
+// the table of main_menu.cpp, which the build refuses without it.
 enum Place : int {
     Start = 1,             // title screen with a fresh RunState (start again)
     MainMenu,              // the main menu, drawn anew; it installs the main handler
@@ -27,6 +27,9 @@ enum Place : int {
     TotalsReport,          // the totals report, then the reports menu screen
     IrsFormsRun,           // Form 1099-MISC on IRS forms, from the first recipient
     ContinuousFormsRun,    // Form 1099-MISC on continuous forms, from the first recipient
+    RecipientListReport,   // the list of the recipients on file, then the reports menu screen
+    ReportsHelp,           // the reports menu's help page, then the reports menu screen
+    EndOfPlaces            // not a place: one past the last
 };
 
 // File numbers: the recipient file, BUSI.DAT, and the report channel (screen or printer).
@@ -69,9 +72,6 @@ struct RunState {
     // Start-up and menus.
     std::string dataDrive;          // the drive letter exactly as typed ("a" stays "a")
     std::string recipientFileName;  // dataDrive + ":RECIP.DAT"
-    std::string lastKey;            // last key read by waitForKey
-    std::int16_t menuChoice = 0;    // numeric value of lastKey after keyPrompt
-    std::int16_t menuLevel = 0;     // 1 main menu, 2 recipient menu, 3 reports menu
     std::string moneyTemplate;      // amounts on the forms
     // The list and the totals as last read from the recipient file; a write clears both.
     bool recipientListLoaded = false;
@@ -79,7 +79,6 @@ struct RunState {
 
     // Recipient maintenance.
     RecipientRecord recipient;
-    std::int16_t recordNumber = 0;  // the recipient chosen for change or deletion
 
     // Business data.
     BusinessData business;
@@ -93,12 +92,9 @@ struct RunState {
     // stored amount to its cent, summed exactly.
     std::array<conlib::Cents, 7> totals{};
     bool reportToPrinter = false;  // the report channel is "LPT1:" (else "SCRN:")
-    int linesOnPage = 0;
-    int listIndex = 0;  // the list entry being printed, from 1
 
     // Forms.
     FormColumns formColumns;
-    int formsOnSheet = 0;  // forms printed on the current IRS sheet
 
     // The error that a handler is reporting (kept past the handler, which leaves at once).
     int reportedError = 0;

@@ -47,7 +47,6 @@ bool computeTotals(RunState& st) {
 }
 
 Place showTotals(RunState& st) {
-    st.lastKey.clear();
     if (!st.totalsComputed && !computeTotals(st)) return ReportsMenuEntry;
     readBusinessData(st, TotalsReport);
     clearScreen();

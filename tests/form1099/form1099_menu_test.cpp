@@ -259,10 +259,7 @@ TEST(Form1099Help, RecipientMenuPage) {
 
 TEST(Form1099Help, ReportsMenuPage) {
     Program p;
-    auto r = runPart(p, "", [](form1099::RunState& st) {
-        st.menuLevel = 3;
-        form1099::helpPage(st);
-    });
+    auto r = runPart(p, "", [](form1099::RunState&) { form1099::helpPage(form1099::HelpMenu::Reports); });
     expectGolden("form1099_help_reports", screenText(r.screen));
     EXPECT_EQ(row(r, 1), "This is the Reports Menu.  From this menu, you can make the following");
     EXPECT_EQ(row(r, 2), "selections:");
