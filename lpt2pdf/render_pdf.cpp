@@ -79,7 +79,8 @@ struct Fill {
 // The fonts a page's text uses: Courier's four faces, then Symbol.
 using FontsUsed = std::array<bool, 5>;
 
-// From here on the page is drawn in points of the form, from column 1 and the form's top.
+// Places the form on the sheet: from here on the page is drawn in points of the form, from
+// column 1 and the form's top.
 void placeForm(std::string& content, const Sheet& sheet) {
     // The scale to six decimals: a form of 22 inches is then exact to a thousandth of a point.
     for (double v : {sheet.scale, 0.0, 0.0, -sheet.scale}) {
@@ -88,29 +89,6 @@ void placeForm(std::string& content, const Sheet& sheet) {
     }
     appendNumbers(content, {sheet.left, sheet.height - sheet.top}, "cm");
     appendNumbers(content, {kInk}, "g");
-}
-
-// Each band of dots is one image; a set bit is a dot. The page's XObject entries.
-std::string drawImages(PdfFile& file, std::string& content, const std::vector<BitImage>& bands) {
-    std::string images;
-    std::string entries;
-    for (size_t i = 0; i < bands.size(); ++i) {
-        BitImage image = printedDots(bands[i]);
-        int number = file.reserve();
-        entries = "/Type/XObject/Subtype/Image/Width " + std::to_string(image.columns) + "/Height " +
-                  std::to_string(image.rows) + "/ImageMask true/BitsPerComponent 1/Decode[1 0]";
-        file.stream(number, entries,
-                    std::string_view(reinterpret_cast<const char*>(image.bits.data()), image.bits.size()));
-        images += "/I" + std::to_string(i + 1) + " " + std::to_string(number) + " 0 R";
-        double width = image.columns * image.dotWidth * kPointsPerUnitX;
-        double height = image.rows * kPinSpacing * kPointsPerUnitY;
-        content += "q ";
-        appendNumbers(content,
-                      {width, 0, 0, -height, image.x * kPointsPerUnitX, image.y * kPointsPerUnitY + height},
-                      "cm");
-        content += "/I" + std::to_string(i + 1) + " Do Q\n";
-    }
-    return images;
 }
 
 // The page's runs a style at a time, so that the text sets each style once.
@@ -236,22 +214,6 @@ void drawFills(std::string& content, std::vector<Fill>& fills) {
     }
 }
 
-// Only the fonts the page uses are its resources, beside its images.
-void writeResources(std::string& resources, const PdfFile& file, const FontsUsed& used,
-                    const std::string& images) {
-    resources = "<<";
-    if (std::find(used.begin(), used.end(), true) != used.end()) {
-        resources += "/Font<<";
-        for (size_t f = 0; f < used.size(); ++f) {
-            if (used[f])
-                resources += "/F" + std::to_string(f + 1) + " " + std::to_string(file.font(f)) + " 0 R";
-        }
-        resources += ">>";
-    }
-    if (!images.empty()) resources += "/XObject<<" + images + ">>";
-    resources += ">>";
-}
-
 }  // namespace
 
 PdfRenderer::PdfRenderer(Paper paper, ByteSink sink) : paper_(paper), file_(std::move(sink)) {}
@@ -262,7 +224,26 @@ void PdfRenderer::addPage(const Page& page) {
     content_.clear();
     if (paper_ == Paper::Continuous) drawStationery(sheet);
     placeForm(content_, sheet);
-    std::string images = drawImages(file_, content_, page.images);
+
+    // Each band of dots is one image; a set bit is a dot.
+    std::string images;
+    std::string entries;
+    for (size_t i = 0; i < page.images.size(); ++i) {
+        BitImage image = printedDots(page.images[i]);
+        int number = file_.reserve();
+        entries = "/Type/XObject/Subtype/Image/Width " + std::to_string(image.columns) + "/Height " +
+                  std::to_string(image.rows) + "/ImageMask true/BitsPerComponent 1/Decode[1 0]";
+        file_.stream(number, entries,
+                     std::string_view(reinterpret_cast<const char*>(image.bits.data()), image.bits.size()));
+        images += "/I" + std::to_string(i + 1) + " " + std::to_string(number) + " 0 R";
+        double width = image.columns * image.dotWidth * kPointsPerUnitX;
+        double height = image.rows * kPinSpacing * kPointsPerUnitY;
+        content_ += "q ";
+        appendNumbers(content_,
+                      {width, 0, 0, -height, image.x * kPointsPerUnitX, image.y * kPointsPerUnitY + height},
+                      "cm");
+        content_ += "/I" + std::to_string(i + 1) + " Do Q\n";
+    }
 
     // Text, a style at a time; the box and block characters and the underlines as fills.
     content_ += "BT 1 0 0 -1 0 0 Tm\n";
@@ -270,8 +251,19 @@ void PdfRenderer::addPage(const Page& page) {
     for (const TextRun* run : runsByStyle(page)) text.run(*run);
     content_ += "ET\n";
     drawFills(content_, text.fills);
-
-    writeResources(resources_, file_, text.used, images);
+    // Only the fonts the page uses are its resources.
+    const FontsUsed& used = text.used;
+    resources_ = "<<";
+    if (std::find(used.begin(), used.end(), true) != used.end()) {
+        resources_ += "/Font<<";
+        for (size_t f = 0; f < used.size(); ++f) {
+            if (used[f])
+                resources_ += "/F" + std::to_string(f + 1) + " " + std::to_string(file_.font(f)) + " 0 R";
+        }
+        resources_ += ">>";
+    }
+    if (!images.empty()) resources_ += "/XObject<<" + images + ">>";
+    resources_ += ">>";
     int contents = file_.reserve();
     file_.stream(contents, "", content_);
     file_.page(sheet.width, sheet.height, contents, resources_);
