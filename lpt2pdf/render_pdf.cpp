@@ -148,7 +148,7 @@ struct TextPainter {
         bytes.clear();
         size_t end = i;
         while (end < text.size() && !isCellShape(text[end])) {
-            if (gapEnd(text, end) > end) break;
+            if (text[end] == U' ' && gapEnd(text, end) > end) break;
             Code c = codeOf(text[end]);
             if (c.font != which) break;
             bytes.push_back(static_cast<char>(c.byte));
@@ -180,7 +180,7 @@ struct TextPainter {
                 ++i;
                 continue;
             }
-            if (size_t gap = gapEnd(text, i); gap > i) {
+            if (size_t gap = text[i] == U' ' ? gapEnd(text, i) : i; gap > i) {
                 i = gap;
                 continue;
             }
