@@ -39,6 +39,21 @@ constexpr std::string_view kCommonHelp =
     "Exit status: 0 when the program is ended from its menu, 1 when it stops on an\n"
     "error or Ctrl-C, 2 for wrong arguments.\n";
 
+// The option that arg names by its long or short form, or as --name=value (the value then given).
+const CommandOption* findOption(const std::string& arg, const std::vector<CommandOption>& options,
+                                std::string& value, bool& valueGiven) {
+    for (const CommandOption& o : options) {
+        const std::string longForm = "--" + std::string(o.name);
+        if (arg == longForm || (o.shortName != 0 && arg == std::string{'-', o.shortName})) return &o;
+        if (arg.rfind(longForm + "=", 0) == 0) {
+            value = arg.substr(longForm.size() + 1);
+            valueGiven = true;
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
@@ -83,20 +98,9 @@ CommandArguments readCommandArguments(const std::vector<std::string>& args,
             read.help = true;
             continue;
         }
-        const CommandOption* option = nullptr;
         std::string value;
         bool valueGiven = false;
-        for (const CommandOption& o : options) {
-            const std::string longForm = "--" + std::string(o.name);
-            if (arg == longForm || (o.shortName != 0 && arg == std::string{'-', o.shortName})) {
-                option = &o;
-            } else if (arg.rfind(longForm + "=", 0) == 0) {
-                option = &o;
-                value = arg.substr(longForm.size() + 1);
-                valueGiven = true;
-            }
-            if (option) break;
-        }
+        const CommandOption* option = findOption(arg, options, value, valueGiven);
         if (!option) {
             if (read.error.empty()) read.error = "unknown option '" + arg + "'";
             continue;

@@ -130,6 +130,59 @@ private:
     std::size_t pos_;
 };
 
+void skipBlanks(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+}
+
+// A text item of an answer from pos, into values: in quotes (an unclosed quote runs to the end
+// of the line, a closing one may be followed only by blanks and the comma), or to the next
+// comma without its trailing blanks. Redo when a closing quote is followed by more.
+LineRead answerText(std::string_view line, std::size_t& pos, bool whole, std::vector<Value>& values) {
+    skipBlanks(line, pos);
+    if (pos < line.size() && line[pos] == '"') {
+        std::size_t close = line.find('"', pos + 1);
+        if (close == std::string_view::npos) {
+            values.emplace_back(std::string(line.substr(pos + 1)));
+            pos = line.size();
+            return LineRead::Ok;
+        }
+        values.emplace_back(std::string(line.substr(pos + 1, close - pos - 1)));
+        pos = close + 1;
+        skipBlanks(line, pos);
+        return pos < line.size() && line[pos] != ',' ? LineRead::Redo : LineRead::Ok;
+    }
+    std::size_t comma = whole ? line.size() : line.find(',', pos);
+    if (comma == std::string_view::npos) comma = line.size();
+    std::string_view item = line.substr(pos, comma - pos);
+    std::size_t last = item.find_last_not_of(' ');
+    item = last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1);
+    values.emplace_back(std::string(item));
+    pos = comma;
+    return LineRead::Ok;
+}
+
+// A number or amount item of an answer from pos, into values.
+LineRead answerNumber(std::string_view line, std::size_t& pos, bool whole, const Target& target,
+                      std::vector<Value>& values) {
+    std::size_t comma = line.find(',', pos);
+    if (comma == std::string_view::npos || whole) comma = line.size();
+    std::string item = whole ? withoutMoneySigns(line) : std::string(line.substr(pos, comma - pos));
+    NumberRead read = NumberRead::Ok;
+    if (std::holds_alternative<Cents*>(target)) {
+        Cents amount;
+        read = readCents(item, amount);
+        values.emplace_back(amount);
+    } else {
+        float number = 0;
+        read = readNumber(item, number);
+        values.emplace_back(number);
+    }
+    if (read == NumberRead::Bad) return LineRead::Redo;
+    if (read == NumberRead::Overflow) return LineRead::Overflow;
+    pos = comma;
+    return LineRead::Ok;
+}
+
 }  // namespace
 
 LineRead assignAnswer(std::string_view line, const Targets& targets) {
@@ -139,57 +192,16 @@ LineRead assignAnswer(std::string_view line, const Targets& targets) {
     // written as on a check.
     const bool whole = targets.size() == 1;
     std::size_t pos = 0;
-    auto skipBlanks = [&] {
-        while (pos < line.size() && line[pos] == ' ') ++pos;
-    };
-
     for (std::size_t t = 0; t < targets.size(); ++t) {
         if (t > 0) {
             // The previous item stopped at a comma or at the end of the line.
             if (pos >= line.size()) return LineRead::Redo;  // fewer items than targets
             ++pos;                                          // the comma
         }
-        if (std::holds_alternative<std::string*>(targets[t])) {
-            skipBlanks();
-            if (pos < line.size() && line[pos] == '"') {
-                std::size_t close = line.find('"', pos + 1);
-                if (close == std::string_view::npos) {
-                    // An unclosed quote runs to the end of the line.
-                    values.emplace_back(std::string(line.substr(pos + 1)));
-                    pos = line.size();
-                } else {
-                    values.emplace_back(std::string(line.substr(pos + 1, close - pos - 1)));
-                    pos = close + 1;
-                    skipBlanks();
-                    if (pos < line.size() && line[pos] != ',') return LineRead::Redo;
-                }
-            } else {
-                std::size_t comma = whole ? line.size() : line.find(',', pos);
-                if (comma == std::string_view::npos) comma = line.size();
-                std::string_view item = line.substr(pos, comma - pos);
-                std::size_t last = item.find_last_not_of(' ');
-                item = last == std::string_view::npos ? std::string_view{} : item.substr(0, last + 1);
-                values.emplace_back(std::string(item));
-                pos = comma;
-            }
-        } else {
-            std::size_t comma = line.find(',', pos);
-            if (comma == std::string_view::npos || whole) comma = line.size();
-            std::string item = whole ? withoutMoneySigns(line) : std::string(line.substr(pos, comma - pos));
-            NumberRead read = NumberRead::Ok;
-            if (std::holds_alternative<Cents*>(targets[t])) {
-                Cents amount;
-                read = readCents(item, amount);
-                values.emplace_back(amount);
-            } else {
-                float number = 0;
-                read = readNumber(item, number);
-                values.emplace_back(number);
-            }
-            if (read == NumberRead::Bad) return LineRead::Redo;
-            if (read == NumberRead::Overflow) return LineRead::Overflow;
-            pos = comma;
-        }
+        LineRead read = std::holds_alternative<std::string*>(targets[t])
+                            ? answerText(line, pos, whole, values)
+                            : answerNumber(line, pos, whole, targets[t], values);
+        if (read != LineRead::Ok) return read;
     }
     if (pos < line.size()) return LineRead::Redo;  // extra items or characters
 

@@ -57,6 +57,27 @@ NumberRead readRadix(std::string_view s, bool negative, float& out) {
     return finish(value, negative, out);
 }
 
+// An exponent: E or D, an optional sign, digits (kept from running away on absurd lengths).
+// False when exponent is not one.
+bool readExponent(std::string_view v, long& exponent) {
+    std::size_t i = 0;
+    char e = upper(v[i]);
+    if (e != 'E' && e != 'D') return false;
+    ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
+        negative = v[i] == '-';
+        ++i;
+    }
+    if (i >= v.size()) return false;
+    for (; i < v.size(); ++i) {
+        if (!isDigit(v[i])) return false;
+        if (exponent < 100000) exponent = exponent * 10 + (v[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+    return true;
+}
+
 }  // namespace
 
 NumberRead readNumber(std::string_view item, float& out) {
@@ -92,24 +113,8 @@ NumberRead readNumber(std::string_view item, float& out) {
     }
     if (digits == 0) return NumberRead::Bad;
 
-    // Exponent: E or D, optional sign, digits (kept from running away on absurd lengths).
     long exponent = 0;
-    if (i < v.size()) {
-        char e = upper(v[i]);
-        if (e != 'E' && e != 'D') return NumberRead::Bad;
-        ++i;
-        bool expNegative = false;
-        if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
-            expNegative = v[i] == '-';
-            ++i;
-        }
-        if (i >= v.size()) return NumberRead::Bad;
-        for (; i < v.size(); ++i) {
-            if (!isDigit(v[i])) return NumberRead::Bad;
-            if (exponent < 100000) exponent = exponent * 10 + (v[i] - '0');
-        }
-        if (expNegative) exponent = -exponent;
-    }
+    if (i < v.size() && !readExponent(v.substr(i), exponent)) return NumberRead::Bad;
 
     // Decimal place of the first significant digit, to tell overflow from underflow before the
     // conversion (which reports both the same way).

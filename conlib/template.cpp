@@ -141,6 +141,43 @@ std::string exponentialOverflow(const NumericField& f, const Decimal& d, bool ne
     return out;
 }
 
+// The template's character at i, or 0 past its end.
+char charAt(std::string_view tpl, std::size_t i) { return i < tpl.size() ? tpl[i] : '\0'; }
+
+// A number field from i (at "#", ".#", "$$" or "**"): its positions, and i past it.
+NumericField readNumericField(std::string_view tpl, std::size_t& i) {
+    auto at = [&](std::size_t k) { return charAt(tpl, k); };
+    NumericField f;
+    if (tpl[i] == '*') {
+        f.asteriskFill = true;
+        f.integerPositions = 2;
+        i += 2;
+        if (at(i) == '$') {  // "**$": fill and a floating dollar
+            f.floatingDollar = true;
+            ++f.integerPositions;
+            ++i;
+        }
+    } else if (tpl[i] == '$') {
+        f.floatingDollar = true;
+        f.integerPositions = 2;
+        i += 2;
+    }
+    while (at(i) == '#' || at(i) == ',') {
+        if (at(i) == ',') f.thousands = true;
+        ++f.integerPositions;
+        ++i;
+    }
+    if (at(i) == '.') {
+        f.point = true;
+        ++i;
+        while (at(i) == '#') {
+            ++f.decimals;
+            ++i;
+        }
+    }
+    return f;
+}
+
 }  // namespace
 
 ParsedTemplate parseTemplate(std::string_view tpl) {
@@ -154,7 +191,7 @@ ParsedTemplate parseTemplate(std::string_view tpl) {
         parsed.pieces.push_back(std::move(piece));
         parsed.hasField = true;
     };
-    auto at = [&](std::size_t i) { return i < tpl.size() ? tpl[i] : '\0'; };
+    auto at = [&](std::size_t k) { return charAt(tpl, k); };
 
     std::size_t i = 0;
     while (i < tpl.size()) {
@@ -162,34 +199,7 @@ ParsedTemplate parseTemplate(std::string_view tpl) {
         bool dollars = c == '$' && at(i + 1) == '$';
         bool stars = c == '*' && at(i + 1) == '*';
         if (c == '#' || (c == '.' && at(i + 1) == '#') || dollars || stars) {
-            NumericField f;
-            if (stars) {
-                f.asteriskFill = true;
-                f.integerPositions = 2;
-                i += 2;
-                if (at(i) == '$') {  // "**$": fill and a floating dollar
-                    f.floatingDollar = true;
-                    ++f.integerPositions;
-                    ++i;
-                }
-            } else if (dollars) {
-                f.floatingDollar = true;
-                f.integerPositions = 2;
-                i += 2;
-            }
-            while (at(i) == '#' || at(i) == ',') {
-                if (at(i) == ',') f.thousands = true;
-                ++f.integerPositions;
-                ++i;
-            }
-            if (at(i) == '.') {
-                f.point = true;
-                ++i;
-                while (at(i) == '#') {
-                    ++f.decimals;
-                    ++i;
-                }
-            }
+            NumericField f = readNumericField(tpl, i);
             if (f.integerPositions + (f.point ? 1 : 0) + f.decimals > maxFieldChars)
                 parsed.fieldTooLong = true;
             TemplatePiece piece;

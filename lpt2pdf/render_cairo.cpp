@@ -202,51 +202,63 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
     fills_.clear();
     Batch* batch = nullptr;
     for (const TextRun& run : page.runs) {
-        if (!batch || !(batch->style == run.style)) {
-            batch = nullptr;
-            for (size_t b = 0; b < used && !batch; ++b) {
-                if (batches_[b].style == run.style) batch = &batches_[b];
-            }
-            if (!batch) {
-                if (used == batches_.size()) batches_.emplace_back();
-                batch = &batches_[used++];
-                batch->style = run.style;
-            }
-        }
-        Face& f = face(faceIndex(run.style));
-        RunPlacement p = placeRun(run);
-        double top = p.top;
-        const std::u32string& text = run.text;
-        std::vector<cairo_glyph_t>& glyphs = batch->glyphs;
-        for (size_t i = 0; i < text.size();) {
-            size_t end = i + 1;
-            if (text[i] == U' ') {
-                // A blank among at least three: the head jumps over these. Single blanks
-                // between words are drawn, which keeps a line of words one string in the PDF.
-                while (end < text.size() && text[end] == U' ') ++end;
-                if (end - i >= 3) {
-                    i = end;
-                    continue;
-                }
-            }
-            for (; i < end; ++i) {
-                double x = p.x + static_cast<double>(i) * p.pitch;
-                if (isCellShape(text[i])) {
-                    for (const CellRect& r : cellShape(text[i], p.cell))
-                        fills_.push_back({x + r.x0, top + r.y0, r.x1 - r.x0, r.y1 - r.y0, r.ink});
-                } else {
-                    glyphs.push_back({glyph(f, text[i]), x, p.baseline});
-                }
-            }
-        }
-        if (run.style.underline) {
-            // Under the line's own baseline, so scripts are underlined where the rest is.
-            fills_.push_back({p.x, top + kBaseline + kUnderlineOffset,
-                              p.pitch * static_cast<double>(text.size()), kUnderlineThickness, 1});
-        }
+        if (!batch || !(batch->style == run.style)) batch = &batchFor(run.style, used);
+        gatherRun(run, batch->glyphs);
     }
 
     drawImages(cr, page);
+    showBatches(cr, used);
+    drawFills(cr);
+    cairo_restore(cr);
+}
+
+// The batch of this page's glyphs in style, a new one when the page has none yet.
+CairoRenderer::Batch& CairoRenderer::batchFor(const Style& style, size_t& used) {
+    for (size_t b = 0; b < used; ++b) {
+        if (batches_[b].style == style) return batches_[b];
+    }
+    if (used == batches_.size()) batches_.emplace_back();
+    Batch& batch = batches_[used++];
+    batch.style = style;
+    return batch;
+}
+
+// The glyphs of a run into its style's batch; its box and block characters and its underline
+// into the fills.
+void CairoRenderer::gatherRun(const TextRun& run, std::vector<cairo_glyph_t>& glyphs) {
+    Face& f = face(faceIndex(run.style));
+    RunPlacement p = placeRun(run);
+    double top = p.top;
+    const std::u32string& text = run.text;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        if (text[i] == U' ') {
+            // A blank among at least three: the head jumps over these. Single blanks
+            // between words are drawn, which keeps a line of words one string in the PDF.
+            while (end < text.size() && text[end] == U' ') ++end;
+            if (end - i >= 3) {
+                i = end;
+                continue;
+            }
+        }
+        for (; i < end; ++i) {
+            double x = p.x + static_cast<double>(i) * p.pitch;
+            if (isCellShape(text[i])) {
+                for (const CellRect& r : cellShape(text[i], p.cell))
+                    fills_.push_back({x + r.x0, top + r.y0, r.x1 - r.x0, r.y1 - r.y0, r.ink});
+            } else {
+                glyphs.push_back({glyph(f, text[i]), x, p.baseline});
+            }
+        }
+    }
+    if (run.style.underline) {
+        // Under the line's own baseline, so scripts are underlined where the rest is.
+        fills_.push_back({p.x, top + kBaseline + kUnderlineOffset, p.pitch * static_cast<double>(text.size()),
+                          kUnderlineThickness, 1});
+    }
+}
+
+void CairoRenderer::showBatches(cairo_t* cr, size_t used) {
     cairo_set_source_rgb(cr, kInk, kInk, kInk);
     for (size_t b = 0; b < used; ++b) {
         const Batch& one = batches_[b];
@@ -268,7 +280,10 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
             cairo_restore(cr);
         }
     }
-    // Solid ink first, then each shade in one fill of its own.
+}
+
+// Solid ink first, then each shade in one fill of its own.
+void CairoRenderer::drawFills(cairo_t* cr) {
     std::stable_sort(fills_.begin(), fills_.end(),
                      [](const Fill& a, const Fill& b) { return a.ink > b.ink; });
     for (size_t i = 0; i < fills_.size();) {
@@ -279,7 +294,6 @@ void CairoRenderer::drawPage(cairo_t* cr, const Page& page) {
         cairo_set_source_rgb(cr, gray, gray, gray);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
 }
 
 // Each band is one image whose pixels are the dots: a column as wide as the density's step,

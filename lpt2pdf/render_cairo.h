@@ -60,6 +60,10 @@ private:
     Face& face(size_t index);
     unsigned long glyph(Face& f, char32_t ch);
     void drawPage(cairo_t* cr, const Page& page);
+    Batch& batchFor(const Style& style, size_t& used);
+    void gatherRun(const TextRun& run, std::vector<cairo_glyph_t>& glyphs);
+    void showBatches(cairo_t* cr, size_t used);
+    void drawFills(cairo_t* cr);
     void drawImages(cairo_t* cr, const Page& page);
     void drawStationery(cairo_t* cr, const Sheet& sheet);
 

@@ -71,6 +71,144 @@ struct Fill {
     double x, y, width, height, ink;
 };
 
+// The fonts a page's text uses: Courier's four faces, then Symbol.
+using FontsUsed = std::array<bool, 5>;
+
+// Places the form on the sheet: from here on the page is drawn in points of the form, from
+// column 1 and the form's top.
+void placeForm(std::string& content, const Sheet& sheet) {
+    // The scale to six decimals: a form of 22 inches is then exact to a thousandth of a point.
+    for (double v : {sheet.scale, 0.0, 0.0, -sheet.scale}) {
+        appendNumber(content, v, 6);
+        content += ' ';
+    }
+    appendNumbers(content, {sheet.left, sheet.height - sheet.top}, "cm");
+    appendNumbers(content, {kInk}, "g");
+}
+
+// The page's runs a style at a time, so that the text sets each style once.
+std::vector<const TextRun*> runsByStyle(const Page& page) {
+    std::vector<const TextRun*> runs;
+    for (const TextRun& run : page.runs) runs.push_back(&run);
+    std::stable_sort(runs.begin(), runs.end(), [](const TextRun* a, const TextRun* b) {
+        auto key = [](const Style& s) {
+            return std::make_tuple(courierFace(s), static_cast<int>(s.pitch), s.doubleWidth,
+                                   static_cast<int>(s.script), s.extraSpace);
+        };
+        return key(a->style) < key(b->style);
+    });
+    return runs;
+}
+
+// Where the blanks from i end when the head jumps over them: a blank among at least three, or
+// blanks to the end of the run. Single blanks between words are drawn, which keeps a line of
+// words one string: for those (and for any other character) i itself.
+size_t gapEnd(const std::u32string& text, size_t i) {
+    size_t end = i;
+    while (end < text.size() && text[end] == U' ') ++end;
+    return end - i >= 3 || (end > i && end == text.size()) ? end : i;
+}
+
+// A page's text as it goes into the content stream, with what is kept from run to run: the
+// fonts used, where the text's line starts, the style set last. The box and block characters
+// and the underlines are gathered as fills, drawn after the text.
+struct TextPainter {
+    std::string& content;
+    FontsUsed used{};
+    std::vector<Fill> fills{};
+    double lineX = 0, lineY = 0;  // where the text's line starts now, in the form's points
+    const Style* shown = nullptr;
+    std::string bytes{};  // of the stretch being written
+
+    // Sets font `which` (0 Courier in the style's face, 1 Symbol) at the run's size.
+    void font(int which, const Style& style, const RunPlacement& p) {
+        int number = which == 1 ? 4 : courierFace(style);
+        used[static_cast<size_t>(number)] = true;
+        content += "/F" + std::to_string(number + 1) + " ";
+        appendNumbers(content, {p.height}, "Tf");
+    }
+
+    void setStyle(const Style& style, const RunPlacement& p) {
+        double scaling = 100 * p.cell / (kCourierAdvance * p.height);
+        font(0, style, p);
+        appendNumbers(content, {scaling}, "Tz");
+        // The added space, in text space before the horizontal scaling.
+        appendNumbers(content, {(p.pitch - p.cell) * 100 / scaling}, "Tc");
+        shown = &style;
+    }
+
+    // The longest stretch from i in font `which`, without a pattern or a wide gap, into bytes:
+    // where it ends.
+    size_t stretch(const std::u32string& text, size_t i, int which) {
+        bytes.clear();
+        size_t end = i;
+        while (end < text.size() && !isCellShape(text[end])) {
+            if (text[end] == U' ' && gapEnd(text, end) > end) break;
+            Code c = codeOf(text[end]);
+            if (c.font != which) break;
+            bytes.push_back(static_cast<char>(c.byte));
+            ++end;
+            // Symbol's letters are of many widths: each stands in its own cell.
+            if (which == 1) break;
+        }
+        return end;
+    }
+
+    void show(double x, const RunPlacement& p) {
+        appendNumbers(content, {x - lineX, -(p.baseline - lineY)}, "Td");
+        lineX = x;
+        lineY = p.baseline;
+        appendString(content, bytes);
+        content += " Tj\n";
+    }
+
+    void run(const TextRun& run) {
+        RunPlacement p = placeRun(run);
+        const std::u32string& text = run.text;
+        if (!shown || !(*shown == run.style)) setStyle(run.style, p);
+        int current = 0;  // the font in force: 0 Courier, 1 Symbol
+        for (size_t i = 0; i < text.size();) {
+            double x = p.x + static_cast<double>(i) * p.pitch;
+            if (isCellShape(text[i])) {
+                for (const CellRect& r : cellShape(text[i], p.cell))
+                    fills.push_back({x + r.x0, p.top + r.y0, r.x1 - r.x0, r.y1 - r.y0, r.ink});
+                ++i;
+                continue;
+            }
+            if (size_t gap = text[i] == U' ' ? gapEnd(text, i) : i; gap > i) {
+                i = gap;
+                continue;
+            }
+            int which = codeOf(text[i]).font;
+            size_t end = stretch(text, i, which);
+            if (which != current) {
+                font(which, run.style, p);
+                current = which;
+            }
+            show(x, p);
+            i = end;
+        }
+        if (current != 0) font(0, run.style, p);
+        if (run.style.underline) {
+            // Under the line's own baseline, so scripts are underlined where the rest is.
+            fills.push_back({p.x, p.top + kBaseline + kUnderlineOffset,
+                             p.pitch * static_cast<double>(text.size()), kUnderlineThickness, 1});
+        }
+    }
+};
+
+// Solid ink first, then each shade in one fill of its own.
+void drawFills(std::string& content, std::vector<Fill>& fills) {
+    std::stable_sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.ink > b.ink; });
+    for (size_t i = 0; i < fills.size();) {
+        double ink = fills[i].ink;
+        appendNumbers(content, {1 - ink * (1 - kInk)}, "g");
+        for (; i < fills.size() && fills[i].ink == ink; ++i)
+            appendNumbers(content, {fills[i].x, fills[i].y, fills[i].width, fills[i].height}, "re");
+        content += "f\n";
+    }
+}
+
 }  // namespace
 
 // The fonts every page may use: Courier in its four faces for the printer's letters (in the
@@ -85,16 +223,8 @@ void PdfRenderer::addPage(const Page& page) {
     ++pages_;
     Sheet sheet = sheetFor(page.length, paper_);
     content_.clear();
-    std::array<bool, 5> used{};
     if (paper_ == Paper::Continuous) drawStationery(sheet);
-    // From here on the page is drawn in points of the form, from column 1 and the form's top.
-    // The scale to six decimals: a form of 22 inches is then exact to a thousandth of a point.
-    for (double v : {sheet.scale, 0.0, 0.0, -sheet.scale}) {
-        appendNumber(content_, v, 6);
-        content_ += ' ';
-    }
-    appendNumbers(content_, {sheet.left, sheet.height - sheet.top}, "cm");
-    appendNumbers(content_, {kInk}, "g");
+    placeForm(content_, sheet);
 
     // Each band of dots is one image; a set bit is a dot.
     std::string images;
@@ -117,102 +247,13 @@ void PdfRenderer::addPage(const Page& page) {
     }
 
     // Text, a style at a time; the box and block characters and the underlines as fills.
-    std::vector<Fill> fills;
-    std::vector<const TextRun*> runs;
-    for (const TextRun& run : page.runs) runs.push_back(&run);
-    std::stable_sort(runs.begin(), runs.end(), [](const TextRun* a, const TextRun* b) {
-        auto key = [](const Style& s) {
-            return std::make_tuple(courierFace(s), static_cast<int>(s.pitch), s.doubleWidth,
-                                   static_cast<int>(s.script), s.extraSpace);
-        };
-        return key(a->style) < key(b->style);
-    });
     content_ += "BT 1 0 0 -1 0 0 Tm\n";
-    double lineX = 0, lineY = 0;  // where the text's line starts now, in the form's points
-    const Style* shown = nullptr;
-    std::string bytes;
-    for (const TextRun* run : runs) {
-        RunPlacement p = placeRun(*run);
-        const std::u32string& text = run->text;
-        double scaling = 100 * p.cell / (kCourierAdvance * p.height);
-        auto font = [&](int which) {
-            int number = which == 1 ? 4 : courierFace(run->style);
-            used[static_cast<size_t>(number)] = true;
-            content_ += "/F" + std::to_string(number + 1) + " ";
-            appendNumbers(content_, {p.height}, "Tf");
-        };
-        if (!shown || !(*shown == run->style)) {
-            font(0);
-            appendNumbers(content_, {scaling}, "Tz");
-            // The added space, in text space before the horizontal scaling.
-            appendNumbers(content_, {(p.pitch - p.cell) * 100 / scaling}, "Tc");
-            shown = &run->style;
-        }
-        int current = 0;  // the font in force: 0 Courier, 1 Symbol
-        for (size_t i = 0; i < text.size();) {
-            double x = p.x + static_cast<double>(i) * p.pitch;
-            if (isCellShape(text[i])) {
-                for (const CellRect& r : cellShape(text[i], p.cell))
-                    fills.push_back({x + r.x0, p.top + r.y0, r.x1 - r.x0, r.y1 - r.y0, r.ink});
-                ++i;
-                continue;
-            }
-            if (text[i] == U' ') {
-                size_t end = i;
-                while (end < text.size() && text[end] == U' ') ++end;
-                // A blank among at least three: the head jumps over these. Single blanks
-                // between words are drawn, which keeps a line of words one string.
-                if (end - i >= 3 || end == text.size()) {
-                    i = end;
-                    continue;
-                }
-            }
-            // The longest stretch from here in one font, without a pattern or a wide gap.
-            int which = codeOf(text[i]).font;
-            bytes.clear();
-            size_t end = i;
-            while (end < text.size() && !isCellShape(text[end])) {
-                if (text[end] == U' ') {
-                    size_t blanks = end;
-                    while (blanks < text.size() && text[blanks] == U' ') ++blanks;
-                    if (blanks - end >= 3 || blanks == text.size()) break;
-                }
-                Code c = codeOf(text[end]);
-                if (c.font != which) break;
-                bytes.push_back(static_cast<char>(c.byte));
-                ++end;
-                // Symbol's letters are of many widths: each stands in its own cell.
-                if (which == 1) break;
-            }
-            if (which != current) {
-                font(which);
-                current = which;
-            }
-            appendNumbers(content_, {x - lineX, -(p.baseline - lineY)}, "Td");
-            lineX = x;
-            lineY = p.baseline;
-            appendString(content_, bytes);
-            content_ += " Tj\n";
-            i = end;
-        }
-        if (current != 0) font(0);
-        if (run->style.underline) {
-            // Under the line's own baseline, so scripts are underlined where the rest is.
-            fills.push_back({p.x, p.top + kBaseline + kUnderlineOffset,
-                             p.pitch * static_cast<double>(text.size()), kUnderlineThickness, 1});
-        }
-    }
+    TextPainter text{content_};
+    for (const TextRun* run : runsByStyle(page)) text.run(*run);
     content_ += "ET\n";
-    // Solid ink first, then each shade in one fill of its own.
-    std::stable_sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.ink > b.ink; });
-    for (size_t i = 0; i < fills.size();) {
-        double ink = fills[i].ink;
-        appendNumbers(content_, {1 - ink * (1 - kInk)}, "g");
-        for (; i < fills.size() && fills[i].ink == ink; ++i)
-            appendNumbers(content_, {fills[i].x, fills[i].y, fills[i].width, fills[i].height}, "re");
-        content_ += "f\n";
-    }
+    drawFills(content_, text.fills);
     // Only the fonts the page uses are its resources.
+    const FontsUsed& used = text.used;
     resources_ = "<<";
     if (std::find(used.begin(), used.end(), true) != used.end()) {
         resources_ += "/Font<<";

@@ -13,86 +13,6 @@ constexpr int kLongestForm = 22 * kUnitsPerInchY;
 constexpr int kTabStops = 32;          // escape "D"
 constexpr int kVerticalTabStops = 16;  // escape "B"
 
-// Parameter bytes that follow each command byte after escape on a 9-pin printer; -1 for a byte
-// that is no command. Commands without effect on the paper are listed too, so that their
-// parameters are not mistaken for text.
-int paramCount(unsigned char c) {
-    switch (c) {
-    case '@':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-    case '4':
-    case '5':
-    case '0':
-    case '1':
-    case '2':
-    case 'M':
-    case 'P':
-    case 'T':
-    case 'O':
-    case '8':
-    case '9':
-    case '<':
-    case '6':
-    case '7':
-    case '=':
-    case '>':
-    case '#':
-    case 'B':
-    case 'D':
-    case 14:
-    case 15:
-        return 0;
-    case '!':
-    case '-':
-    case '3':
-    case 'A':
-    case 'C':
-    case 'J':
-    case 'N':
-    case 'Q':
-    case 'l':
-    case 'R':
-    case 'S':
-    case 'U':
-    case 'W':
-    case 'p':
-    case 'x':
-    case 'k':
-    case 't':
-    case 'I':
-    case 'j':
-    case 'a':
-    case 'i':
-    case 's':
-    case '/':
-    case '%':
-    case ' ':
-    case 'b':
-    case 25:
-        return 1;
-    case '$':
-    case '\\':
-    case 'K':
-    case 'L':
-    case 'Y':
-    case 'Z':
-    case '?':
-    case 'e':
-    case 'f':
-        return 2;
-    case '*':
-    case '^':
-    case '&':
-    case ':':
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 // An on/off parameter: the byte 0 or 1, or the digit "0" or "1".
 int switchValue(unsigned char n) {
     if (n == 0 || n == '0') return 0;
@@ -108,6 +28,24 @@ struct ImageMode {
 };
 constexpr ImageMode kImageModes[8] = {{60, true}, {120, true}, {120, false}, {240, false},
                                       {80, true}, {72, true},  {90, true},   {144, true}};
+// The bit-image commands whose mode escape "?" reassigns, in the order of their modes.
+constexpr char kAssignedImages[] = "KLYZ";
+
+// The command byte and its parameters: [1] is the first parameter.
+struct Sequence {
+    std::string_view bytes;
+    size_t size() const { return bytes.size(); }
+    unsigned char operator[](size_t i) const { return static_cast<unsigned char>(bytes[i]); }
+    int word(size_t i) const { return (*this)[i] + 256 * (*this)[i + 1]; }
+};
+struct EscapeCommand {
+    unsigned char code;
+    int params;
+    // Parameters still to come once `params` are in (escape "C", 0 takes one more); null for none.
+    int (*more)(Sequence) = nullptr;
+    // Null for a command that leaves the paper as it is (unidirectional, paper-out detector).
+    void (*run)(StreamDecoder&, Sequence) = nullptr;
+};
 
 }  // namespace
 
@@ -260,225 +198,267 @@ void StreamDecoder::control(unsigned char c) {
     }
 }
 
+// The escape commands of a 9-pin printer, one entry each: the command byte, the parameter bytes
+// that follow it, and what it does once they are in. Commands without effect on the paper are
+// listed too, so that their parameters are not mistaken for text. A command's data (a bit
+// image's columns, a tab list, character definitions) is not parameters: the command starts its
+// reading.
+struct StreamDecoder::Commands {
+    using D = StreamDecoder;  // short, so that most entries fit on a line
+    using Seq = Sequence;
+
+    static constexpr EscapeCommand table[] = {
+        {'@', 0, nullptr, [](D& d, Seq) { d.reset(); }},
+        {'E', 0, nullptr, [](D& d, Seq) { d.emphasized_ = true; }},
+        {'F', 0, nullptr, [](D& d, Seq) { d.emphasized_ = false; }},
+        {'G', 0, nullptr, [](D& d, Seq) { d.doubleStrike_ = true; }},
+        {'H', 0, nullptr, [](D& d, Seq) { d.doubleStrike_ = false; }},
+        {'4', 0, nullptr, [](D& d, Seq) { d.italic_ = true; }},
+        {'5', 0, nullptr, [](D& d, Seq) { d.italic_ = false; }},
+        {'M', 0, nullptr, [](D& d, Seq) { d.elite_ = true; }},
+        {'P', 0, nullptr, [](D& d, Seq) { d.elite_ = false; }},
+        {14, 0, nullptr, [](D& d, Seq) { d.doubleWidthLine_ = true; }},
+        {15, 0, nullptr, [](D& d, Seq) { d.compressed_ = true; }},
+        {'-', 1, nullptr,
+         [](D& d, Seq p) {
+             if (int v = switchValue(p[1]); v >= 0) d.underline_ = v == 1;
+         }},
+        {'W', 1, nullptr,
+         [](D& d, Seq p) {
+             if (int v = switchValue(p[1]); v >= 0) {
+                 d.doubleWidth_ = v == 1;
+                 if (v == 0) d.doubleWidthLine_ = false;
+             }
+         }},
+        {'S', 1, nullptr,
+         [](D& d, Seq p) {
+             if (int v = switchValue(p[1]); v >= 0) d.script_ = v == 0 ? Script::Super : Script::Sub;
+         }},
+        {'T', 0, nullptr, [](D& d, Seq) { d.script_ = Script::None; }},
+        {'!', 1, nullptr,
+         [](D& d, Seq p) {
+             unsigned char n = p[1];
+             d.elite_ = n & 1;
+             d.compressed_ = n & 4;
+             d.emphasized_ = n & 8;
+             d.doubleStrike_ = n & 16;
+             d.doubleWidth_ = n & 32;
+             d.italic_ = n & 64;
+             d.underline_ = n & 128;
+         }},
+        // Added space in 1/120 inch.
+        {' ', 1, nullptr, [](D& d, Seq p) { d.extraSpace_ = p[1] * kUnitsPerInchX / 120; }},
+        {'t', 1, nullptr,
+         [](D& d, Seq p) {
+             if (p[1] == 0 || p[1] == '0') d.charTable_ = CharTable::Italic;
+             if (p[1] == 1 || p[1] == '1') d.charTable_ = CharTable::Graphics;
+             d.updateTable();
+         }},
+        {'R', 1, nullptr,
+         [](D& d, Seq p) {
+             if (knownCountry(p[1])) d.country_ = p[1];
+             d.updateTable();
+         }},
+        {'6', 0, nullptr,
+         [](D& d, Seq) {
+             d.upperControlsPrint_ = true;
+             d.updateTable();
+         }},
+        {'7', 0, nullptr,
+         [](D& d, Seq) {
+             d.upperControlsPrint_ = false;
+             d.updateTable();
+         }},
+        {'0', 0, nullptr, [](D& d, Seq) { d.lineSpacing_ = kSpacingEighth; }},
+        {'1', 0, nullptr, [](D& d, Seq) { d.lineSpacing_ = kSpacingSevenSeventySecond; }},
+        {'2', 0, nullptr, [](D& d, Seq) { d.lineSpacing_ = kSpacingSixth; }},
+        {'3', 1, nullptr, [](D& d, Seq p) { d.lineSpacing_ = p[1]; }},
+        {'A', 1, nullptr,
+         [](D& d, Seq p) {
+             if (p[1] <= 85) d.lineSpacing_ = kPinSpacing * p[1];
+         }},
+        // An immediate feed that leaves the head where it is.
+        {'J', 1, nullptr, [](D& d, Seq p) { d.lineFeed(p[1]); }},
+        {'j', 1, nullptr,
+         [](D& d, Seq p) {
+             d.y_ = std::max(0, d.y_ - p[1]);
+             d.lastRun_ = -1;
+         }},
+        // The form length in lines, or after 0 in inches.
+        {'C', 1, [](Seq p) { return p.size() == 2 && p[1] == 0 ? 1 : 0; },
+         [](D& d, Seq p) {
+             if (p.size() == 2) {
+                 int length = p[1] * d.lineSpacing_;
+                 if (p[1] <= 127 && length > 0 && length <= kLongestForm) d.setTopOfForm(length);
+             } else if (p[2] >= 1 && p[2] <= 22) {
+                 d.setTopOfForm(p[2] * kUnitsPerInchY);
+             }
+         }},
+        {'N', 1, nullptr,
+         [](D& d, Seq p) {
+             int skip = p[1] * d.lineSpacing_;
+             if (p[1] >= 1 && p[1] <= 127 && skip < d.formLength_) d.skipPerforation_ = skip;
+         }},
+        {'O', 0, nullptr, [](D& d, Seq) { d.skipPerforation_ = 0; }},
+        {'Q', 1, nullptr,
+         [](D& d, Seq p) {
+             int margin = p[1] * charWidth(Style{.pitch = d.currentStyle().pitch});
+             if (margin > d.leftMargin_ && margin <= kCarriageWidth) d.rightMargin_ = margin;
+         }},
+        {'l', 1, nullptr,
+         [](D& d, Seq p) {
+             int margin = p[1] * charWidth(Style{.pitch = d.currentStyle().pitch});
+             if (margin < d.rightMargin_) d.leftMargin_ = margin;
+         }},
+        // Absolute position in 1/60 inch from the left margin.
+        {'$', 2, nullptr,
+         [](D& d, Seq p) {
+             int x = d.leftMargin_ + p.word(1) * (kUnitsPerInchX / 60);
+             if (x < d.rightMargin_ && x != d.x_) {
+                 d.x_ = x;
+                 d.lastRun_ = -1;
+             }
+         }},
+        // Relative position in 1/120 inch, signed.
+        {'\\', 2, nullptr,
+         [](D& d, Seq p) {
+             int delta = p.word(1);
+             if (delta >= 32768) delta -= 65536;
+             delta *= kUnitsPerInchX / 120;
+             if (delta != 0 && d.x_ + delta >= d.leftMargin_ && d.x_ + delta < d.rightMargin_) {
+                 d.x_ += delta;
+                 d.lastRun_ = -1;
+             }
+         }},
+        {'K', 2, nullptr, [](D& d, Seq p) { d.startAssignedImage(0, p.word(1)); }},
+        {'L', 2, nullptr, [](D& d, Seq p) { d.startAssignedImage(1, p.word(1)); }},
+        {'Y', 2, nullptr, [](D& d, Seq p) { d.startAssignedImage(2, p.word(1)); }},
+        {'Z', 2, nullptr, [](D& d, Seq p) { d.startAssignedImage(3, p.word(1)); }},
+        {'*', 3, nullptr,
+         [](D& d, Seq p) {
+             unsigned char m = p[1];
+             if (m < 8)
+                 d.startImage(p.word(2), kImageModes[m].dotsPerInch, 1, kImageModes[m].adjacentDots);
+             else if (m >= 32 && m < 64)  // a 24-pin mode: not printed here, its data is passed over
+                 d.startImage(p.word(2), 0, 3, true);
+             else
+                 d.startImage(p.word(2), 0, 1, true);
+         }},
+        // 9-pin graphics: two bytes a column, the ninth pin in the second's top bit.
+        {'^', 3, nullptr,
+         [](D& d, Seq p) {
+             d.startImage(p.word(2), p[1] == 0 ? 60 : p[1] == 1 ? 120 : 0, 2, true);
+         }},
+        // Reassigns the mode of "K", "L", "Y" or "Z".
+        {'?', 2, nullptr,
+         [](D& d, Seq p) {
+             const char* at = std::find(kAssignedImages, kAssignedImages + 4, static_cast<char>(p[1]));
+             if (at != kAssignedImages + 4 && p[2] < 8)
+                 d.imageModes_[static_cast<size_t>(at - kAssignedImages)] = p[2];
+         }},
+        // User-defined characters: an attribute byte and 11 columns each.
+        {'&', 3, nullptr,
+         [](D& d, Seq p) {
+             if (p[3] >= p[2]) {
+                 d.skip_ = 12L * (p[3] - p[2] + 1);
+                 d.mode_ = Mode::SkipData;
+             }
+         }},
+        {'D', 0, nullptr, [](D& d, Seq) { d.startTabList('D'); }},
+        {'B', 0, nullptr, [](D& d, Seq) { d.startTabList('B'); }},
+        // A channel's vertical tabs, ended by 0: channels are not printed here.
+        {'b', 1, nullptr,
+         [](D& d, Seq) {
+             d.need_ = kVerticalTabStops + 1;
+             d.mode_ = Mode::SkipToNul;
+         }},
+        {'8', 0},
+        {'9', 0},
+        {'<', 0},
+        {'=', 0},
+        {'>', 0},
+        {'#', 0},
+        {'U', 1},
+        {'p', 1},
+        {'x', 1},
+        {'k', 1},
+        {'I', 1},
+        {'a', 1},
+        {'i', 1},
+        {'s', 1},
+        {'/', 1},
+        {'%', 1},
+        {25, 1},
+        {'e', 2},
+        {'f', 2},
+        {':', 3},
+    };
+
+    static constexpr size_t kNone = std::size(table);
+    // Each byte's entry in the table, kNone for a byte that is no command.
+    static constexpr std::array<unsigned char, 256> index = [] {
+        std::array<unsigned char, 256> at{};
+        at.fill(kNone);
+        for (size_t i = 0; i < std::size(table); ++i) at[table[i].code] = static_cast<unsigned char>(i);
+        return at;
+    }();
+    static_assert(kNone < 256, "each entry's number fits in the index");
+    // A second entry for a byte would never be read.
+    static_assert(
+        [] {
+            for (size_t i = 0; i < std::size(table); ++i)
+                if (index[table[i].code] != i) return false;
+            return true;
+        }(),
+        "each command byte has one entry");
+
+    static const EscapeCommand* find(unsigned char code) {
+        size_t at = index[code];
+        return at == kNone ? nullptr : &table[at];
+    }
+};
+
 void StreamDecoder::escapeCommand(unsigned char c) {
     mode_ = Mode::Text;
     if (c >= 128 && c < 160) c = static_cast<unsigned char>(c - 128);
-    int params = paramCount(c);
-    if (params < 0) {
+    const EscapeCommand* command = Commands::find(c);
+    if (command == nullptr) {
         // Not a command: a control code after escape still acts, so line ends are never lost;
         // any other byte is taken as the unknown command and dropped with the escape.
         if (c < 32) control(c);
         return;
     }
     seq_.assign(1, static_cast<char>(c));
-    need_ = params;
+    need_ = command->params;
     if (need_ == 0)
         execute();
     else
         mode_ = Mode::Params;
 }
 
+// The parameters are in: the command runs, unless its rule asks for more of them.
 void StreamDecoder::execute() {
-    auto command = static_cast<unsigned char>(seq_[0]);
-    auto param = [this](size_t i) { return static_cast<unsigned char>(seq_[i]); };
-    auto word = [&](size_t i) { return param(i) + 256 * param(i + 1); };
+    const EscapeCommand& command = *Commands::find(static_cast<unsigned char>(seq_[0]));
+    const Sequence sequence{seq_};
     mode_ = Mode::Text;
-    switch (command) {
-    case '@':
-        reset();
-        break;
-    case 'E':
-        emphasized_ = true;
-        break;
-    case 'F':
-        emphasized_ = false;
-        break;
-    case 'G':
-        doubleStrike_ = true;
-        break;
-    case 'H':
-        doubleStrike_ = false;
-        break;
-    case '4':
-        italic_ = true;
-        break;
-    case '5':
-        italic_ = false;
-        break;
-    case 'M':
-        elite_ = true;
-        break;
-    case 'P':
-        elite_ = false;
-        break;
-    case 14:
-        doubleWidthLine_ = true;
-        break;
-    case 15:
-        compressed_ = true;
-        break;
-    case '-':
-        if (int v = switchValue(param(1)); v >= 0) underline_ = v == 1;
-        break;
-    case 'W':
-        if (int v = switchValue(param(1)); v >= 0) {
-            doubleWidth_ = v == 1;
-            if (v == 0) doubleWidthLine_ = false;
-        }
-        break;
-    case 'S':
-        if (int v = switchValue(param(1)); v >= 0) script_ = v == 0 ? Script::Super : Script::Sub;
-        break;
-    case 'T':
-        script_ = Script::None;
-        break;
-    case '!': {
-        unsigned char n = param(1);
-        elite_ = n & 1;
-        compressed_ = n & 4;
-        emphasized_ = n & 8;
-        doubleStrike_ = n & 16;
-        doubleWidth_ = n & 32;
-        italic_ = n & 64;
-        underline_ = n & 128;
-        break;
-    }
-    case ' ':  // added space in 1/120 inch
-        extraSpace_ = param(1) * kUnitsPerInchX / 120;
-        break;
-    case 't':
-        if (param(1) == 0 || param(1) == '0') charTable_ = CharTable::Italic;
-        if (param(1) == 1 || param(1) == '1') charTable_ = CharTable::Graphics;
-        updateTable();
-        break;
-    case 'R':
-        if (knownCountry(param(1))) country_ = param(1);
-        updateTable();
-        break;
-    case '6':
-        upperControlsPrint_ = true;
-        updateTable();
-        break;
-    case '7':
-        upperControlsPrint_ = false;
-        updateTable();
-        break;
-    case '0':
-        lineSpacing_ = kSpacingEighth;
-        break;
-    case '1':
-        lineSpacing_ = kSpacingSevenSeventySecond;
-        break;
-    case '2':
-        lineSpacing_ = kSpacingSixth;
-        break;
-    case '3':
-        lineSpacing_ = param(1);
-        break;
-    case 'A':
-        if (param(1) <= 85) lineSpacing_ = kPinSpacing * param(1);
-        break;
-    case 'J':  // an immediate feed that leaves the head where it is
-        lineFeed(param(1));
-        break;
-    case 'j':
-        y_ = std::max(0, y_ - param(1));
-        lastRun_ = -1;
-        break;
-    case 'C':
-        if (seq_.size() == 2 && param(1) == 0) {  // escape "C", 0: the length in inches follows
-            need_ = 1;
+    if (command.more != nullptr) {
+        if (int more = command.more(sequence); more > 0) {
+            need_ = more;
             mode_ = Mode::Params;
-        } else if (seq_.size() == 2) {
-            int length = param(1) * lineSpacing_;
-            if (param(1) <= 127 && length > 0 && length <= kLongestForm) setTopOfForm(length);
-        } else if (param(2) >= 1 && param(2) <= 22) {
-            setTopOfForm(param(2) * kUnitsPerInchY);
+            return;
         }
-        break;
-    case 'N': {
-        int skip = param(1) * lineSpacing_;
-        if (param(1) >= 1 && param(1) <= 127 && skip < formLength_) skipPerforation_ = skip;
-        break;
     }
-    case 'O':
-        skipPerforation_ = 0;
-        break;
-    case 'Q': {
-        int margin = param(1) * charWidth(Style{.pitch = currentStyle().pitch});
-        if (margin > leftMargin_ && margin <= kCarriageWidth) rightMargin_ = margin;
-        break;
-    }
-    case 'l': {
-        int margin = param(1) * charWidth(Style{.pitch = currentStyle().pitch});
-        if (margin < rightMargin_) leftMargin_ = margin;
-        break;
-    }
-    case '$': {  // absolute position in 1/60 inch from the left margin
-        int x = leftMargin_ + word(1) * (kUnitsPerInchX / 60);
-        if (x < rightMargin_ && x != x_) {
-            x_ = x;
-            lastRun_ = -1;
-        }
-        break;
-    }
-    case '\\': {  // relative position in 1/120 inch, signed
-        int delta = word(1);
-        if (delta >= 32768) delta -= 65536;
-        delta *= kUnitsPerInchX / 120;
-        if (delta != 0 && x_ + delta >= leftMargin_ && x_ + delta < rightMargin_) {
-            x_ += delta;
-            lastRun_ = -1;
-        }
-        break;
-    }
-    case 'K':
-    case 'L':
-    case 'Y':
-    case 'Z': {
-        static constexpr char kCommands[] = "KLYZ";
-        const ImageMode& m = kImageModes[imageModes_[static_cast<size_t>(
-            std::find(kCommands, kCommands + 4, static_cast<char>(command)) - kCommands)]];
-        startImage(word(1), m.dotsPerInch, 1, m.adjacentDots);
-        break;
-    }
-    case '*': {
-        unsigned char m = param(1);
-        if (m < 8)
-            startImage(word(2), kImageModes[m].dotsPerInch, 1, kImageModes[m].adjacentDots);
-        else if (m >= 32 && m < 64)  // a 24-pin mode: not printed here, its data is passed over
-            startImage(word(2), 0, 3, true);
-        else
-            startImage(word(2), 0, 1, true);
-        break;
-    }
-    case '^':  // 9-pin graphics: two bytes a column, the ninth pin in the second's top bit
-        startImage(word(2), param(1) == 0 ? 60 : param(1) == 1 ? 120 : 0, 2, true);
-        break;
-    case '?': {  // reassigns the mode of "K", "L", "Y" or "Z"
-        static constexpr char kCommands[] = "KLYZ";
-        const char* at = std::find(kCommands, kCommands + 4, static_cast<char>(param(1)));
-        if (at != kCommands + 4 && param(2) < 8) imageModes_[static_cast<size_t>(at - kCommands)] = param(2);
-        break;
-    }
-    case '&':  // user-defined characters: an attribute byte and 11 columns each
-        if (param(3) >= param(2)) {
-            skip_ = 12L * (param(3) - param(2) + 1);
-            mode_ = Mode::SkipData;
-        }
-        break;
-    case 'D':
-    case 'B':
-        tabList_ = TabListIn{command, {}, 0};
-        mode_ = Mode::TabList;
-        break;
-    case 'b':  // a channel's vertical tabs, ended by 0: channels are not printed here
-        need_ = kVerticalTabStops + 1;
-        mode_ = Mode::SkipToNul;
-        break;
-    default:  // unidirectional, paper-out detector and the rest leave the paper as it is
-        break;
-    }
+    if (command.run != nullptr) command.run(*this, sequence);
+}
+
+void StreamDecoder::startAssignedImage(size_t command, int columns) {
+    const ImageMode& m = kImageModes[imageModes_[command]];
+    startImage(columns, m.dotsPerInch, 1, m.adjacentDots);
+}
+
+void StreamDecoder::startTabList(unsigned char command) {
+    tabList_ = TabListIn{command, {}, 0};
+    mode_ = Mode::TabList;
 }
 
 // Escape "D" and "B": stops in ascending order, ended by 0 or by a stop not beyond the one

@@ -41,6 +41,10 @@ private:
 
     void byte(unsigned char b);
     void control(unsigned char c);
+    // The escape commands as one table (in the .cpp): each one's byte, its parameter bytes and
+    // what it does. A member, so that what each does can set the decoder's state.
+    struct Commands;
+
     void escapeCommand(unsigned char c);
     void execute();
     void printText(std::u32string_view text, const Style& style);
@@ -55,6 +59,8 @@ private:
     void newPage();
     void setTopOfForm(int length);
     void startImage(int columns, int dotsPerInch, int bytesPerColumn, bool adjacentDots);
+    void startAssignedImage(size_t command, int columns);  // escape "K", "L", "Y", "Z": 0..3
+    void startTabList(unsigned char command);
     void imageByte(unsigned char b);
     void endImage();
     void tabListByte(unsigned char b);

@@ -5,7 +5,6 @@
 #include "conlib/console.h"
 #include "prnsetup/layout.h"
 #include "prnsetup/line_spacing.h"
-#include "prnsetup/main_screen.h"
 #include "prnsetup/printer_codes.h"
 
 namespace prnsetup {
@@ -112,7 +111,7 @@ void drawFormSettings(PrinterSettings& s) {
     setColor(normalColour, 0);
 }
 
-void formSetting(PrinterSettings& s, int n) {
+std::optional<SpacingExit> formSetting(PrinterSettings& s, int n) {
     switch (n) {
     case 1:
         formLength(s);
@@ -124,8 +123,7 @@ void formSetting(PrinterSettings& s, int n) {
         skipOverPerforation(s);
         break;
     case 4:
-        lineSpacingScreen(s);
-        break;
+        return lineSpacingScreen(s);
     case 5:
         s.unidirectional = !s.unidirectional;
         sendLine(std::string{escape, 'U', s.unidirectional ? '\1' : '\0'});
@@ -144,6 +142,7 @@ void formSetting(PrinterSettings& s, int n) {
     default:
         break;
     }
+    return std::nullopt;
 }
 
 }  // namespace prnsetup

@@ -2,8 +2,10 @@
 // the ask row with their limits, and the bytes each setting sends.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "prnsetup/line_spacing.h"
 #include "prnsetup/state.h"
 
 namespace prnsetup {
@@ -31,7 +33,8 @@ void askNumber(const NumberQuestion& q, float& value);
 
 // The right column, rows 3..17 (keeping only the form length that was set last).
 void drawFormSettings(PrinterSettings& s);
-// Form setting n (1..8): ask, switch or send; the line-spacing screen for 4.
-void formSetting(PrinterSettings& s, int n);
+// Form setting n (1..8): ask, switch or send; the line-spacing screen for 4, and how it was
+// left (nothing for the others).
+std::optional<SpacingExit> formSetting(PrinterSettings& s, int n);
 
 }  // namespace prnsetup

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conlib/console.h"
+#include "conlib/cp437.h"
 
 namespace prnsetup {
 
@@ -20,5 +21,33 @@ void clearRestOfRow(int row) {
 }
 
 std::string_view onOffMark(bool on) { return on ? "on " : "off"; }
+
+int keyFunctionNumber(std::string_view key) {
+    if (key.empty()) return 0;
+    return static_cast<unsigned char>(key.back()) - 73;
+}
+
+void drawLeftFrame() {
+    setColor(normalColour, 0);
+    showAt(19, 1, "╔"_cp);
+    printText(repeatChar(36, 205) + std::string("╗"_cp), Sep::RunOn);
+    for (int row = 20; row <= 23; ++row) {
+        showAt(row, 1, "║"_cp);
+        tabTo(37);
+        printText("║"_cp, Sep::RunOn);
+    }
+    showAt(24, 1, "╚"_cp);
+    printText(repeatChar(36, 205) + std::string("╝"_cp), Sep::RunOn);
+}
+
+void drawRightFrame() {
+    setColor(normalColour, 0);
+    showAt(19, 38, "╦"_cp);
+    printText(repeatChar(38, 205) + std::string("╗"_cp), Sep::RunOn);
+    showAt(20, 77, "║"_cp);
+    showAt(21, 77, "║"_cp);
+    showAt(21, 38, "╠"_cp);
+    printText(repeatChar(38, 205) + std::string("╝"_cp), Sep::RunOn);
+}
 
 }  // namespace prnsetup

@@ -1,4 +1,5 @@
-// Where things stand on the utility's screens, and the few drawing steps every screen uses.
+// Where things stand on the utility's screens, and the few drawing steps and the key numbers
+// every screen uses.
 #pragma once
 
 #include <string_view>
@@ -24,5 +25,14 @@ void clearRightOfRow(int row);
 void clearRestOfRow(int row);
 // "on " or "off": three characters, so one always covers the other.
 std::string_view onOffMark(bool on);
+
+// Left frame, rows 19..24, columns 1..38 (key help inside).
+void drawLeftFrame();
+// Right frame, rows 19..21, columns 38..77 (the message heading inside).
+void drawRightFrame();
+
+// The function a key stands for: the code of its last character (an extended key's scan
+// code) less 73, so "J" and F1 are 1, "S" and F10 are 10, Shift-F1 is 11.
+int keyFunctionNumber(std::string_view key);
 
 }  // namespace prnsetup

@@ -5,7 +5,6 @@
 #include "conlib/console.h"
 #include "conlib/cp437.h"
 #include "prnsetup/layout.h"
-#include "prnsetup/main_screen.h"
 #include "prnsetup/printer_codes.h"
 
 namespace prnsetup {
@@ -58,25 +57,17 @@ void chooseSpacing(PrinterSettings& s, int n) {
 
 }  // namespace
 
-void lineSpacingScreen(PrinterSettings& s) {
+SpacingExit lineSpacingScreen(PrinterSettings& s) {
     clearScreen();
     drawLeftFrame();
     for (;;) {
         drawSpacingScreen(s);
         for (;;) {
             std::string key = waitKey();
-            if (key == "\x1b") {
+            if (key == "\x1b" || key == "\r") {
                 clearScreen();
                 drawLeftFrame();
-                resetToDefaults(s, true);
-                return;
-            }
-            if (key == "\r") {
-                clearScreen();
-                drawLeftFrame();
-                drawRightFrame();
-                drawMainScreen(s);
-                return;
+                return key == "\x1b" ? SpacingExit::Reset : SpacingExit::Return;
             }
             placeCursor(std::nullopt, std::nullopt, 1);
             int n = keyFunctionNumber(key);

@@ -5,7 +5,12 @@
 
 namespace prnsetup {
 
-// Runs the screen until ENTER (back to the main screen) or Esc (printer reset first).
-void lineSpacingScreen(PrinterSettings& s);
+// How the screen was left: by ENTER, back to the main screen, or by Esc, which resets the
+// printer first.
+enum class SpacingExit { Return, Reset };
+
+// Runs the screen until ENTER or Esc. The screen is left cleared but for the left frame, for
+// the main screen to be drawn again as the key asks.
+SpacingExit lineSpacingScreen(PrinterSettings& s);
 
 }  // namespace prnsetup

@@ -1,5 +1,6 @@
 #include "prnsetup/main_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "conlib/console.h"
@@ -27,6 +28,16 @@ void assignSoftKeys() {
     exitToSystem();
 }
 
+// The main screen again over the line-spacing screen's leaving, which kept only the left frame.
+void backFromSpacing(PrinterSettings& s, SpacingExit exit) {
+    if (exit == SpacingExit::Reset) {
+        resetToDefaults(s, true);
+        return;
+    }
+    drawRightFrame();
+    drawMainScreen(s);
+}
+
 [[noreturn]] void keyLoop(PrinterSettings& s) {
     for (;;) {
         std::string key = waitKey();
@@ -40,7 +51,7 @@ void assignSoftKeys() {
         if (n >= 1 && n <= 8) {
             switchPrintMode(s, n);
         } else if (n >= 11 && n <= 18) {
-            formSetting(s, n - 10);
+            if (std::optional<SpacingExit> exit = formSetting(s, n - 10)) backFromSpacing(s, *exit);
         } else if (n != 9) {
             continue;  // not a key of this screen: nothing is drawn again
         }
@@ -49,34 +60,6 @@ void assignSoftKeys() {
 }
 
 }  // namespace
-
-int keyFunctionNumber(std::string_view key) {
-    if (key.empty()) return 0;
-    return static_cast<unsigned char>(key.back()) - 73;
-}
-
-void drawLeftFrame() {
-    setColor(normalColour, 0);
-    showAt(19, 1, "╔"_cp);
-    printText(repeatChar(36, 205) + std::string("╗"_cp), Sep::RunOn);
-    for (int row = 20; row <= 23; ++row) {
-        showAt(row, 1, "║"_cp);
-        tabTo(37);
-        printText("║"_cp, Sep::RunOn);
-    }
-    showAt(24, 1, "╚"_cp);
-    printText(repeatChar(36, 205) + std::string("╝"_cp), Sep::RunOn);
-}
-
-void drawRightFrame() {
-    setColor(normalColour, 0);
-    showAt(19, 38, "╦"_cp);
-    printText(repeatChar(38, 205) + std::string("╗"_cp), Sep::RunOn);
-    showAt(20, 77, "║"_cp);
-    showAt(21, 77, "║"_cp);
-    showAt(21, 38, "╠"_cp);
-    printText(repeatChar(38, 205) + std::string("╝"_cp), Sep::RunOn);
-}
 
 void drawMainScreen(PrinterSettings& s) {
     drawConflicts(s);

@@ -8,7 +8,7 @@
 #include "conlib/channel.h"
 #include "conlib/keys.h"
 #include "conlib/printer.h"
-#include "prnsetup/main_screen.h"
+#include "prnsetup/layout.h"
 #include "prnsetup/printer_codes.h"
 #include "tests/support.h"
 
