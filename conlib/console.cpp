@@ -177,6 +177,11 @@ std::string repeatChar(int count, int code, Loc loc) {
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
+std::string boxRun(std::string_view glyph, int count, Loc loc) {
+    requireRange(glyph.size() == 1, loc);
+    return repeatChar(count, static_cast<unsigned char>(glyph[0]), loc);
+}
+
 void beep() {
     Backend& b = backend();
     if (b.beep) b.beep();

@@ -27,6 +27,14 @@ void setScreenWidth(int width, Loc loc = Loc::current());
 void setSoftKeyLine(bool shown);
 // Fills every row with blanks in the current background; cursor to row 1, column 1.
 void clearScreen();
+// The colours the programs draw in, as the text mode numbers them.
+namespace colour {
+inline constexpr int black = 0;
+inline constexpr int white = 7;         // normal text
+inline constexpr int brightWhite = 15;  // headings, prompts and what is asked
+inline constexpr int blink = 16;        // added to a foreground
+inline constexpr int blinkingWhite = white + blink;
+}  // namespace colour
 // Colours for what is printed next: foreground 0..31 (16 = blink), background 0..7 (kept if absent).
 void setColor(int fg, Loc loc = Loc::current());
 void setColor(int fg, int bg, Loc loc = Loc::current());
@@ -54,6 +62,8 @@ void tabTo(int n, Loc loc = Loc::current());
 std::string numberText(float value);
 // count copies of the character code (count 0..255 and code 0..255, else error 5).
 std::string repeatChar(int count, int code, Loc loc = Loc::current());
+// A frame's side: count copies of one box character, written as it looks ("─"_cp).
+std::string boxRun(std::string_view glyph, int count, Loc loc = Loc::current());
 // A short tone.
 void beep();
 

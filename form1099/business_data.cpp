@@ -129,7 +129,7 @@ Place displayBusinessData(RunState& st) {
         if (answer == "Y" || answer == "y") return MainMenu;
         if (answer == "N" || answer == "n") {
             clearScreen();
-            setColor(7, 0);
+            setColor(colour::white, colour::black);
             inputBusinessData(st);
             return MainMenu;
         }

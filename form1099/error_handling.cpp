@@ -73,7 +73,7 @@ void installRecipientErrorHandler(RunState& st) {
 }
 
 Place mainErrorReport(RunState& st) {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     clearScreen();
     errorScreen(st, false);
     return afterContinue(continuePrompt(), ReportsMenuEntry);
@@ -86,7 +86,7 @@ Place recipientErrorReport(RunState& st) {
 }
 
 Place repairBusinessData(RunState& st) {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     clearScreen();
     printText("ERROR..........");
     // Seen for a moment only: the input screen clears it at once.

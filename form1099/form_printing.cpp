@@ -42,9 +42,9 @@ void emptyLines(int n) {
 // Clears the screen for the form's header lines above the alignment screen.
 void printingHeader(std::string_view title) {
     clearScreen();
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     printText(title);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     printText("");
     printText("Align top of 1099 with print head and center on printer.");
     printText("");
@@ -159,7 +159,7 @@ void printForm(const RunState& st) {
 }
 
 ContinueChoice alignmentScreen() {
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     promptSoftKeys();
     placeCursor(7, 1, std::nullopt);
     printText("Align printhead 1/8 inch above top of IRS Form", Sep::RunOn);

@@ -96,7 +96,7 @@ Place mainMenu(RunState& st) {
     case 2:
         return ReportsMenuEntry;
     case 3:
-        setColor(7, 0);
+        setColor(colour::white, colour::black);
         inputBusinessData(st);
         return MainMenu;
     case 4:

@@ -32,7 +32,7 @@ MenuKey keyPrompt() {
 
 ContinueChoice continuePrompt() {
     for (;;) {
-        setColor(15, 0);
+        setColor(colour::brightWhite, colour::black);
         promptSoftKeys();
         placeCursor(25, 1, 0);
         printText(centerText("Continue ══> {ENTER}  Start Again ══> {Esc} "_cp), Sep::RunOn);
@@ -44,7 +44,7 @@ ContinueChoice continuePrompt() {
                 menuSoftKeys();
                 placeCursor(std::nullopt, std::nullopt, 1);
                 clearScreen();
-                setColor(7, 0);
+                setColor(colour::white, colour::black);
                 return key == "1" ? ContinueChoice::F10 : ContinueChoice::Enter;
             }
             if (key == "Y" || key == "y") break;

@@ -184,12 +184,12 @@ void showChangeScreen(const RunState& st) {
 
 int askChangeChoice() {
     placeCursor(25, 1, 0);
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     printText(" Select Numeric Keys: ", Sep::RunOn);
     std::string answer;
     promptInput("", StayOnLine, answer);
     const int choice = wholeValue(answer);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     placeCursor(std::nullopt, std::nullopt, 1);
     clearScreen();
     return choice;
@@ -345,9 +345,9 @@ Place changeRecipients(RunState& st) {
 
 void deleteWarning() {
     clearScreen();
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(3, 1, centerText("********** WARNING ***********"));
-    setColor(7);
+    setColor(colour::white);
     showAt(6, 1, centerText("This routine will DELETE ALL RECIPIENT DATA"));
     showAt(7, 1, centerText("and DESTROY ALL RECORDS"));
     showAt(8, 1, centerText("pertaining to the recipient selected."));
@@ -355,9 +355,9 @@ void deleteWarning() {
     showAt(12, 1, centerText("withholding and SOCIAL SECURITY taxes will be DESTROYED."));
     showAt(15, 1, centerText("******************** WARNING *********************"));
     showAt(17, 1, std::string(20, ' ') + "If you wish to DELETE ALL RECORDS type ");
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     printText("{F10}");
-    setColor(7);
+    setColor(colour::white);
 }
 
 // Delete: the warning, then (after F10) one recipient after another, left as Change is left.

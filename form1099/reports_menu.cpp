@@ -36,7 +36,7 @@ constexpr ReportsCommand reportsCommands[] = {
 };
 
 void drawReportsMenu(const RunState& st) {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     closeAllFiles();
     clearScreen();
     showAt(4, 1, centerText("REPORTS MENU"));
@@ -54,11 +54,11 @@ Place reportsMenuEntry(RunState& st) {
     printText("Checking to see if your printer is on line......");
     // The file's listing is the check; black on black keeps it out of sight. A missing file
     // is asked for and the program comes back here to look again.
-    setColor(0, 0);
+    setColor(colour::black, colour::black);
     st.businessRetry = ReportsMenuEntry;
     listFiles("BUSI.DAT");
     st.businessRetry = MainMenu;
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     printText("");
     printText(printerChannel, "");
     // clang-format off
@@ -85,7 +85,7 @@ void useReportChannel(RunState& st, bool printer) {
 }
 
 Footer reportFooter(RunState& st) {
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     if (st.reportToPrinter) {
         // Cells of code 0 show as blanks: they cover the "Directing output" line.
         placeCursor(24, 1, 0);
@@ -100,7 +100,7 @@ Footer reportFooter(RunState& st) {
     Footer choice = Footer::Continue;
     for (;;) {
         const std::string key = waitKey();
-        setColor(7, 0);
+        setColor(colour::white, colour::black);
         if (key == "\x1b") {
             choice = Footer::MainMenu;
             break;

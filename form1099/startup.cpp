@@ -14,14 +14,14 @@ using namespace conlib;
 namespace {
 
 void titleScreen(RunState& st) {
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(3, 3, "╓─╖ ╓─┐ ╓─╖ ╓─╖ ╓─┐ ╖ ╓"_cp);
     showAt(4, 3, "║ ║ ╙─╖ ╟─╜ ╟╥╜ ╟┐  ╙╥╜"_cp);
     showAt(5, 3, "╙─╜ └─╜ ╜   ╜╙  ╙─┘  ╨ "_cp);
     showAt(6, 1, centerText("1985 Version"));
     st.recipientListLoaded = false;
     showAt(25, 5, "{ENTER} ══> Continue     {I} ══> Instructions"_cp);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
 }
 
 void instructionsScreen() {
@@ -40,9 +40,9 @@ void instructionsScreen() {
     };
     for (std::size_t k = 0; k < std::size(lines); ++k)
         printText(k == 1 ? centerText("OSPREY") : std::string(lines[k]));
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(25, 1, centerText("Press any key to continue"));
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     waitKey();
 }
 
@@ -106,7 +106,7 @@ void startUp(RunState& st) {
         }
         if (key == "\r") break;
     }
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     forceCapsLock();
     chooseDataDrive(st);
 }

@@ -16,7 +16,7 @@ namespace {
 // A value too long for the rest of its row goes to the start of the next (the room check).
 // That row is otherwise empty, so it is cleared first: nothing of an old value may stay.
 void clearSpillRow(int row) {
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
     blankRow(row + 1);
 }
 
@@ -86,9 +86,9 @@ void askNumber(const NumberQuestion& q, float& value) {
         // stand there, and none of it may stay.
         if (q.clearMessageEachAnswer || refused) clearRightOfRow(messageRow);
         if (!refused) break;
-        setColor(brightColour, 0);
+        setColor(brightColour, colour::black);
         showAt(messageRow, rightColumn, q.limitMessage);
-        setColor(normalColour, 0);
+        setColor(normalColour, colour::black);
     }
     if (disturbed) {
         clearScreen();
@@ -108,7 +108,7 @@ void drawFormSettings(PrinterSettings& s) {
     showNumberSetting(13, s.paperWidth != 80, "Sft  F6) Paper width is", s.paperWidth);
     showSetting(15, s.paperOutSwitch, "Sft  F7) Paper-Out Switch is ", onOffMark(s.paperOutSwitch));
     showSetting(17, false, "Sft  F8) Do a form feed", "");
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
 }
 
 std::optional<SpacingExit> formSetting(PrinterSettings& s, int n) {

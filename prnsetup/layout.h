@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "conlib/console.h"
+
 namespace prnsetup {
 
 inline constexpr int leftColumn = 5;    // print modes, key help
@@ -12,9 +14,9 @@ inline constexpr int askRow = 22;       // numbers are asked for here, at the ri
 inline constexpr int messageRow = 23;   // warnings and limit messages, at the right column
 inline constexpr int clearWidth = 39;   // blanks that clear the ask and message rows
 
-inline constexpr int normalColour = 7;
-inline constexpr int brightColour = 15;
-inline constexpr int blinkingColour = 23;
+inline constexpr int normalColour = conlib::colour::white;
+inline constexpr int brightColour = conlib::colour::brightWhite;
+inline constexpr int blinkingColour = conlib::colour::blinkingWhite;
 
 // Colour 15 when bright, else 7, on black.
 void brightWhen(bool bright);

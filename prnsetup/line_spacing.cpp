@@ -28,7 +28,7 @@ constexpr Spacing spacings[] = {
 };
 
 void drawSpacingScreen(PrinterSettings& s) {
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
     showAt(24, rightColumn, std::string(clearWidth, ' '));
     showAt(1, 10, "Printer Line Spacing ");
     int row = 3;
@@ -39,11 +39,11 @@ void drawSpacingScreen(PrinterSettings& s) {
         showAt(row, leftColumn, std::string(sp.line) + std::string(onOffMark(on)));
         row += 2;
     }
-    setColor(brightColour, 0);
+    setColor(brightColour, colour::black);
     showAt(20, leftColumn, "Option  ══> Select Function Key"_cp);
     showAt(21, leftColumn, "{Esc}   ══> Reset to Defaults"_cp);
     showAt(22, leftColumn, "{ENTER} ══> Return"_cp);
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
 }
 
 // F1..F3 choose a spacing; F4..F10 only switch 1/6 off.

@@ -67,12 +67,12 @@ void drawMainScreen(PrinterSettings& s) {
     showAt(1, 45, "Printer Form Length Set");
     drawPrintModes(s);
     drawFormSettings(s);
-    setColor(brightColour, 0);
+    setColor(brightColour, colour::black);
     showAt(20, leftColumn, "Option ══> Select Function Key"_cp);
     showAt(21, leftColumn, "{Esc}  ══> Reset to Defaults"_cp);
     showAt(22, leftColumn, "{S}    ══> SYSTEM"_cp);
     showAt(20, 55, "MESSAGES");
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
     placeCursor(std::nullopt, std::nullopt, 0);
 }
 

@@ -60,17 +60,17 @@ void drawPrintModes(const PrinterSettings& s) {
         showAt(row, leftColumn, std::string(mode.label) + std::string(onOffMark(on)));
         row += 2;
     }
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
 }
 
 void drawConflicts(const PrinterSettings& s) {
-    setColor(normalColour, 0);
+    setColor(normalColour, colour::black);
     clearRightOfRow(messageRow);
     for (const Conflict& c : conflicts()) {
         if (!(s.*c.first && s.*c.second)) continue;
-        setColor(blinkingColour, 0);
+        setColor(blinkingColour, colour::black);
         showAt(messageRow, rightColumn, c.message);
-        setColor(normalColour, 0);
+        setColor(normalColour, colour::black);
     }
 }
 

@@ -47,12 +47,12 @@ void drawTitle() {
         "╟╨╖ ╟┐  ╙─╖  ║  ╟╥╜ ╟┐  ║"_cp,
         "╜ ╜ ╙─┘ └─╜  ╨  ╜╙  ╙─┘ ╙─┘   2.3"_cp,
     };
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     for (int r = 0; r < 3; ++r) {
         placeCursor(2 + r, 11, 0);
         printText(rows[r], Sep::RunOn);
     }
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
 }
 
 }  // namespace checkbook

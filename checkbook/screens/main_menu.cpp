@@ -53,19 +53,19 @@ void blankLowerHalf() {
 
 // The box, the title and the menu lines: what F3 draws again over the old book's screen.
 void drawMenu() {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(1, 5, "┌"_cp);
-    printText(repeatChar(73, 196) + std::string("┐"_cp), Sep::RunOn);
+    printText(boxRun("─"_cp, 73) + std::string("┐"_cp), Sep::RunOn);
     for (int row = 2; row <= 5; ++row) {
         showAt(row, 5, "│"_cp);
         showAt(row, 79, "│"_cp);
     }
     showAt(6, 5, "└"_cp);
-    printText(repeatChar(73, 196) + std::string("┘"_cp), Sep::RunOn);
+    printText(boxRun("─"_cp, 73) + std::string("┘"_cp), Sep::RunOn);
     drawTitle();
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(7, 1, centerText("<<< MAIN MENU >>>", 80));
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(9, 6, "F1) Update Checkbook Data Menu");
     showAt(9, 46, "F6) List Outstanding Checks");
     showAt(10, 6, "F2) Payee/Payer/Ledger Update Menu  ");
@@ -78,12 +78,12 @@ void drawMenu() {
 }
 
 void drawOptionLines(const CheckbookState& st) {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(22, 2, "{P} ══> Check writing option is "_cp);
     printText(st.checkWritingOn ? "on " : "off", Sep::RunOn);
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(23, 2, "{Esc} ══> END                     "_cp);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
 }
 
 // Remembers the drive as record 2 of DRIVE.DAT, its other bytes as they were.
@@ -127,9 +127,9 @@ std::string pageNote(const DriveListing& l) {
 // normal white.
 void drawListing(DriveListing& l) {
     if (l.names.empty()) return;
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     l.shown = showListingPage(l.names, listingTop, listingBottom, l.page);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     if (l.shown.count == l.names.size()) return;
     blankRow(listingBottom);
     showAt(listingBottom, 1, pageNote(l));
@@ -190,7 +190,7 @@ const char* nameRefusal(const CheckbookState& st, const std::string& answer) {
 // Asks for a checkbook name or a new data drive until a valid name is accepted.
 void chooseCheckbook(CheckbookState& st, bool listDrive) {
     for (;;) {
-        setColor(15, 0);
+        setColor(colour::brightWhite, colour::black);
         showAt(22, 2, "Active disk drive is " + st.dataDrive + std::string(14, ' '));
         DriveListing listing;
         if (listDrive) listing = listDataDrive(st);
@@ -200,10 +200,10 @@ void chooseCheckbook(CheckbookState& st, bool listDrive) {
             return turnListingPage(listing, key);
         };
         for (;;) {
-            setColor(15, 0);
+            setColor(colour::brightWhite, colour::black);
             showAt(16, 1, "Enter File Name or Change Data Drive by entering A,B,C,or D plus a");
             printText(" `:' ", Sep::RunOn);
-            setColor(7, 0);
+            setColor(colour::white, colour::black);
             const int answerRow = screen().row;
             const int answerCol = screen().col;
             std::string answer;
@@ -242,7 +242,7 @@ void drawLowerHalf(CheckbookState& st, bool listDrive) {
     placeCursor(22, 2, 0);
     if (!st.fileChosen) chooseCheckbook(st, listDrive);
     st.checkbookFileName = st.dataDrive + ":" + st.chosenName;
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     // As wide as it is for the longest name, so a shorter one chosen after F3 covers it.
     std::string fileLine = "File: " + st.checkbookFileName + "      ";
     fileLine.resize(std::max(fileLine.size(), fileLineWidth), ' ');
@@ -251,7 +251,7 @@ void drawLowerHalf(CheckbookState& st, bool listDrive) {
 }
 
 void drawFullMenu(CheckbookState& st, bool listDrive) {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     clearScreen();
     drawMenu();
     drawLowerHalf(st, listDrive);

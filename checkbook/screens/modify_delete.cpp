@@ -43,7 +43,7 @@ void showRecord(CheckbookState& st, float record) {
     t.reserved = fieldText(f.reserved);
 
     clearScreen();
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(1, 31, "MODIFY CHECKBOOK DATA");
     showAt(3, 33, "Record Number: ");
     printNumber(record, Sep::RunOn);

@@ -49,23 +49,23 @@ PassLabels labelsOf(StatementKind kind) {
 // The continue-or-menu prompt in bright white, alone on row 25 (the entry hint stood there),
 // then normal white again.
 void brightContinueOrMenu() {
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     blankRow(25);
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     continueOrMenuPrompt();
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
 }
 
 // The entry phase; returns the number of items entered (slots 1..that).
 int enterStatementItems(StatementItems& items, const PassLabels& labels) {
     items.assign(statementCapacity + 1, StatementItem{});
     clearScreen();
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     placeCursor(25, 25, 0);
     printText("Continue ══> `*' and then the ENTER key"_cp, Sep::RunOn);
     placeCursor(1, 1, 0);
     printText("");
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     for (int i = 1; i <= statementCapacity; ++i) {
         printText(labels.number, Sep::RunOn);
         std::string answer;

@@ -26,7 +26,7 @@ void showCursor() { placeCursor(std::nullopt, std::nullopt, 1); }
 void restoreAfterDestination() {
     menuSoftKeys();
     showCursor();
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
 }
 
 // Entered when the computer refuses the typed date: says so and asks again; the retried step
@@ -35,9 +35,9 @@ void dateHandler(std::string& dateText) {
     beep();
     clearScreen();
     printText("The date was entered as ", Sep::RunOn);
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     printText(dateText, Sep::RunOn);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     printText(" and contains an error");
     printText("");
     printText("Please try again");
@@ -60,7 +60,7 @@ void reportToPrinter() {
 }
 
 Destination chooseReportDestination(bool offerPrintAll) {
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     reportToScreen();
     promptSoftKeys();
     if (offerPrintAll)
@@ -110,20 +110,20 @@ void applyDate(CheckbookState& st, std::string& dateText) {
 
 bool deleteWarning(std::string_view subject) {
     clearScreen();
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(3, 26, "********** WARNING ********* ");
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     placeCursor(6, 24, 0);
     printTemplate("This routine will DELETE & DATA", {std::string(subject)}, Sep::RunOn);
     placeCursor(7, 25, 0);
     printTemplate("pertaining to the & selected.", {std::string(subject)}, Sep::RunOn);
-    setColor(15, 0);
+    setColor(colour::brightWhite, colour::black);
     showAt(10, 14, "*********************** WARNING *************************");
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(12, 22, "If you wish to DELETE Record press ");
-    setColor(23, 0);
+    setColor(colour::blinkingWhite, colour::black);
     printText("{F9}", Sep::RunOn);
-    setColor(7, 0);
+    setColor(colour::white, colour::black);
     showAt(14, 39, "or");
     showAt(16, 34, "press {ENTER}");
     clearSoftKeys();

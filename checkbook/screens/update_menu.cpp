@@ -186,10 +186,10 @@ void addTransactions(CheckbookState& st) {
 void updateMenu(CheckbookState& st) {
     for (;;) {
         clearScreen();
-        setColor(15, 0);
+        setColor(colour::brightWhite, colour::black);
         placeCursor(24, 60, 0);
         printText("File: " + st.checkbookFileName);
-        setColor(7, 0);
+        setColor(colour::white, colour::black);
         placeCursor(2, 1, 0);
         printText(centerText("<<< UPDATE CHECKBOOK DATA >>>", 80));
         printText("");
