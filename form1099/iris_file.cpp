@@ -187,20 +187,43 @@ std::string numberedFileName(std::string_view name, std::size_t n) {
     return std::string(name.substr(0, dot)) + "-" + std::to_string(n) + std::string(name.substr(dot));
 }
 
-IrisFiles irisFiles(const IrisUpload& u) {
-    IrisFiles out;
-    const FormYear& form = formOf(u.year, u.form);
-    const std::vector<std::string>& columns = u.layout.columns;
+namespace {
+
+// The template's columns, each with what it holds.
+struct Columns {
+    const std::vector<std::string>& names;
     std::vector<ColumnMeaning> meanings;
-    meanings.reserve(columns.size());
-    for (const std::string& name : columns) meanings.push_back(columnMeaning(name, form));
-    auto has = [&](Party party, Datum datum) {
+    bool has(Party party, Datum datum) const {
         return std::any_of(meanings.begin(), meanings.end(),
                            [&](const ColumnMeaning& m) { return m.party == party && m.datum == datum; });
-    };
-    const bool personColumns =
-        has(Party::Recipient, Datum::FirstName) && has(Party::Recipient, Datum::LastName);
+    }
+    // Whether individuals can be written as first and last names.
+    bool personColumns() const {
+        return has(Party::Recipient, Datum::FirstName) && has(Party::Recipient, Datum::LastName);
+    }
+};
 
+Columns columnsOf(const IrisUpload& u, const FormYear& form) {
+    Columns c{u.layout.columns, {}};
+    c.meanings.reserve(c.names.size());
+    for (const std::string& name : c.names) c.meanings.push_back(columnMeaning(name, form));
+    return c;
+}
+
+// How an individual's name is written: first and last names where the template has them.
+void nameIndividual(Filed& f, const Columns& c, IrisFiles& out) {
+    const bool personColumns = c.personColumns();
+    f.person = personName(plainText(f.r->name));
+    f.individual = personColumns && !f.person.last.empty();
+    if (personColumns && !f.individual)
+        out.notes.push_back(recipientNamed(*f.r) +
+                            ": a name of one word, written whole as a business name (name type B)");
+    if (f.individual && !c.has(Party::Recipient, Datum::Suffix) && !f.person.suffix.empty())
+        f.person.last += " " + f.person.suffix;
+}
+
+// The recipients whose form is due, in the list's order; a number of neither shape refused.
+std::vector<Filed> filedRecipients(const IrisUpload& u, const Columns& c, IrisFiles& out) {
     std::vector<Filed> filed;
     bool individuals = false;
     for (const FiledRecipient& r : u.data.recipients) {
@@ -217,45 +240,40 @@ IrisFiles irisFiles(const IrisUpload& u) {
                                                        "(NN-NNNNNNN)"));
         if (f.kind != TinKind::Ein && f.kind != TinKind::Unknown) {
             individuals = true;
-            f.person = personName(plainText(r.name));
-            f.individual = personColumns && !f.person.last.empty();
-            if (personColumns && !f.individual)
-                out.notes.push_back(recipientNamed(r) +
-                                    ": a name of one word, written whole as a business name (name type B)");
-            if (f.individual && !has(Party::Recipient, Datum::Suffix) && !f.person.suffix.empty())
-                f.person.last += " " + f.person.suffix;
+            nameIndividual(f, c, out);
         }
         filed.push_back(f);
     }
-    if (filed.empty()) {
-        out.refused.push_back("no recipient has a Form " + std::string(form.number) + " due for " +
-                              std::to_string(u.year.year));
-        return out;
-    }
-    if (individuals && !personColumns)
+    if (!filed.empty() && individuals && !c.personColumns())
         out.notes.push_back("the template has no columns for first and last names: the names of "
                             "individuals are written whole as business names (name type B)");
+    return filed;
+}
 
+// What the template lacks for these returns: the numbers, the names, a box that holds something.
+void refuseMissingColumns(const IrisUpload& u, const FormYear& form, const Columns& c,
+                          const std::vector<Filed>& filed, IrisFiles& out) {
     const std::string payerTin = plainText(u.data.payer.employerId);
-    if ((has(Party::Payer, Datum::Tin) || has(Party::Payer, Datum::TinType)) &&
+    if ((c.has(Party::Payer, Datum::Tin) || c.has(Party::Payer, Datum::TinType)) &&
         tinKind(payerTin) == TinKind::Unknown)
         out.refused.insert(out.refused.begin(), "the payer's identification number in BUSI.DAT, '" +
                                                     payerTin +
                                                     "', is neither an EIN (NN-NNNNNNN) nor an SSN "
                                                     "(NNN-NN-NNNN)");
-    if (!has(Party::Recipient, Datum::Tin))
+    if (!c.has(Party::Recipient, Datum::Tin))
         out.refused.emplace_back("the template has no column for the recipient's identification number "
                                  "(such as Recipient Taxpayer ID Number)");
     const auto wholeNames = static_cast<std::size_t>(
         std::count_if(filed.begin(), filed.end(), [](const Filed& f) { return !f.individual; }));
-    if (wholeNames > 0 && !has(Party::Recipient, Datum::BusinessName))
+    if (wholeNames > 0 && !c.has(Party::Recipient, Datum::BusinessName))
         out.refused.push_back(
-            personColumns ? "the template has no column for a recipient's business name (such as Recipient "
-                            "Business or Entity Name Line 1), needed on " +
-                                plural(wholeNames, "return")
-                          : std::string("the template has no column for the recipient's name (such as "
-                                        "Recipient Business or Entity Name Line 1, or Recipient First Name "
-                                        "and Recipient Last Name)"));
+            c.personColumns()
+                ? "the template has no column for a recipient's business name (such as Recipient "
+                  "Business or Entity Name Line 1), needed on " +
+                      plural(wholeNames, "return")
+                : std::string("the template has no column for the recipient's name (such as "
+                              "Recipient Business or Entity Name Line 1, or Recipient First Name "
+                              "and Recipient Last Name)"));
     for (const Box& box : form.boxes) {
         if (box.source == Source::None) continue;
         const auto holding =
@@ -263,7 +281,7 @@ IrisFiles irisFiles(const IrisUpload& u) {
                 return box.checkBox ? boxChecked(f.r->paid, box)
                                     : boxAmount(f.r->paid, f.due, u.form, box) != Cents{};
             }));
-        const bool column = std::any_of(meanings.begin(), meanings.end(),
+        const bool column = std::any_of(c.meanings.begin(), c.meanings.end(),
                                         [&](const ColumnMeaning& m) { return m.box == &box; });
         if (holding > 0 && !column)
             out.refused.push_back("the template has no column for box " + std::string(box.number) + " (" +
@@ -271,33 +289,49 @@ IrisFiles irisFiles(const IrisUpload& u) {
                                   (box.checkBox ? "is checked on " : "holds an amount on ") +
                                   plural(holding, "return"));
     }
-    if (const std::size_t missing = out.refused.size(); missing > 0) {
-        // A column of another revision's box tells of a template of another year.
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (!meanings[i].otherBox.empty())
-                out.refused.push_back("the template's column '" +
-                                      std::string(conlib::trimBlanks(columns[i])) +
-                                      "' is not of this year's form: " + meanings[i].otherBox +
-                                      " (the template of another form or tax year?)");
-        return out;
-    }
+    if (out.refused.empty()) return;
+    // A column of another revision's box tells of a template of another year.
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+        if (!c.meanings[i].otherBox.empty())
+            out.refused.push_back("the template's column '" + std::string(conlib::trimBlanks(c.names[i])) +
+                                  "' is not of this year's form: " + c.meanings[i].otherBox +
+                                  " (the template of another form or tax year?)");
+}
 
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (filledColumn(meanings[i], u)) continue;
-        const std::string name(conlib::trimBlanks(columns[i]));
+// The rows, irisRowsPerFile a file, and the columns nothing fills.
+void writeRows(const IrisUpload& u, const Columns& c, const std::vector<Filed>& filed, IrisFiles& out) {
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+        if (filledColumn(c.meanings[i], u)) continue;
+        const std::string name(conlib::trimBlanks(c.names[i]));
         std::string listed = name.empty() ? "column " + std::to_string(i + 1) + " (no name)" : name;
-        if (!meanings[i].otherBox.empty()) listed += " (" + meanings[i].otherBox + ")";
+        if (!c.meanings[i].otherBox.empty()) listed += " (" + c.meanings[i].otherBox + ")";
         out.emptyColumns.push_back(std::move(listed));
     }
     std::string file;
     for (const Filed& f : filed) {
         if (file.empty()) file = u.layout.header;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            file += (i > 0 ? "," : "") + conlib::csvField(valueOf(meanings[i], f, u));
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            file += (i > 0 ? "," : "") + conlib::csvField(valueOf(c.meanings[i], f, u));
         file += u.layout.lineEnd;
         if (++out.returns % irisRowsPerFile == 0) out.files.push_back(std::exchange(file, {}));
     }
     if (!file.empty()) out.files.push_back(std::move(file));
+}
+
+}  // namespace
+
+IrisFiles irisFiles(const IrisUpload& u) {
+    IrisFiles out;
+    const FormYear& form = formOf(u.year, u.form);
+    const Columns columns = columnsOf(u, form);
+    const std::vector<Filed> filed = filedRecipients(u, columns, out);
+    if (filed.empty()) {
+        out.refused.push_back("no recipient has a Form " + std::string(form.number) + " due for " +
+                              std::to_string(u.year.year));
+        return out;
+    }
+    refuseMissingColumns(u, form, columns, filed, out);
+    if (out.refused.empty()) writeRows(u, columns, filed, out);
     return out;
 }
 
