@@ -79,8 +79,10 @@ struct CheckbookState {
     PayeeTable payees;
     conlib::Cents balance;  // deposits less checks, exact to the cent, as F4 and Add last summed
 
-    // Check printing.
-    CheckDate checkDate;  // set by the last date line shown
+    // Date lines. A stored date whose month is not 01..12 is shown, and its check printed, with
+    // the month name of the date line shown before it, on whatever screen that was: the one
+    // thing a date line hands on to the next.
+    std::string lastMonthName;
 };
 
 }  // namespace checkbook
