@@ -138,30 +138,12 @@ private:
             if (code == 'T') rec_.type = value;
             return;
         }
-        std::optional<std::string>* field = nullptr;
-        switch (code) {
-        case 'D':
-            field = &rec_.date;
-            break;
-        case 'T':
-            field = &rec_.amount;
-            break;
-        case 'U':
-            field = &rec_.altAmount;
-            break;
-        case 'N':
-            field = &rec_.number;
-            break;
-        case 'P':
-            field = &rec_.payee;
-            break;
-        case 'M':
-            field = &rec_.memo;
-            break;
-        default:
-            return;
-        }
-        *field = value;
+        // The fields of an item, by their codes.
+        constexpr std::pair<char, std::optional<std::string> Record::*> itemFields[] = {
+            {'D', &Record::date},   {'T', &Record::amount}, {'U', &Record::altAmount},
+            {'N', &Record::number}, {'P', &Record::payee},  {'M', &Record::memo}};
+        for (const auto& [fieldCode, field] : itemFields)
+            if (code == fieldCode) rec_.*field = value;
     }
 
     // The account a transaction section belongs to: the one last named, of the section's kind.

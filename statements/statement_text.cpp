@@ -108,16 +108,27 @@ std::optional<conlib::Cents> centsOf(std::string_view whole, std::string_view fr
     return conlib::Cents{negative ? -count : count};
 }
 
-std::optional<conlib::Cents> parseOfxAmount(std::string_view s) {
+// A number as OFX writes one: an optional sign, a whole part and, after the first of points, a
+// fraction; the parts as written, not yet checked to be digits.
+struct SignedNumber {
     bool negative = false;
+    std::string_view whole, fraction;
+};
+
+SignedNumber signedNumberOf(std::string_view s, std::string_view points) {
+    SignedNumber n;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
+        n.negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    const std::size_t point = s.find_first_of(".,");
-    const std::string_view whole = s.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    const std::size_t point = s.find_first_of(points);
+    n.whole = s.substr(0, point);
+    n.fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    return n;
+}
+
+std::optional<conlib::Cents> parseOfxAmount(std::string_view s) {
+    const auto [negative, whole, fraction] = signedNumberOf(s, ".,");
     if (whole.empty() && fraction.empty()) return std::nullopt;
     if ((!whole.empty() && !allDigits(whole)) || (!fraction.empty() && !allDigits(fraction)))
         return std::nullopt;
@@ -283,15 +294,7 @@ std::optional<std::int64_t> zoneOffset(std::string_view rest) {
     if (rest.front() != '[' || rest.back() != ']') return std::nullopt;
     std::string_view zone = rest.substr(1, rest.size() - 2);
     zone = zone.substr(0, zone.find(':'));
-    bool negative = false;
-    if (!zone.empty() && (zone.front() == '-' || zone.front() == '+')) {
-        negative = zone.front() == '-';
-        zone.remove_prefix(1);
-    }
-    const std::size_t point = zone.find('.');
-    const std::string_view hours = zone.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : zone.substr(point + 1);
+    const auto [negative, hours, fraction] = signedNumberOf(zone, ".");
     if (!allDigits(hours) || hours.size() > 2 || (!fraction.empty() && !allDigits(fraction)))
         return std::nullopt;
     std::int64_t minutes = digitsValue(hours) * 60;

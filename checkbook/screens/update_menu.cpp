@@ -69,7 +69,7 @@ CheckDate showSummary(CheckbookState& st, const std::string& status) {
     const Transaction& t = st.transaction;
     const TransactionFields& f = transactionFields();
     clearScreen();
-    const CheckDate shown = showDateLine(st);
+    CheckDate shown = showDateLine(st);
     placeCursor(2, 1, 0);
     labelled(" Check Number:", fieldPart(t.number, f.number.width));
     labelled(" Payable To:", fieldPart(t.payee, f.payee.width));
