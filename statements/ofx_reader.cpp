@@ -169,6 +169,53 @@ struct Tree {
     }
 };
 
+// The character a numeric reference names ("#65", "#x41"); none when its digits are no number.
+std::optional<char32_t> numericEntity(std::string_view name) {
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    char32_t v = 0;
+    for (char c : digits) {
+        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : hex && std::isxdigit(static_cast<unsigned char>(c))
+                          ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                          : -1;
+        if (d < 0) return std::nullopt;
+        v = v * (hex ? 16 : 10) + static_cast<char32_t>(d);
+    }
+    return v;
+}
+
+// The character an entity between "&" and ";" names; none for one the reader does not know.
+std::optional<char32_t> entityValue(std::string_view name) {
+    constexpr std::pair<std::string_view, char32_t> named[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                                                               {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+    for (const auto& [entity, cp] : named)
+        if (name == entity) return cp;
+    if (name.size() >= 2 && name[0] == '#') return numericEntity(name);
+    return std::nullopt;
+}
+
+// Appends UTF-8 text with its entities resolved; one the reader does not know is kept as written.
+void appendResolved(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const std::size_t semi = text.find(';', i);
+        const std::optional<char32_t> cp = semi == std::string_view::npos || semi - i > 10
+                                               ? std::nullopt
+                                               : entityValue(text.substr(i + 1, semi - i - 1));
+        if (!cp) {
+            out += '&';
+            continue;
+        }
+        appendUtf8(out, *cp);
+        i = semi;
+    }
+}
+
 // Appends text between tags as UTF-8, with the character entities of SGML and XML resolved; an
 // entity the reader does not know is kept as written.
 void appendText(std::string& out, std::string_view raw, bool utf8) {
@@ -183,246 +230,249 @@ void appendText(std::string& out, std::string_view raw, bool utf8) {
         out += text;
         return;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
-            out += text[i];
-            continue;
-        }
-        const std::size_t semi = text.find(';', i);
-        if (semi == std::string::npos || semi - i > 10) {
-            out += '&';
-            continue;
-        }
-        const std::string_view name = std::string_view(text).substr(i + 1, semi - i - 1);
-        std::optional<char32_t> cp;
-        if (name == "amp")
-            cp = '&';
-        else if (name == "lt")
-            cp = '<';
-        else if (name == "gt")
-            cp = '>';
-        else if (name == "quot")
-            cp = '"';
-        else if (name == "apos")
-            cp = '\'';
-        else if (name == "nbsp")
-            cp = 0xA0;
-        else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string_view digits = name.substr(hex ? 2 : 1);
-            char32_t v = 0;
-            bool good = !digits.empty();
-            for (char c : digits) {
-                const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                              : hex && std::isxdigit(static_cast<unsigned char>(c))
-                                  ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                                  : -1;
-                if (d < 0) good = false;
-                if (!good) break;
-                v = v * (hex ? 16 : 10) + static_cast<char32_t>(d);
-            }
-            if (good) cp = v;
-        }
-        if (!cp) {
-            out += '&';
-            continue;
-        }
-        appendUtf8(out, *cp);
-        i = semi;
-    }
+    appendResolved(out, text);
 }
 
-// Builds the tree of elements from the first "<" on. An element whose start tag is followed by
-// text holds that text as its value, whether or not an end tag follows (SGML leaves it out);
-// one followed by another tag is an aggregate.
-Tree parseTree(std::string_view s, bool utf8) {
-    Tree t;
-    t.elements.emplace_back();
-    t.elements.reserve(s.size() / 12 + 1);
-    t.texts.reserve(s.size() / 2);
-    const std::uint32_t ofx = t.names.intern("OFX");
-    std::vector<std::size_t> open{0};
-    std::size_t pending = 0;      // an element just started, not yet known to be either (0: none)
-    std::size_t pendingText = 0;  // where the text after its start tag begins in the tree's texts
-    bool fileClosed = false;
+// Where the lines of a file end, found once; tags come in order, so a line number is a step on
+// from the last one asked for.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view s) {
+        for (const char* at = s.data(); (at = static_cast<const char*>(std::memchr(
+                                             at, '\n', static_cast<std::size_t>(s.data() + s.size() - at))));
+             ++at)
+            lineEnds_.push_back(static_cast<std::size_t>(at - s.data()));
+    }
+    // The line of the byte at pos, from 1; pos is never before the one last asked for.
+    int lineAt(std::size_t pos) {
+        while (linesBefore_ < lineEnds_.size() && lineEnds_[linesBefore_] < pos) ++linesBefore_;
+        return static_cast<int>(linesBefore_) + 1;
+    }
 
-    // Where the lines end, found once; tags come in order, so a line number is a step on.
-    std::vector<std::size_t> lineEnds;
-    for (const char* at = s.data(); (at = static_cast<const char*>(std::memchr(
-                                         at, '\n', static_cast<std::size_t>(s.data() + s.size() - at))));
-         ++at)
-        lineEnds.push_back(static_cast<std::size_t>(at - s.data()));
-    std::size_t linesBefore = 0;
-    auto lineAt = [&](std::size_t pos) {
-        while (linesBefore < lineEnds.size() && lineEnds[linesBefore] < pos) ++linesBefore;
-        return static_cast<int>(linesBefore) + 1;
-    };
-    // The next byte c at or after from (s.size() when there is none): the spans between tags are
-    // short, shorter than a call to memchr is worth.
-    auto findByte = [&](std::size_t from, char c) {
-        // Eight bytes at a time: a byte equal to c makes a zero byte of word ^ pattern.
-        const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
-        while (from + 8 <= s.size()) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, s.data() + from, 8);
-            word ^= pattern;
-            if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) break;
-            from += 8;
+private:
+    std::vector<std::size_t> lineEnds_;
+    std::size_t linesBefore_ = 0;
+};
+
+// The next byte c at or after from in s (s.size() when there is none): the spans between tags
+// are short, shorter than a call to memchr is worth.
+std::size_t findByte(std::string_view s, std::size_t from, char c) {
+    // Eight bytes at a time: a byte equal to c makes a zero byte of word ^ pattern.
+    const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+    while (from + 8 <= s.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + from, 8);
+        word ^= pattern;
+        if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) break;
+        from += 8;
+    }
+    while (from < s.size() && s[from] != c) ++from;
+    return from;
+}
+
+// A tag's name and kind, from the bytes between its "<" and ">".
+struct Tag {
+    std::string_view name;
+    bool closing = false, selfClosing = false;
+};
+
+Tag tagOf(std::string_view tag) {
+    Tag out;
+    out.closing = tag[1] == '/';
+    std::string_view inside = tag.substr(out.closing ? 2 : 1, tag.size() - (out.closing ? 2 : 1));
+    out.selfClosing = !out.closing && inside.ends_with('/');
+    if (out.selfClosing) inside.remove_suffix(1);
+    std::size_t nameEnd = 0;  // a tag's name ends at a blank, as XML's attributes follow one
+    while (nameEnd < inside.size() && inside[nameEnd] != ' ' && inside[nameEnd] != '\t' &&
+           inside[nameEnd] != '\r' && inside[nameEnd] != '\n')
+        ++nameEnd;
+    out.name = trimmed(inside.substr(0, nameEnd));
+    return out;
+}
+
+// The tree being built, tag by tag: the elements open around the next one, and the element just
+// started while it is not yet known to be an aggregate or to hold a value.
+class TreeBuilder {
+public:
+    TreeBuilder(std::string_view s, bool utf8) : s_(s), utf8_(utf8), lines_(s) {
+        t_.elements.emplace_back();
+        t_.elements.reserve(s.size() / 12 + 1);
+        t_.texts.reserve(s.size() / 2);
+        ofx_ = t_.names.intern("OFX");
+    }
+
+    // Reads every token from the first "<" on, up to the end of the root or the first error.
+    Tree build() && {
+        const std::string_view s = s_;  // a local the compiler need not read again after each store
+        std::size_t pos = s.find('<');
+        while (pos != std::string_view::npos && pos < s.size() && !fileClosed_ && t_.error.empty()) {
+            const std::size_t next = readToken(pos);
+            if (next == std::string_view::npos) break;  // cut off inside a tag
+            const std::size_t textEnd = next >= s.size() ? s.size() : findByte(s, next, '<');
+            if (pending_ != 0 && next < textEnd) appendText(t_.texts, s.substr(next, textEnd - next), utf8_);
+            pos = textEnd == s.size() ? std::string_view::npos : textEnd;
         }
-        while (from < s.size() && s[from] != c) ++from;
-        return from;
-    };
-    auto addChild = [&](std::size_t parent, std::size_t child) {
-        Element& p = t.elements[parent];
+        settlePending(false);
+        while (open_.size() > 1) closeTop(false);
+        return std::move(t_);
+    }
+
+private:
+    // The token at pos (a "<"); where the text after it starts, npos when a tag is cut off.
+    std::size_t readToken(std::size_t pos) {
+        const std::string_view rest = s_.substr(pos);
+        const auto second = rest.size() >= 2 ? static_cast<unsigned char>(rest[1]) : 0;
+        if (second == '/' || (second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z'))
+            return readTag(pos);
+        if (rest.starts_with("<!--")) return pastMarker(pos, "-->", 4);
+        if (rest.starts_with("<![CDATA[")) {
+            const std::size_t end = rest.find("]]>", 9);
+            const std::string_view raw =
+                rest.substr(9, end == std::string_view::npos ? std::string_view::npos : end - 9);
+            if (pending_ != 0) t_.texts += toUtf8(raw, utf8_);
+            return end == std::string_view::npos ? s_.size() : pos + end + 3;
+        }
+        if (rest.starts_with("<?") || rest.starts_with("<!")) return pastMarker(pos, ">", 0);
+        // A "<" that starts no tag is text.
+        if (pending_ != 0) t_.texts += '<';
+        return pos + 1;
+    }
+
+    // Past the first marker at or after pos + from; the end of the file when there is none.
+    std::size_t pastMarker(std::size_t pos, std::string_view marker, std::size_t from) const {
+        const std::size_t end = s_.substr(pos).find(marker, from);
+        return end == std::string_view::npos ? s_.size() : pos + end + marker.size();
+    }
+
+    // A start or end tag at pos; where the text after it starts, npos when it is cut off.
+    std::size_t readTag(std::size_t pos) {
+        const std::size_t close = findByte(s_, pos, '>');
+        if (close == s_.size()) return std::string_view::npos;
+        const Tag tag = tagOf(s_.substr(pos, close - pos));
+        if (tag.closing) {
+            // Most end tags close the element just started: its name needs no look-up.
+            const bool ownTag = pending_ != 0 && Names::sameName(t_.nameOf(t_.elements[pending_]), tag.name);
+            endElement(ownTag ? t_.elements[pending_].name : t_.names.intern(tag.name));
+        } else if (!tag.name.empty()) {
+            const int at = lines_.lineAt(pos);
+            startElement(t_.names.intern(tag.name), at, tag.selfClosing);
+        }
+        return close + 1;
+    }
+
+    void addChild(std::size_t parent, std::size_t child) {
+        Element& p = t_.elements[parent];
         const auto c = static_cast<std::uint32_t>(child);
         if (p.lastChild != 0)
-            t.elements[p.lastChild].nextSibling = c;
+            t_.elements[p.lastChild].nextSibling = c;
         else
             p.firstChild = c;
         p.lastChild = c;
-    };
-    // How many elements of each name are open, so that most tags need no look along the stack.
-    std::vector<std::uint32_t> openOfName;
-    auto countOf = [&](std::uint32_t name) -> std::uint32_t& {
-        if (name >= openOfName.size()) openOfName.resize(name + 1, 0);
-        return openOfName[name];
-    };
+    }
+    std::uint32_t& countOf(std::uint32_t name) {
+        if (name >= openOfName_.size()) openOfName_.resize(name + 1, 0);
+        return openOfName_[name];
+    }
     // Where on the stack an element of that name is open (0: nowhere).
-    auto openAt = [&](std::uint32_t name) {
-        if (countOf(name) == 0) return std::size_t{0};
-        for (std::size_t k = open.size(); k-- > 1;)
-            if (t.elements[open[k]].name == name) return k;
-        return std::size_t{0};
-    };
-    auto push = [&](std::size_t e) {
-        if (open.size() > maxDepth && t.error.empty())
-            t.error = "elements nested more than " + std::to_string(maxDepth) + " deep on line " +
-                      std::to_string(t.elements[e].line);
-        open.push_back(e);
-        ++countOf(t.elements[e].name);
-    };
-    // Takes the element on top off the stack without its end tag.
-    auto closeTop = [&](bool byOwnTag) {
-        const std::size_t e = open.back();
-        open.pop_back();
-        --countOf(t.elements[e].name);
-        Element& el = t.elements[e];
+    std::size_t openAt(std::uint32_t name) {
+        if (countOf(name) == 0) return 0;
+        for (std::size_t k = open_.size(); k-- > 1;)
+            if (t_.elements[open_[k]].name == name) return k;
+        return 0;
+    }
+    void push(std::size_t e) {
+        if (open_.size() > maxDepth && t_.error.empty())
+            t_.error = "elements nested more than " + std::to_string(maxDepth) + " deep on line " +
+                       std::to_string(t_.elements[e].line);
+        open_.push_back(e);
+        ++countOf(t_.elements[e].name);
+    }
+    // Takes the element on top off the stack, by its own end tag or without it.
+    void closeTop(bool byOwnTag) {
+        const std::size_t e = open_.back();
+        open_.pop_back();
+        --countOf(t_.elements[e].name);
+        Element& el = t_.elements[e];
         if (byOwnTag) {
             el.closed = true;
             return;
         }
         if (el.aggregate) {
-            if (mustBeClosed(t.nameOf(el)) && t.unclosed == 0) t.unclosed = e;
+            if (mustBeClosed(t_.nameOf(el)) && t_.unclosed == 0) t_.unclosed = e;
             return;
         }
         // An element left open with no value: what it seemed to hold follows it in its parent,
         // whose last child it is.
         if (el.firstChild == 0) return;
         el.nextSibling = el.firstChild;
-        t.elements[open.back()].lastChild = el.lastChild;
+        t_.elements[open_.back()].lastChild = el.lastChild;
         el.firstChild = el.lastChild = 0;
-    };
+    }
     // The element just started is an aggregate when nothing but whitespace followed it before
     // the next start tag; otherwise it holds the text as its value.
-    auto settlePending = [&](bool beforeStartTag) {
-        if (pending == 0) return;
-        const std::size_t e = pending;
-        pending = 0;
-        if (beforeStartTag && trimmed(std::string_view(t.texts).substr(pendingText)).empty()) {
-            t.texts.resize(pendingText);
+    void settlePending(bool beforeStartTag) {
+        if (pending_ == 0) return;
+        const std::size_t e = pending_;
+        pending_ = 0;
+        if (beforeStartTag && trimmed(std::string_view(t_.texts).substr(pendingText_)).empty()) {
+            t_.texts.resize(pendingText_);
             push(e);
         } else {
-            t.elements[e].valueAt = static_cast<std::uint32_t>(pendingText);
-            t.elements[e].valueLength = static_cast<std::uint32_t>(t.texts.size() - pendingText);
+            t_.elements[e].valueAt = static_cast<std::uint32_t>(pendingText_);
+            t_.elements[e].valueLength = static_cast<std::uint32_t>(t_.texts.size() - pendingText_);
         }
-    };
-    auto startElement = [&](std::uint32_t name, int at, bool selfClosing) {
+    }
+    void startElement(std::uint32_t name, int at, bool selfClosing) {
         settlePending(true);
         // No element holds one of its own name: an open one of that name ends here.
         if (const std::size_t k = openAt(name); k != 0)
-            while (open.size() > k) closeTop(false);
-        const std::size_t e = t.elements.size();
-        const bool aggregate = t.names.aggregate[name];
-        t.elements.push_back(Element{name, 0, 0, 0, 0, 0, at, selfClosing, aggregate});
-        addChild(open.back(), e);
+            while (open_.size() > k) closeTop(false);
+        const std::size_t e = t_.elements.size();
+        const bool aggregate = t_.names.aggregate[name];
+        t_.elements.push_back(Element{name, 0, 0, 0, 0, 0, at, selfClosing, aggregate});
+        addChild(open_.back(), e);
         if (selfClosing) return;
         if (aggregate) {
             push(e);
         } else {
-            pending = e;
-            pendingText = t.texts.size();
+            pending_ = e;
+            pendingText_ = t_.texts.size();
         }
-    };
-    auto endElement = [&](std::uint32_t name) {
-        if (pending != 0) {
-            const std::size_t e = pending;
-            const bool own = t.elements[e].name == name;
+    }
+    void endElement(std::uint32_t name) {
+        if (pending_ != 0) {
+            const std::size_t e = pending_;
+            const bool own = t_.elements[e].name == name;
             settlePending(false);
             if (own) {
-                t.elements[e].closed = true;
+                t_.elements[e].closed = true;
                 return;
             }
         }
         const std::size_t k = openAt(name);
         if (k == 0) return;  // an end tag of nothing open: passed over
-        while (open.size() > k + 1) closeTop(false);
+        while (open_.size() > k + 1) closeTop(false);
         closeTop(true);
-        if (name == ofx && open.size() == 1) fileClosed = true;
-    };
-
-    std::size_t pos = s.find('<');
-    while (pos != std::string_view::npos && pos < s.size() && !fileClosed && t.error.empty()) {
-        const std::string_view rest = s.substr(pos);
-        std::size_t next = std::string_view::npos;  // where the text after this token starts
-        const auto second = rest.size() >= 2 ? static_cast<unsigned char>(rest[1]) : 0;
-        if (second == '/' || (second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z')) {
-            const std::size_t close = findByte(pos, '>');
-            if (close == s.size()) break;  // cut off inside a tag
-            const std::size_t end = close - pos;
-            const bool closing = rest[1] == '/';
-            std::string_view inside = rest.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
-            const bool selfClosing = !closing && inside.ends_with('/');
-            if (selfClosing) inside.remove_suffix(1);
-            std::size_t nameEnd = 0;  // a tag's name ends at a blank, as XML's attributes follow one
-            while (nameEnd < inside.size() && inside[nameEnd] != ' ' && inside[nameEnd] != '\t' &&
-                   inside[nameEnd] != '\r' && inside[nameEnd] != '\n')
-                ++nameEnd;
-            const std::string_view name = trimmed(inside.substr(0, nameEnd));
-            if (closing) {
-                // Most end tags close the element just started: its name needs no look-up.
-                const bool ownTag = pending != 0 && Names::sameName(t.nameOf(t.elements[pending]), name);
-                endElement(ownTag ? t.elements[pending].name : t.names.intern(name));
-            } else if (!name.empty()) {
-                const int at = lineAt(pos);
-                startElement(t.names.intern(name), at, selfClosing);
-            }
-            next = pos + end + 1;
-        } else if (rest.starts_with("<!--")) {
-            const std::size_t end = rest.find("-->", 4);
-            next = end == std::string_view::npos ? s.size() : pos + end + 3;
-        } else if (rest.starts_with("<![CDATA[")) {
-            const std::size_t end = rest.find("]]>", 9);
-            const std::string_view raw =
-                rest.substr(9, end == std::string_view::npos ? std::string_view::npos : end - 9);
-            if (pending != 0) t.texts += toUtf8(raw, utf8);
-            next = end == std::string_view::npos ? s.size() : pos + end + 3;
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            const std::size_t end = rest.find('>');
-            next = end == std::string_view::npos ? s.size() : pos + end + 1;
-        } else {
-            // A "<" that starts no tag is text.
-            if (pending != 0) t.texts += '<';
-            next = pos + 1;
-        }
-        const std::size_t textEnd = next >= s.size() ? s.size() : findByte(next, '<');
-        const std::size_t tag = textEnd == s.size() ? std::string_view::npos : textEnd;
-        if (pending != 0 && next < textEnd) appendText(t.texts, s.substr(next, textEnd - next), utf8);
-        pos = tag;
+        if (name == ofx_ && open_.size() == 1) fileClosed_ = true;
     }
-    settlePending(false);
-    while (open.size() > 1) closeTop(false);
-    return t;
-}
+
+    std::string_view s_;
+    bool utf8_;
+    LineCounter lines_;
+    Tree t_;
+    std::uint32_t ofx_ = 0;
+    std::vector<std::size_t> open_{0};
+    // How many elements of each name are open, so that most tags need no look along the stack.
+    std::vector<std::uint32_t> openOfName_;
+    std::size_t pending_ = 0;      // an element just started, not yet known to be either (0: none)
+    std::size_t pendingText_ = 0;  // where the text after its start tag begins in the tree's texts
+    bool fileClosed_ = false;
+};
+
+// Builds the tree of elements from the first "<" on. An element whose start tag is followed by
+// text holds that text as its value, whether or not an end tag follows (SGML leaves it out);
+// one followed by another tag is an aggregate.
+Tree parseTree(std::string_view s, bool utf8) { return TreeBuilder(s, utf8).build(); }
 
 const Element* childNamed(const Tree& t, const Element& e, std::uint32_t name) {
     for (std::size_t c = e.firstChild; c != 0; c = t.elements[c].nextSibling)

@@ -108,16 +108,27 @@ std::optional<conlib::Cents> centsOf(std::string_view whole, std::string_view fr
     return conlib::Cents{negative ? -count : count};
 }
 
-std::optional<conlib::Cents> parseOfxAmount(std::string_view s) {
+// A number as OFX writes one: an optional sign, a whole part and, after the first of points, a
+// fraction; the parts as written, not yet checked to be digits.
+struct SignedNumber {
     bool negative = false;
+    std::string_view whole, fraction;
+};
+
+SignedNumber signedNumberOf(std::string_view s, std::string_view points) {
+    SignedNumber n;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
+        n.negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    const std::size_t point = s.find_first_of(".,");
-    const std::string_view whole = s.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    const std::size_t point = s.find_first_of(points);
+    n.whole = s.substr(0, point);
+    n.fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    return n;
+}
+
+std::optional<conlib::Cents> parseOfxAmount(std::string_view s) {
+    const auto [negative, whole, fraction] = signedNumberOf(s, ".,");
     if (whole.empty() && fraction.empty()) return std::nullopt;
     if ((!whole.empty() && !allDigits(whole)) || (!fraction.empty() && !allDigits(fraction)))
         return std::nullopt;
@@ -265,56 +276,66 @@ std::string checkNumberOf(std::string_view text) {
     return std::string(text);
 }
 
-std::optional<OfxDateTime> parseOfxDate(std::string_view text) {
-    text = trimmed(text);
-    // The number of the n digits at i, or -1 when one of them is no digit.
-    const auto number = [&](std::size_t i, std::size_t n) {
-        int v = 0;
-        for (std::size_t k = i; k < i + n; ++k) {
-            if (k >= text.size() || !isDigit(text[k])) return -1;
-            v = v * 10 + (text[k] - '0');
-        }
-        return v;
-    };
-    if (text.size() < 8 || number(0, 8) < 0) return std::nullopt;
-    OfxDateTime out;
-    out.day = Day{number(0, 4), number(4, 2), number(6, 2)};
-    if (!isValidDay(out.day)) return std::nullopt;
-    std::size_t at = 8;
+namespace {
+
+// The number of the n digits of text at i, or -1 when one of them is no digit.
+int digitsAt(std::string_view text, std::size_t i, std::size_t n) {
+    int v = 0;
+    for (std::size_t k = i; k < i + n; ++k) {
+        if (k >= text.size() || !isDigit(text[k])) return -1;
+        v = v * 10 + (text[k] - '0');
+    }
+    return v;
+}
+
+// The offset from UTC in seconds of an OFX time zone, "[-5:EST]", "[+5.5]", "[0:GMT]"; none
+// when it is no such zone.
+std::optional<std::int64_t> zoneOffset(std::string_view rest) {
+    if (rest.front() != '[' || rest.back() != ']') return std::nullopt;
+    std::string_view zone = rest.substr(1, rest.size() - 2);
+    zone = zone.substr(0, zone.find(':'));
+    const auto [negative, hours, fraction] = signedNumberOf(zone, ".");
+    if (!allDigits(hours) || hours.size() > 2 || (!fraction.empty() && !allDigits(fraction)))
+        return std::nullopt;
+    std::int64_t minutes = digitsValue(hours) * 60;
+    if (!fraction.empty()) minutes += digitsValue(fraction.substr(0, 1)) * 6;
+    if (minutes > std::int64_t{14} * 60) return std::nullopt;
+    return (negative ? -minutes : minutes) * 60;
+}
+
+// The instant of an OFX date's time part, text from its ninth character on ("120000.000[-5:EST]"),
+// on day; none when it is no time: four or six digits, any fraction of a second, then any zone
+// (none written means UTC).
+std::optional<std::int64_t> instantOf(const Day& day, std::string_view text) {
     std::size_t timeDigits = 0;
-    while (at + timeDigits < text.size() && isDigit(text[at + timeDigits])) ++timeDigits;
-    if (timeDigits != 4 && timeDigits != 6) return out;
-    const std::int64_t hour = number(at, 2), minute = number(at + 2, 2);
-    const std::int64_t second = timeDigits == 6 ? number(at + 4, 2) : 0;
-    if (hour > 23 || minute > 59 || second > 60) return out;
-    at += timeDigits;
+    while (timeDigits < text.size() && isDigit(text[timeDigits])) ++timeDigits;
+    if (timeDigits != 4 && timeDigits != 6) return std::nullopt;
+    const std::int64_t hour = digitsAt(text, 0, 2), minute = digitsAt(text, 2, 2);
+    const std::int64_t second = timeDigits == 6 ? digitsAt(text, 4, 2) : 0;
+    if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    std::size_t at = timeDigits;
     if (at < text.size() && text[at] == '.') {
         ++at;
         while (at < text.size() && isDigit(text[at])) ++at;
     }
-    // The offset from UTC in hours, "[-5:EST]", "[+5.5]", "[0:GMT]"; none written means UTC.
     std::int64_t offsetSeconds = 0;
     if (at < text.size()) {
-        const std::string_view rest = text.substr(at);
-        if (rest.front() != '[' || rest.back() != ']') return out;
-        std::string_view zone = rest.substr(1, rest.size() - 2);
-        zone = zone.substr(0, zone.find(':'));
-        bool negative = false;
-        if (!zone.empty() && (zone.front() == '-' || zone.front() == '+')) {
-            negative = zone.front() == '-';
-            zone.remove_prefix(1);
-        }
-        const std::size_t point = zone.find('.');
-        const std::string_view hours = zone.substr(0, point);
-        const std::string_view fraction =
-            point == std::string_view::npos ? std::string_view() : zone.substr(point + 1);
-        if (!allDigits(hours) || hours.size() > 2 || (!fraction.empty() && !allDigits(fraction))) return out;
-        std::int64_t minutes = digitsValue(hours) * 60;
-        if (!fraction.empty()) minutes += digitsValue(fraction.substr(0, 1)) * 6;
-        if (minutes > std::int64_t{14} * 60) return out;
-        offsetSeconds = (negative ? -minutes : minutes) * 60;
+        const std::optional<std::int64_t> offset = zoneOffset(text.substr(at));
+        if (!offset) return std::nullopt;
+        offsetSeconds = *offset;
     }
-    out.instant = daysSinceEpoch(out.day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    return daysSinceEpoch(day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+}
+
+}  // namespace
+
+std::optional<OfxDateTime> parseOfxDate(std::string_view text) {
+    text = trimmed(text);
+    if (text.size() < 8 || digitsAt(text, 0, 8) < 0) return std::nullopt;
+    OfxDateTime out;
+    out.day = Day{digitsAt(text, 0, 4), digitsAt(text, 4, 2), digitsAt(text, 6, 2)};
+    if (!isValidDay(out.day)) return std::nullopt;
+    out.instant = instantOf(out.day, text.substr(8));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "checkbook/book/book_reader.h"
 
+#include <array>
+
 #include "checkbook/book/records.h"
 #include "checkbook/book/transaction_record.h"
 #include "conlib/error_trap.h"
@@ -10,6 +12,13 @@ namespace checkbook {
 using namespace conlib;
 
 namespace {
+
+// The bytes of a field of the record buffer, into the array that keeps them (zero bytes past
+// what the buffer holds).
+template <std::size_t N>
+void copyField(const conlib::Field& field, std::array<char, N>& to) {
+    fieldView(field).copy(to.data(), N);
+}
 
 // The transactions of the book open on channel 1, and its balance.
 void readEntries(Book& book) {
@@ -22,10 +31,16 @@ void readEntries(Book& book) {
         if (isEmptyPayee(fieldView(f.payee))) break;
         book.balance += transactionAmount();
         if (isDeletedTransaction()) continue;
-        book.entries.push_back(BookEntry{n, fieldText(f.number), fieldText(f.payee), fieldText(f.purpose),
-                                         fieldText(f.outCode), fieldText(f.ledgerCode), fieldText(f.date),
-                                         readCents(f.checkAmount), readCents(f.depositAmount),
-                                         !notReturned(fieldView(f.outCode))});
+        BookRecord& e = book.entries.emplace_back();
+        e.record = n;
+        copyField(f.number, e.number);
+        copyField(f.payee, e.payee);
+        copyField(f.purpose, e.purpose);
+        copyField(f.ledgerCode, e.ledgerCode);
+        copyField(f.date, e.date);
+        e.check = readCents(f.checkAmount);
+        e.deposit = readCents(f.depositAmount);
+        if (const std::string_view out = fieldView(f.outCode); !out.empty()) e.outCode = out.front();
     }
 }
 

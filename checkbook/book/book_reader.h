@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "checkbook/book/state.h"
+#include "checkbook/book/transaction_record.h"
 #include "conlib/values.h"
 
 namespace checkbook {
 
-// One transaction of the book, its texts as stored (CP437, with their padding blanks).
-struct BookEntry {
-    int record = 0;  // its record number, from 1
-    std::string number, payee, purpose, outCode, ledgerCode, date;
-    conlib::Cents check, deposit;  // each stored amount to its nearest cent
-    bool returned = false;         // the out code says the bank statement has returned it
-};
-
 struct Book {
-    std::vector<BookEntry> entries;  // every transaction, in record order; deleted ones left out
-    LedgerTable ledgers;             // LEDGER.DAT's live accounts (none when there is no file)
-    conlib::Cents balance;           // deposits less checks over the book, as F4 computes it
+    std::vector<BookRecord> entries;  // every transaction, in record order; deleted ones left out
+    LedgerTable ledgers;              // LEDGER.DAT's live accounts (none when there is no file)
+    conlib::Cents balance;            // deposits less checks over the book, as F4 computes it
 };
 
 // The outcome of reading a book: the book, or the error and the file it happened on.

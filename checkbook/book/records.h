@@ -19,7 +19,11 @@ inline constexpr int payeeChannel = 3;
 struct SettingsFields {
     conlib::Field driveNumber, filler;
 };
-// A checkbook file, 128-byte records, one per check or deposit.
+// A checkbook file, 128-byte records, one per check or deposit: the fields as views into channel
+// 1's record buffer. The screens keep these in-place views rather than reading a BookRecord: they
+// read a record, set the fields they change in the buffer (F5 its out code alone) and put it
+// back, so that the bytes they do not set (the filler, a field they leave) go back to the file
+// exactly as they were.
 struct TransactionFields {
     conlib::Field number, payee, purpose, checkAmount, depositAmount, outCode, ledgerCode, date, reserved,
         filler;

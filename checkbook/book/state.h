@@ -14,6 +14,9 @@ enum Place : int {
     ChooseWithoutListing,  // full main menu, but ask for a checkbook without listing the drive
 };
 
+// The screens' working copy of a transaction: what is typed in, shown and printed, made from the
+// record buffer and written back to it (records.h); a record as read for the commands is a
+// BookRecord (transaction_record.h).
 // The payee, purpose, amounts and codes of the transaction being entered, changed or printed.
 // At the payee menu its payee fields hold the payee being added or changed; every ledger list
 // is titled with the payee last worked on.
@@ -76,8 +79,10 @@ struct CheckbookState {
     PayeeTable payees;
     conlib::Cents balance;  // deposits less checks, exact to the cent, as F4 and Add last summed
 
-    // Check printing.
-    CheckDate checkDate;  // set by the last date line shown
+    // Date lines. A stored date whose month is not 01..12 is shown, and its check printed, with
+    // the month name of the date line shown before it, on whatever screen that was: the one
+    // thing a date line hands on to the next.
+    std::string lastMonthName;
 };
 
 }  // namespace checkbook

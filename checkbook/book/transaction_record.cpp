@@ -37,6 +37,8 @@ RecordRead readBookRecord(int record, std::string_view bytes, bool whole, BookRe
     out.record = record;
     number.copy(out.number.data(), out.number.size());
     payee.copy(out.payee.data(), out.payee.size());
+    fieldOf(bytes, PurposeField).copy(out.purpose.data(), out.purpose.size());
+    fieldOf(bytes, LedgerCodeField).copy(out.ledgerCode.data(), out.ledgerCode.size());
     fieldOf(bytes, DateField).copy(out.date.data(), out.date.size());
     out.check = conlib::nearestCent(check);
     out.deposit = conlib::nearestCent(deposit);

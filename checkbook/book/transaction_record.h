@@ -1,5 +1,5 @@
-// A checkbook record read from its 128 bytes, for the commands that read the book file as a
-// whole rather than through the screens' channel, and the rule by which F6 takes each record.
+// A checkbook record as read, the one shape the commands that read the book take it in (export
+// through channel 1, reconcile from the file's bytes), and the rule by which F6 takes each record.
 #pragma once
 
 #include <array>
@@ -44,7 +44,7 @@ constexpr std::size_t widthOf(TransactionField f) {
 }
 
 // How F6 takes a record as it reads the book from record 1.
-enum class OutstandingRole {
+enum class OutstandingRole : unsigned char {
     PassedOver,   // 5 bytes 15 in the number and 45 in the payee: a slot it skips
     EndOfBook,    // zero bytes in both: the book ends before this record
     BalanceOnly,  // counted in the balance only: returned, deleted, other codes, or no amount at all
@@ -53,21 +53,30 @@ enum class OutstandingRole {
 OutstandingRole outstandingRole(std::string_view number, std::string_view payee, float check, float deposit,
                                 std::string_view outCode);
 
-// A record of the book as F6 reaches it; its texts as stored (CP437, with their padding).
+// A record of the book as read; its texts as stored (CP437, with their padding; zero bytes where
+// the file ends inside a field).
+// The amounts come first and the bytes after them, so that a whole book of them packs tight.
 struct BookRecord {
-    int record = 0;  // record number, from 1
+    conlib::Cents check, deposit;  // each to its nearest cent
+    int record = 0;                // record number, from 1
     std::array<char, widthOf(NumberField)> number{};
     std::array<char, widthOf(PayeeField)> payee{};
+    std::array<char, widthOf(PurposeField)> purpose{};
+    std::array<char, widthOf(LedgerCodeField)> ledgerCode{};
     std::array<char, widthOf(DateField)> date{};  // "mm-dd-yyyy"
-    conlib::Cents check, deposit;                 // each to its nearest cent
     char outCode = ' ';
+    // How F6 takes the record, when it was read by F6's rule (readBookRecord).
     OutstandingRole role = OutstandingRole::BalanceOnly;
     bool whole = true;  // the file holds all of the record (the end of a damaged file may cut it)
 
     std::string_view numberText() const { return {number.data(), number.size()}; }
     std::string_view payeeText() const { return {payee.data(), payee.size()}; }
+    std::string_view purposeText() const { return {purpose.data(), purpose.size()}; }
+    std::string_view ledgerCodeText() const { return {ledgerCode.data(), ledgerCode.size()}; }
     std::string_view dateText() const { return {date.data(), date.size()}; }
+    std::string_view outCodeText() const { return {&outCode, 1}; }
 };
+static_assert(sizeof(BookRecord) <= 112);
 
 // What reading one record gave.
 enum class RecordRead {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "checkbook/book/ledger_codes.h"
+#include "checkbook/book/records.h"
 #include "conlib/export_text.h"
 
 namespace checkbook {
@@ -125,21 +126,21 @@ ExportBook exportBook(std::string_view fileName, const Book& book) {
     out.balance = book.balance;
     out.entries.reserve(book.entries.size());
     std::vector<std::string> names(ledgerCapacity + 1);
-    for (const BookEntry& b : book.entries) {
+    for (const BookRecord& b : book.entries) {
         ExportEntry& e = out.entries.emplace_back();
         e.record = b.record;
-        e.storedDate = fieldUtf8(b.date);
-        e.date = isoDate(b.date);
-        e.number = fieldUtf8(b.number);
-        e.payee = fieldUtf8(b.payee);
-        e.purpose = fieldUtf8(b.purpose);
-        e.ledgerCode = std::string(trimBlanks(fieldUtf8(b.ledgerCode)));
-        setAccount(e, book.ledgers, b.ledgerCode, names);
+        e.storedDate = fieldUtf8(b.dateText());
+        e.date = isoDate(b.dateText());
+        e.number = fieldUtf8(b.numberText());
+        e.payee = fieldUtf8(b.payeeText());
+        e.purpose = fieldUtf8(b.purposeText());
+        e.ledgerCode = std::string(trimBlanks(fieldUtf8(b.ledgerCodeText())));
+        setAccount(e, book.ledgers, b.ledgerCodeText(), names);
         e.check = b.check;
         e.deposit = b.deposit;
         e.amount = b.deposit - b.check;
         e.income = b.check == Cents{} && b.deposit != Cents{};
-        e.cleared = b.returned;
+        e.cleared = !notReturned(b.outCodeText());
         if (e.date.empty()) {
             if (out.undatedRecord == 0) out.undatedRecord = e.record;
             continue;

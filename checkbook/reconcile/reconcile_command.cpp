@@ -219,6 +219,73 @@ std::string chooseAccount(const Statement& s, const std::optional<std::string>& 
     return message;
 }
 
+// Tells what is wrong with the arguments, and the usage; the exit status of wrong arguments.
+int wrongArguments(std::ostream& err, const std::string& message) {
+    err << who << message << "\n" << usage << "Try 'checkbook reconcile --help' for more information.\n";
+    return 2;
+}
+
+// Tells why the command stopped with nothing written; its exit status.
+int failed(std::ostream& err, const std::string& message) {
+    err << who << message << (message.ends_with('\n') ? "" : "\n") << "Nothing was written.\n";
+    return 1;
+}
+
+// Tells what marking the book came to; the command's exit status.
+int markingStatus(const Marking& marking, const std::string& bookName, std::ostream& err) {
+    switch (marking.outcome) {
+    case MarkOutcome::Written:
+        return 0;
+    case MarkOutcome::Unchanged:
+        err << who << marking.error << "\n"
+            << "The book is as it was (any mark written was put back): nothing was changed.\n";
+        return 1;
+    case MarkOutcome::LeftMarked:
+        err << who << marking.error << "\n";
+        if (const std::vector<int>& left = marking.leftMarked; !left.empty())
+            err << who << bookName << ": " << recordsText(left) << " could not be put back; "
+                << (left.size() == 1 ? "it stays" : "they stay") << " marked returned\n";
+        if (const std::vector<int>& unsure = marking.notOnDisk; !unsure.empty())
+            err << who << bookName << ": " << recordsText(unsure)
+                << (unsure.size() == 1 ? " was put back, but the disk did not take it; it may stay"
+                                       : " were put back, but the disk did not take it; they may stay")
+                << " marked returned\n";
+        return 3;
+    }
+    return 1;
+}
+
+// The book opened, the statement's account matched against it and reported, and the matches
+// marked unless this is a dry run; the command's exit status.
+int reconcileBook(const Options& o, const StatementRead& statement, const StatementAccount& account,
+                  std::ostream& out, std::ostream& err) {
+    OpenBook book = openBook(o.name, o.dryRun ? BookAccess::Read : BookAccess::Mark);
+    if (book.refused) return wrongArguments(err, book.error);
+    if (!book.ok()) return failed(err, book.error);
+    if (book.unlocked)
+        err << who << "note: " << book.name
+            << " is open in a running checkbook; this is the book as it is on the disk now\n";
+
+    // The report first, the marks only once it has been written whole: a report that cannot
+    // be written (a reader gone, a full disk) leaves the book as it was.
+    const std::vector<BookRecord>& records = book.records;
+    const Reconciliation r = reconcileItems(account.items, records, o.days);
+    errno = 0;
+    writeReconcileReport(out, ReportFacts{statement.statement.format, book.name, o.days, o.dryRun}, account,
+                         records, r);
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        return failed(err, std::string("the report could not be written to standard output") +
+                               (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
+    }
+    if (o.dryRun) return 0;
+    std::vector<std::size_t> marks;
+    for (const ItemMatch& m : r.matches)
+        if (!m.alreadyReturned) marks.push_back(m.record);
+    return markingStatus(markReturned(book, marks), book.name, err);
+}
+
 }  // namespace
 
 int reconcileCommand(const std::vector<std::string>& args, const conlib::Settings& settings,
@@ -229,77 +296,20 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
         out.flush();
         return out ? 0 : 1;
     }
-    if (!parsed.refused.empty()) {
-        err << who << parsed.refused << "\n"
-            << usage << "Try 'checkbook reconcile --help' for more information.\n";
-        return 2;
-    }
+    if (!parsed.refused.empty()) return wrongArguments(err, parsed.refused);
     const Options& o = parsed.options;
-    auto fail = [&](const std::string& message) {
-        err << who << message << (message.ends_with('\n') ? "" : "\n") << "Nothing was written.\n";
-        return 1;
-    };
 
     std::string bytes;
-    if (std::string error = readStatementFile(o.statement, bytes); !error.empty()) return fail(error);
+    if (std::string error = readStatementFile(o.statement, bytes); !error.empty()) return failed(err, error);
     const StatementRead statement = readStatement(bytes, o.order);
-    if (!statement.ok()) return fail(o.statement + ": " + statement.error);
+    if (!statement.ok()) return failed(err, o.statement + ": " + statement.error);
     const StatementAccount* account = nullptr;
     if (std::string error = chooseAccount(statement.statement, o.account, account); !error.empty())
-        return fail(o.statement + ": " + error);
+        return failed(err, o.statement + ": " + error);
 
     // The book through the library, with the drives and start directory of settings.
-    return conlib::runCommand("checkbook reconcile", settings, [&] {
-        OpenBook book = openBook(o.name, o.dryRun ? BookAccess::Read : BookAccess::Mark);
-        if (book.refused) {
-            err << who << book.error << "\n"
-                << usage << "Try 'checkbook reconcile --help' for more information.\n";
-            return 2;
-        }
-        if (!book.ok()) return fail(book.error);
-        if (book.unlocked)
-            err << who << "note: " << book.name
-                << " is open in a running checkbook; this is the book as it is on the disk now\n";
-
-        // The report first, the marks only once it has been written whole: a report that cannot
-        // be written (a reader gone, a full disk) leaves the book as it was.
-        const std::vector<BookRecord>& records = book.records;
-        const Reconciliation r = reconcileItems(account->items, records, o.days);
-        errno = 0;
-        writeReconcileReport(out, ReportFacts{statement.statement.format, book.name, o.days, o.dryRun},
-                             *account, records, r);
-        out.flush();
-        if (!out) {
-            const int error = errno;
-            return fail(std::string("the report could not be written to standard output") +
-                        (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
-        }
-        if (o.dryRun) return 0;
-        std::vector<std::size_t> marks;
-        for (const ItemMatch& m : r.matches)
-            if (!m.alreadyReturned) marks.push_back(m.record);
-        const Marking marking = markReturned(book, marks);
-        switch (marking.outcome) {
-        case MarkOutcome::Written:
-            return 0;
-        case MarkOutcome::Unchanged:
-            err << who << marking.error << "\n"
-                << "The book is as it was (any mark written was put back): nothing was changed.\n";
-            return 1;
-        case MarkOutcome::LeftMarked:
-            err << who << marking.error << "\n";
-            if (const std::vector<int>& left = marking.leftMarked; !left.empty())
-                err << who << book.name << ": " << recordsText(left) << " could not be put back; "
-                    << (left.size() == 1 ? "it stays" : "they stay") << " marked returned\n";
-            if (const std::vector<int>& unsure = marking.notOnDisk; !unsure.empty())
-                err << who << book.name << ": " << recordsText(unsure)
-                    << (unsure.size() == 1 ? " was put back, but the disk did not take it; it may stay"
-                                           : " were put back, but the disk did not take it; they may stay")
-                    << " marked returned\n";
-            return 3;
-        }
-        return 1;
-    });
+    return conlib::runCommand("checkbook reconcile", settings,
+                              [&] { return reconcileBook(o, statement, *account, out, err); });
 }
 
 }  // namespace checkbook

@@ -95,8 +95,9 @@ CheckChoice askAlignment() {
 
 }  // namespace
 
-void formatDateLine(CheckbookState& st, std::string_view date) {
-    CheckDate& d = st.checkDate;
+CheckDate checkDateOf(std::string_view date, std::string_view previousMonth) {
+    CheckDate d;
+    d.monthName = previousMonth;
     std::string_view month = part(date, 0, 2);
     for (int m = 1; m <= 12; ++m) {
         char digits[3] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), 0};
@@ -104,7 +105,14 @@ void formatDateLine(CheckbookState& st, std::string_view date) {
     }
     d.dayText = part(date, 3, 1) < "1" ? part(date, 4, 1) : part(date, 3, 2);
     d.yearText = date.size() > 4 ? date.substr(date.size() - 4) : date;
+    return d;
+}
+
+CheckDate formatDateLine(CheckbookState& st, std::string_view date) {
+    CheckDate d = checkDateOf(date, st.lastMonthName);
+    st.lastMonthName = d.monthName;
     printTemplate("Date: & &, &  ", {d.monthName, d.dayText, d.yearText}, Sep::RunOn);
+    return d;
 }
 
 namespace {
@@ -192,10 +200,9 @@ void amountInWords(float amount) {
     printCodes(printer, std::string(compressedPrint) + line.substr(firstWord) + std::string(normalPrint));
 }
 
-void printCheck(CheckbookState& st) {
+void printCheck(CheckbookState& st, const CheckDate& d) {
     if (askAlignment() == CheckChoice::Return) return;
     Transaction& t = st.transaction;
-    const CheckDate& d = st.checkDate;
     const float amount = roundToCents(t.checkAmount);
     printLine();
     printLine();

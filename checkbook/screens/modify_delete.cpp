@@ -112,7 +112,8 @@ AfterItem changeItem(CheckbookState& st, int item) {
         break;
     }
     case 9:
-        printCheck(st);
+        // Dated as the screen shows it: its date line was the last one drawn.
+        printCheck(st, checkDateOf(t.date, st.lastMonthName));
         return AfterItem::NextRecord;
     default:
         break;

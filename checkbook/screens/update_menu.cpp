@@ -22,10 +22,10 @@ namespace {
 // How the entry of one transaction ended.
 enum class Entry { Saved, Discarded, Leave };
 
-// The date being entered, bottom right.
-void showDateLine(CheckbookState& st) {
+// The date being entered, bottom right; the date as shown.
+CheckDate showDateLine(CheckbookState& st) {
     placeCursor(25, 55, 0);
-    formatDateLine(st, systemDate());
+    return formatDateLine(st, systemDate());
 }
 
 // Reads on from the last record read to the first empty slot: where the next transaction goes.
@@ -64,12 +64,12 @@ void labelled(std::string_view label, std::string_view value) {
 }
 
 // The transaction as the record will keep it (texts cut to their fields), with the balance
-// that includes it.
-void showSummary(CheckbookState& st, const std::string& status) {
+// that includes it; the date as shown, which its check is printed with.
+CheckDate showSummary(CheckbookState& st, const std::string& status) {
     const Transaction& t = st.transaction;
     const TransactionFields& f = transactionFields();
     clearScreen();
-    showDateLine(st);
+    CheckDate shown = showDateLine(st);
     placeCursor(2, 1, 0);
     labelled(" Check Number:", fieldPart(t.number, f.number.width));
     labelled(" Payable To:", fieldPart(t.payee, f.payee.width));
@@ -87,6 +87,7 @@ void showSummary(CheckbookState& st, const std::string& status) {
     printText("");
     placeCursor(22, 11, 0);
     printText(" Is this right (Y/N)?  ");
+    return shown;
 }
 
 // One transaction for slot: payee, number, purpose, code, amounts and out code, then the
@@ -143,7 +144,7 @@ Entry enterTransaction(CheckbookState& st, int slot) {
     promptInput("Out Code (0=Out, 1=Received on statement): ", NoQuestionMark, t.outCode);
     const std::string status = outCodeStatus(t.outCode);
 
-    showSummary(st, status);
+    CheckDate shown = showSummary(st, status);
     for (;;) {
         const std::string k = waitForKey();
         if (k == "N" || k == "n") {
@@ -154,13 +155,13 @@ Entry enterTransaction(CheckbookState& st, int slot) {
         if (k == "Y" || k == "y") {
             writeTransaction(st);
             putRecord(checkbookChannel, static_cast<float>(slot));
-            if (t.checkAmount > 0 && st.checkWritingOn) printCheck(st);
+            if (t.checkAmount > 0 && st.checkWritingOn) printCheck(st, shown);
             clearTransaction(st);
             return Entry::Saved;
         }
         // Drawn afresh rather than over itself: a date line that reaches column 80 of the
         // bottom row scrolls the rows above it.
-        showSummary(st, status);
+        shown = showSummary(st, status);
     }
 }
 

@@ -223,12 +223,12 @@ TEST_F(Amounts, FormatDateLineSpellsTheMonthAndDropsTheDaysLeadingZero) {
     for (const auto& c : cases) {
         clearScreen();
         placeCursor(5, 50, 0);
-        formatDateLine(st, c.date);
+        const CheckDate d = formatDateLine(st, c.date);
         EXPECT_EQ(screen().rowText(5), std::string(49, ' ') + c.shown) << c.date;
         EXPECT_EQ(screen().col, 50 + static_cast<int>(std::string(c.shown).size()) + 2) << c.date;
-        EXPECT_EQ(st.checkDate.monthName, c.month) << c.date;
-        EXPECT_EQ(st.checkDate.dayText, c.day) << c.date;
-        EXPECT_EQ(st.checkDate.yearText, c.year) << c.date;
+        EXPECT_EQ(d.monthName, c.month) << c.date;
+        EXPECT_EQ(d.dayText, c.day) << c.date;
+        EXPECT_EQ(d.yearText, c.year) << c.date;
     }
 }
 

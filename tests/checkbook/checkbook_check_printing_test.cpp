@@ -34,6 +34,7 @@ std::size_t lineCount(const std::string& bytes) {
 class CheckPrinting : public testing_support::LibraryTest {
 protected:
     CheckbookState st;
+    CheckDate shown;  // the date line prepare showed, which the check is printed with
     void SetUp() override { LibraryTest::SetUp(); }
     // The library started again on the same directory, as the next run of the program finds
     // it; with emptyPrinter, LPT1.PRN is emptied in between.
@@ -45,7 +46,7 @@ protected:
     // A check of amount to payee dated date, printed with the keys given to the dialogue.
     void prepare(const std::string& date, float amount, const std::string& payee) {
         placeCursor(25, 55, 0);
-        formatDateLine(st, date);
+        shown = formatDateLine(st, date);
         st.transaction.checkAmount = amount;
         st.transaction.payee = payee;
     }
@@ -66,7 +67,7 @@ protected:
 TEST_F(CheckPrinting, APayeeTypedByNameGetsAnEmptyStreetAndStillSeventeenLines) {
     prepare("12-25-1986", 12.345f, "CITY WATER");
     typeKeys("N");
-    printCheck(st);
+    printCheck(st, shown);
     const std::string block[5] = {blanks(14) + "CITY WATER", blanks(14), "", "", ""};
     EXPECT_EQ(printer(), check(blanks(38) + "DECEMBER 25, 1986", blanks(10) + "TWELVE DOLLARS AND 35 CENTS",
                                "******12.35", block));
@@ -80,7 +81,7 @@ TEST_F(CheckPrinting, EveryCheckIsSeventeenLinesWhateverItsAmount) {
     for (std::size_t k = 0; k < std::size(amounts); ++k) {
         prepare("12-25-1986", amounts[k], "SMITH, JONES & CO");
         typeKeys("N");
-        printCheck(st);
+        printCheck(st, shown);
         EXPECT_EQ(lineCount(printer()), 17 * (k + 1)) << amounts[k];
         if (k == 0) printed = printer().size();
     }
@@ -96,7 +97,7 @@ TEST_F(CheckPrinting, TheFullAddressBlockWithStreet2CityLineAndAccountNumber) {
     prepare("01-05-1987", 1234.56f, padded("ACME SUPPLY", 30));
     address({"", "1 MAIN ST", "SUITE 5", "SPRINGFIELD", "IL", "62701", "", "ACCT-9"});
     typeKeys("n");
-    printCheck(st);
+    printCheck(st, shown);
     const std::string block[5] = {
         blanks(14) + padded("ACME SUPPLY", 30),
         blanks(14) + padded("1 MAIN ST", 25),
@@ -134,7 +135,7 @@ TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
         prepare("03-05-1986", 50, padded("ACME", 30));
         address(c.p);
         typeKeys("N");
-        printCheck(st);
+        printCheck(st, shown);
         const std::string block[5] = {blanks(14) + padded("ACME", 30), blanks(14) + padded("1 MAIN ST", 25),
                                       c.line12, c.line13, c.line14};
         EXPECT_EQ(printer(),
@@ -152,7 +153,7 @@ TEST_F(CheckPrinting, BlankOrBlankLedFieldsCountAsEmptyAndAreEmptied) {
 TEST_F(CheckPrinting, VoidAmountsStillPrintTheDateFiguresAndAddress) {
     prepare("12-25-1986", 0, "NOBODY");
     typeKeys("N");
-    printCheck(st);
+    printCheck(st, shown);
     const std::string block[5] = {blanks(14) + "NOBODY", blanks(14), "", "", ""};
     EXPECT_EQ(printer(), check(blanks(38) + "DECEMBER 25, 1986", "*****VOID*****VOID*****VOID*****",
                                "*******0.00", block));
@@ -161,7 +162,7 @@ TEST_F(CheckPrinting, VoidAmountsStillPrintTheDateFiguresAndAddress) {
 TEST_F(CheckPrinting, TheDialogueOffersTheAlignmentLine) {
     prepare("12-25-1986", 5, "X");
     typeKeys("");
-    EXPECT_THROW(printCheck(st), ProgramEnd);
+    EXPECT_THROW(printCheck(st, shown), ProgramEnd);
     EXPECT_EQ(screen().rowText(1), "Prepare for printing a check.");
     EXPECT_EQ(screen().rowText(2), "");
     EXPECT_EQ(screen().rowText(3), "Do you want an alignment test? (Y/N/R)");
@@ -174,7 +175,7 @@ TEST_F(CheckPrinting, TheDialogueOffersTheAlignmentLine) {
 TEST_F(CheckPrinting, YPrintsOnlyTheLineOfHyphensAndAsksAgain) {
     prepare("12-25-1986", 5, "X");
     typeKeys("Y");
-    EXPECT_THROW(printCheck(st), ProgramEnd);
+    EXPECT_THROW(printCheck(st, shown), ProgramEnd);
     EXPECT_EQ(screen().rowText(1),
               "A line of dashes will be printed approximately 1/6 inch above the perforation");
     EXPECT_EQ(screen().rowText(2), "above the first check.");
@@ -183,20 +184,20 @@ TEST_F(CheckPrinting, YPrintsOnlyTheLineOfHyphensAndAsksAgain) {
 
     restartLibrary(false);
     typeKeys("Y ");
-    EXPECT_THROW(printCheck(st), ProgramEnd);
+    EXPECT_THROW(printCheck(st, shown), ProgramEnd);
     EXPECT_EQ(printer(), std::string(78, '-') + crlf);
     EXPECT_EQ(screen().rowText(3), "Do you want an alignment test? (Y/N/R)");
 
     restartLibrary(true);
     typeKeys("y Yxr");
-    printCheck(st);  // R returns
+    printCheck(st, shown);  // R returns
     EXPECT_EQ(printer(), std::string(78, '-') + crlf + std::string(78, '-') + crlf);
 }
 
 TEST_F(CheckPrinting, RReturnsWithoutPrintingAndOtherKeysAreIgnored) {
     prepare("12-25-1986", 5, "X");
     typeKeys("QZ{Enter}{F1}R");
-    printCheck(st);
+    printCheck(st, shown);
     EXPECT_EQ(printer(), "");
     EXPECT_EQ(screen().rowText(3), "Do you want an alignment test? (Y/N/R)");
 }
