@@ -34,7 +34,7 @@ namespace conlib {
 
 namespace term {
 
-namespace ck = cursesKey;
+namespace ck = curses_key;
 static_assert(ck::Down == KEY_DOWN && ck::Up == KEY_UP && ck::Left == KEY_LEFT && ck::Right == KEY_RIGHT &&
               ck::Home == KEY_HOME && ck::Backspace == KEY_BACKSPACE && ck::F0 == KEY_F0 &&
               ck::Dc == KEY_DC && ck::Ic == KEY_IC && ck::NPage == KEY_NPAGE && ck::PPage == KEY_PPAGE &&
@@ -61,7 +61,7 @@ constexpr CodeScan commonCodes[] = {
     {ck::BTab, 15},  // Shift-Tab
 };
 
-// A run of the terminal's function keys: F(first) .. F(first + count - 1) give scan codes
+// A run of the terminal's function keys: function(first) .. function(first + count - 1) give scan codes
 // from firstScan on.
 struct FunctionRun {
     int first;

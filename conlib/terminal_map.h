@@ -16,14 +16,14 @@ namespace conlib::term {
 
 // The curses key codes the decoder knows, as plain numbers (terminal.cpp checks each one
 // against the curses header).
-namespace cursesKey {
+namespace curses_key {
 inline constexpr int Down = 0402, Up = 0403, Left = 0404, Right = 0405, Home = 0406, Backspace = 0407,
                      F0 = 0410, Dc = 0512, Ic = 0513, NPage = 0522, PPage = 0523, Enter = 0527, A1 = 0534,
                      A3 = 0535, B2 = 0536, C1 = 0537, C3 = 0540, BTab = 0541, End = 0550, Find = 0552,
                      Select = 0601, Resize = 0632, Max = 0777;
-// Function key n (F1 = F(1)).
-constexpr int F(int n) { return F0 + n; }
-}  // namespace cursesKey
+// Function key n (F1 = function(1)).
+constexpr int function(int n) { return F0 + n; }
+}  // namespace curses_key
 
 // Key codes of the escape sequences this back end registers itself, so they decode the same
 // whatever the terminfo entry calls them: the base plus the scan code of an extended key, or

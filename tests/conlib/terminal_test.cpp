@@ -14,7 +14,7 @@
 namespace conlib::term {
 namespace {
 
-namespace ck = cursesKey;
+namespace ck = curses_key;
 
 std::string ext(int scanCode) { return extendedKey(scanCode); }
 
@@ -26,9 +26,9 @@ struct CodeCase {
 // Keys that decode the same on every terminal.
 TEST(TerminalKeys, CommonCursesCodes) {
     const CodeCase cases[] = {
-        {ck::F(1), ext(59)},
-        {ck::F(2), ext(60)},
-        {ck::F(10), ext(68)},
+        {ck::function(1), ext(59)},
+        {ck::function(2), ext(60)},
+        {ck::function(10), ext(68)},
         {ck::Up, ext(72)},
         {ck::Down, ext(80)},
         {ck::Left, ext(75)},
@@ -63,12 +63,13 @@ TEST(TerminalKeys, CommonCursesCodes) {
 
 TEST(TerminalKeys, XtermShiftedFunctionKeysAreF13ToF20) {
     const CodeCase cases[] = {
-        {ck::F(13), ext(84)},  {ck::F(14), ext(85)},  {ck::F(15), ext(86)}, {ck::F(16), ext(87)},
-        {ck::F(17), ext(88)},  {ck::F(18), ext(89)},  {ck::F(19), ext(90)}, {ck::F(20), ext(91)},
-        {ck::F(11), ext(133)}, {ck::F(12), ext(134)},  // real F11, F12
-        {ck::F(21), ext(92)},  {ck::F(22), ext(93)},   // Shift-F9, Shift-F10
-        {ck::F(25), ext(94)},  {ck::F(34), ext(103)},  // Ctrl-F1, Ctrl-F10
-        {ck::F(49), ext(104)},                         // Alt-F1
+        {ck::function(13), ext(84)},  {ck::function(14), ext(85)},  {ck::function(15), ext(86)},
+        {ck::function(16), ext(87)},  {ck::function(17), ext(88)},  {ck::function(18), ext(89)},
+        {ck::function(19), ext(90)},  {ck::function(20), ext(91)},  {ck::function(11), ext(133)},
+        {ck::function(12), ext(134)},                                // real F11, F12
+        {ck::function(21), ext(92)},  {ck::function(22), ext(93)},   // Shift-F9, Shift-F10
+        {ck::function(25), ext(94)},  {ck::function(34), ext(103)},  // Ctrl-F1, Ctrl-F10
+        {ck::function(49), ext(104)},                                // Alt-F1
     };
     for (const CodeCase& c : cases)
         EXPECT_EQ(keyValueOfCode(c.code, KeyProfile::Xterm), c.value) << "F" << c.code - ck::F0;
@@ -76,9 +77,10 @@ TEST(TerminalKeys, XtermShiftedFunctionKeysAreF13ToF20) {
 
 TEST(TerminalKeys, LinuxConsoleShiftedFunctionKeysAreF11ToF18) {
     const CodeCase cases[] = {
-        {ck::F(11), ext(84)}, {ck::F(12), ext(85)}, {ck::F(13), ext(86)}, {ck::F(14), ext(87)},
-        {ck::F(15), ext(88)}, {ck::F(16), ext(89)}, {ck::F(17), ext(90)}, {ck::F(18), ext(91)},
-        {ck::F(19), ext(92)}, {ck::F(20), ext(93)}, {ck::F(1), ext(59)},  {ck::F(10), ext(68)},
+        {ck::function(11), ext(84)}, {ck::function(12), ext(85)}, {ck::function(13), ext(86)},
+        {ck::function(14), ext(87)}, {ck::function(15), ext(88)}, {ck::function(16), ext(89)},
+        {ck::function(17), ext(90)}, {ck::function(18), ext(91)}, {ck::function(19), ext(92)},
+        {ck::function(20), ext(93)}, {ck::function(1), ext(59)},  {ck::function(10), ext(68)},
     };
     for (const CodeCase& c : cases)
         EXPECT_EQ(keyValueOfCode(c.code, KeyProfile::LinuxConsole), c.value) << "F" << c.code - ck::F0;
