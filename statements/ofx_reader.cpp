@@ -131,7 +131,7 @@ struct Names {
 // The numbers of the names the reader looks for.
 struct Known {
     std::uint32_t ofx, stmtrs, ccstmtrs, bankacctfrom, ccacctfrom, acctid, accttype, banktranlist, stmttrn,
-        dtposted, trnamt, checknum, name, payee, memo, fitid, ledgerbal, balamt, dtasof;
+        dtposted, trnamt, checknum, name, payee, memo, fitid, ledgerbal, balamt, dtasof, dtend;
     explicit Known(const Names& n)
         : ofx(n.find("OFX")),
           stmtrs(n.find("STMTRS")),
@@ -151,7 +151,8 @@ struct Known {
           fitid(n.find("FITID")),
           ledgerbal(n.find("LEDGERBAL")),
           balamt(n.find("BALAMT")),
-          dtasof(n.find("DTASOF")) {}
+          dtasof(n.find("DTASOF")),
+          dtend(n.find("DTEND")) {}
 };
 
 struct Tree {
@@ -546,6 +547,10 @@ std::string readAccount(const Tree& t, const Known& k, const Element& stmt, Stat
             if (std::string error = readItem(t, k, t.elements[c], item); !error.empty()) return error;
             account.items.push_back(std::move(item));
         }
+        // Items after the end of the statement's period are the bank's pending ones.
+        if (const auto end = parseOfxDate(valueOf(t, *list, k.dtend)))
+            for (StatementItem& item : account.items)
+                if (item.posted > end->day) item.pending = true;
     }
     if (const Element* ledger = childNamed(t, stmt, k.ledgerbal)) {
         const std::string_view amount = valueOf(t, *ledger, k.balamt);

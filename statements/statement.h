@@ -28,6 +28,7 @@ struct StatementItem {
     std::string name, memo;                     // UTF-8, whitespace runs made one blank
     std::string id;                             // the bank's id of the item (OFX FITID), when given
     int line = 0;                               // line of the file where the item starts, from 1
+    bool pending = false;                       // not yet booked by the bank: listed, never marks
 };
 
 enum class AccountKind { Bank, CreditCard, Other };

@@ -160,8 +160,9 @@ void appendRecordLine(std::string& out, const BookRecord& rec, std::string_view 
     out += '\n';
 }
 
-std::string why(const ItemUnmatched& u, const StatementItem& item, const std::vector<BookRecord>& records,
-                int days) {
+std::string why(const ItemUnmatched& u, const std::vector<StatementItem>& items,
+                const std::vector<BookRecord>& records, int days) {
+    const StatementItem& item = items[u.item];
     const std::string amount = amountText(item.amount);
     const std::string within = " dated within " + plural(static_cast<std::size_t>(days), "day", "days");
     switch (u.why) {
@@ -177,8 +178,16 @@ std::string why(const ItemUnmatched& u, const StatementItem& item, const std::ve
                ", which an earlier item of the statement matched";
     case Unmatched::NoRecord:
         if (!item.checkNumber.empty())
-            return "no record numbered " + item.checkNumber + ", and none of " + amount + within;
+            return "no record numbered " + item.checkNumber + ", and none without a number of " + amount +
+                   within;
         return "no record of " + amount + within;
+    case Unmatched::Pending:
+        return "pending at the bank: marks nothing until the bank books it";
+    case Unmatched::Reversal: {
+        const StatementItem& other = items[*u.partner];
+        return "undone by the item of " + amountText(other.amount) + " posted " +
+               conlib::dateText(other.posted) + ": the pair marks nothing";
+    }
     }
     return {};
 }
@@ -246,7 +255,13 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
         if (matches.empty()) return;
         out += recordHeading("Statement");
         for (const ItemMatch* m : matches) {
-            appendRecordLine(out, records[m->record], statementName(account.items[m->item]));
+            const StatementItem& item = account.items[m->item];
+            if (m->numberNotInBook)
+                appendRecordLine(out, records[m->record],
+                                 statementName(item) + " (check " + item.checkNumber +
+                                     " is in no record: matched by amount and date)");
+            else
+                appendRecordLine(out, records[m->record], statementName(item));
             spill();
         }
     };
@@ -266,7 +281,7 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
         const StatementItem& item = account.items[u.item];
         out += "  " + conlib::dateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
                right(amountText(item.amount), amountColumns) + "  " + statementName(item) + "\n";
-        out += "              " + why(u, item, records, facts.days) + "\n";
+        out += "              " + why(u, account.items, records, facts.days) + "\n";
         spill();
     }
 

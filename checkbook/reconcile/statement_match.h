@@ -23,6 +23,8 @@ enum class Unmatched {
     AmountDiffers,  // a record with its number goes the same way, for another amount
     NumberTaken,    // the record with its number and amount went to an earlier item
     NoRecord,       // no record of its amount dated within the days
+    Pending,        // the bank has not booked it yet
+    Reversal,       // it and its partner on the statement undo each other
 };
 
 struct ItemMatch {
@@ -30,12 +32,14 @@ struct ItemMatch {
     std::size_t record = 0;  // index in the book's records
     bool byNumber = false;
     bool alreadyReturned = false;  // the record's out code said so before: nothing to write
+    bool numberNotInBook = false;  // numbered, but no record has the number: matched by amount and date
 };
 
 struct ItemUnmatched {
     std::size_t item = 0;
     Unmatched why = Unmatched::NoRecord;
-    std::optional<std::size_t> record;  // the record with the item's number (AmountDiffers, NumberTaken)
+    std::optional<std::size_t> record;   // the record with the item's number (AmountDiffers, NumberTaken)
+    std::optional<std::size_t> partner;  // the other item of a reversal pair
 };
 
 struct Reconciliation {
@@ -47,13 +51,16 @@ struct Reconciliation {
 };
 
 // Matches the items of one account with the book's records (as bookRecords gives them), each
-// item and each record at most once. Items with a check number go first, in statement order: the
-// record with that number, going the same way, matches when the amounts agree to the cent; with
-// no such record at all the item is taken as one without a number. Then the items without, in
-// statement order: the record of the same amount whose date is nearest the posted day, within
-// `days`; ties go to the lower record number. Records the statement returned before (out code
-// "1" or above) take part too, so that a statement read a second time marks nothing new; a
-// match with one of them writes nothing.
+// item and each record at most once. Pending items, and an item with its reversal on the same
+// statement (opposite amounts, the text of one saying reversal, return or void), mark nothing.
+// Items with a check number go first: the record with that number, going the same way, matches
+// when the amounts agree to the cent. A numbered item whose number no record has is matched by
+// amount and date among the records without a number only. The others are paired, within one
+// amount, so that as many as possible lie within `days` of their record and, among those
+// pairings, the days between add up to the least; ties go to the lower record number and, for
+// items of one day, to the earlier item. Records the statement returned before (out code "1" or
+// above) take part too, so that a statement read a second time marks nothing new; a match with
+// one of them writes nothing.
 Reconciliation reconcileItems(const std::vector<statements::StatementItem>& items,
                               const std::vector<BookRecord>& records, int days);
 

@@ -64,6 +64,12 @@ std::vector<std::string> outcomes(const std::vector<StatementItem>& items,
         case Unmatched::NoRecord:
             out[u.item] = "none";
             break;
+        case Unmatched::Pending:
+            out[u.item] = "pending";
+            break;
+        case Unmatched::Reversal:
+            out[u.item] = "reversal of " + std::to_string(*u.partner);
+            break;
         }
     }
     return out;
@@ -87,10 +93,63 @@ TEST(StatementMatch, WhatEachItemMatches) {
          {record("101", -5000, "04-01-2009"), record("DEP", -5001, "04-01-2009")},
          {item("2009-04-01", -5001, "101")},
          {"amount differs R1"}},
-        {"a number no record has: matched by amount and date",
-         {record("205", -5000, "04-01-2009")},
+        {"a number no record has never takes another numbered record: check 101 does not mark 102",
+         {record("102", -5000, "04-01-2009")},
          {item("2009-04-03", -5000, "101")},
-         {"R1"}},
+         {"none"}},
+        {"a number no record has: matched by amount and date among the records without a number",
+         {record("102", -5000, "04-02-2009"), record("DEP", -5000, "04-01-2009"),
+          record("", -5000, "04-09-2009")},
+         {item("2009-04-03", -5000, "101"), item("2009-04-03", -5000, "103")},
+         {"R2", "R3"}},
+        {"the items without a number leave the unnumbered record to the numbered item that needs it",
+         {record("102", -5000, "04-03-2009"), record("ATM", -5000, "04-03-2009")},
+         {item("2009-04-03", -5000), item("2009-04-03", -5000, "101")},
+         {"R1", "R2"}},
+        {"the most items paired, not the first item's nearest record: 03-10 and 03-04 against 03-05 and "
+         "03-16",
+         {record("1", -4000, "03-05-2009"), record("2", -4000, "03-16-2009")},
+         {item("2009-03-10", -4000), item("2009-03-04", -4000)},
+         {"R2", "R1"}},
+        {"among the pairings of as many, the fewest days in all",
+         {record("1", -4000, "03-01-2009"), record("2", -4000, "03-05-2009"),
+          record("3", -4000, "03-20-2009")},
+         {item("2009-03-04", -4000), item("2009-03-06", -4000)},
+         {"R1", "R2"}},
+        {"pending items mark nothing",
+         {record("1", -4000, "03-05-2009")},
+         {[] {
+             StatementItem i = item("2009-03-05", -4000);
+             i.pending = true;
+             return i;
+         }()},
+         {"pending"}},
+        {"an item and its reversal mark nothing, not even the refund of the same amount",
+         {record("1", -10000, "03-05-2009"), record("2", 10000, "03-07-2009")},
+         {[] {
+              StatementItem i = item("2009-03-05", -10000);
+              i.name = "HARDWARE STORE";
+              return i;
+          }(),
+          [] {
+              StatementItem i = item("2009-03-06", 10000);
+              i.name = "Reversal: hardware store";
+              return i;
+          }()},
+         {"reversal of 1", "reversal of 0"}},
+        {"two opposite amounts alone are no reversal",
+         {record("1", -10000, "03-05-2009"), record("2", 10000, "03-07-2009")},
+         {[] {
+              StatementItem i = item("2009-03-05", -10000);
+              i.name = "HARDWARE STORE";
+              return i;
+          }(),
+          [] {
+              StatementItem i = item("2009-03-06", 10000);
+              i.name = "REFUND";
+              return i;
+          }()},
+         {"R1", "R2"}},
         {"a check's number is not a deposit's",
          {record("7", 5000, "04-01-2009"), record("8", -5000, "04-20-2009")},
          {item("2009-04-01", -5000, "7")},

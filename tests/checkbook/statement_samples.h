@@ -18,7 +18,7 @@ inline std::string sgmlStatement(
     return "<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD"
            "<BANKACCTFROM><BANKID>121000248<ACCTID>" +
            account + "<ACCTTYPE>" + type +
-           "</BANKACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20090401\r\n" + transactions +
+           "</BANKACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20091231\r\n" + transactions +
            "</BANKTRANLIST>" + ledger + "</STMTRS></STMTTRNRS>\r\n";
 }
 
@@ -49,7 +49,7 @@ inline std::string sgmlFile(const std::string& statements, const std::string& ca
 inline std::string sgmlCardStatement(const std::string& account, const std::string& transactions) {
     return "<CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS><CCSTMTRS><CURDEF>USD<CCACCTFROM>"
            "<ACCTID>" +
-           account + "</CCACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20090401\r\n" + transactions +
+           account + "</CCACCTFROM><BANKTRANLIST><DTSTART>20090301<DTEND>20091231\r\n" + transactions +
            "</BANKTRANLIST><LEDGERBAL><BALAMT>-3.00<DTASOF>20090401</LEDGERBAL></CCSTMTRS></CCSTMTTRNRS>\r\n";
 }
 
