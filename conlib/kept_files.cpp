@@ -87,6 +87,7 @@ std::string describe(const KeptDirectory& dir, const std::string& base, const st
         const std::string letter(1, static_cast<char>('A' + dir.drive));
         if (base == "RECIP" && ext == "DAT") return "the recipient file form1099 keeps on drive " + letter;
         if (ext.empty() && st && isCheckbook(*st)) return "the checkbook " + letter + ":" + base;
+        if (ext == "RID") return "the statement ids checkbook keeps for " + letter + ":" + base;
     }
     return "";
 }

@@ -19,7 +19,8 @@ namespace conlib {
 //
 // A checkbook here is a regular file on a drive whose name is a checkbook's (no extension, 1
 // to 8 characters, no blank, matched as the drives match names) and whose length is a whole
-// number of 128-byte records, none included.
+// number of 128-byte records, none included; NAME.RID beside it holds the statement ids
+// reconcile keeps for it.
 std::string keptFileOf(std::string_view target, const Settings& settings);
 
 }  // namespace conlib

@@ -10,8 +10,10 @@
 #include "checkbook/book/transaction_record.h"
 #include "checkbook/reconcile/reconcile_book.h"
 #include "checkbook/reconcile/reconcile_report.h"
+#include "checkbook/reconcile/statement_ids.h"
 #include "checkbook/reconcile/statement_match.h"
 #include "conlib/arguments.h"
+#include "conlib/files.h"
 #include "statements/statement.h"
 
 namespace checkbook {
@@ -38,7 +40,10 @@ constexpr const char* help =
     "amounts agree to the cent. Other items match the outstanding record of the same\n"
     "amount, in the same direction, whose date is nearest the posted date, within N\n"
     "days; ties go to the lower record number. Only the out code of a matched record\n"
-    "changes. A statement read a second time marks nothing new.\n"
+    "changes. The ids of the items that matched are kept in NAME.RID beside the book:\n"
+    "an item seen before is already reconciled and marks nothing, so a statement read\n"
+    "again or overlapping the last marks nothing twice, and the others match only\n"
+    "outstanding records. Without that file, returned records take part instead.\n"
     "\n"
     "  --dry-run      report, and write nothing (works while the book is open)\n"
     "  --days N       days between a record's date and the posted date (default 7)\n"
@@ -269,10 +274,16 @@ int reconcileBook(const Options& o, const StatementRead& statement, const Statem
     // The report first, the marks only once it has been written whole: a report that cannot
     // be written (a reader gone, a full disk) leaves the book as it was.
     const std::vector<BookRecord>& records = book.records;
-    const Reconciliation r = reconcileItems(account.items, records, o.days);
+    const std::string idsPath = statementIdsPath(conlib::hostPathOf(book.name));
+    const std::string idsBook = statementIdsBook(book.name);
+    const KnownIds known = readStatementIds(idsPath, idsBook);
+    const IdentifiedReconciliation identified = reconcileUnseen(account, records, o.days, known);
+    const Reconciliation& r = identified.r;
+    const ReportFacts facts{
+        statement.statement.format,      book.name, o.days, o.dryRun, identified.alreadyReconciled,
+        statementIdsNote(known, idsPath)};
     errno = 0;
-    writeReconcileReport(out, ReportFacts{statement.statement.format, book.name, o.days, o.dryRun}, account,
-                         records, r);
+    writeReconcileReport(out, facts, account, records, r);
     out.flush();
     if (!out) {
         const int error = errno;
@@ -283,7 +294,16 @@ int reconcileBook(const Options& o, const StatementRead& statement, const Statem
     std::vector<std::size_t> marks;
     for (const ItemMatch& m : r.matches)
         if (!m.alreadyReturned) marks.push_back(m.record);
-    return markingStatus(markReturned(book, marks), book.name, err);
+    const Marking marking = markReturned(book, marks);
+    const int status = markingStatus(marking, book.name, err);
+    // The ids only once the marks are on the disk: ids without their marks would hide items
+    // that marked nothing. Ids that cannot be written lose nothing of the book: the next run
+    // falls back to matching returned records too.
+    if (marking.outcome == MarkOutcome::Written)
+        if (std::string error = writeStatementIds(idsPath, idsBook, identified.keep); !error.empty())
+            err << who << "warning: " << error
+                << " (the marks are written; the next run matches returned records too)\n";
+    return status;
 }
 
 }  // namespace

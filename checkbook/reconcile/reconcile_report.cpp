@@ -247,7 +247,7 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
         }
         out += " posted " + conlib::dateText(first) + " to " + conlib::dateText(last);
     }
-    out += "\nCheckbook: " + facts.bookName + "\n";
+    out += "\nCheckbook: " + facts.bookName + "\n" + facts.idsNote;
 
     std::vector<const ItemMatch*> marked, before;
     for (const ItemMatch& m : r.matches) (m.alreadyReturned ? before : marked).push_back(&m);
@@ -271,6 +271,16 @@ void writeReconcileReport(std::ostream& to, const ReportFacts& facts, const Stat
     if (!before.empty()) {
         out += "\nReturned on an earlier statement (" + std::to_string(before.size()) + "):\n";
         matchTable(before);
+    }
+
+    if (!facts.alreadyReconciled.empty())
+        out += "\nAlready reconciled, marking nothing (" + std::to_string(facts.alreadyReconciled.size()) +
+               "):\n";
+    for (std::size_t i : facts.alreadyReconciled) {
+        const StatementItem& item = account.items[i];
+        out += "  " + conlib::dateText(item.posted) + "  " + left(item.checkNumber, 10) + "  " +
+               right(amountText(item.amount), amountColumns) + "  " + statementName(item) + "\n";
+        spill();
     }
 
     out += "\nStatement items that match no record (" + std::to_string(r.unmatched.size()) + "):\n";

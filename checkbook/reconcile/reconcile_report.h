@@ -29,6 +29,8 @@ struct ReportFacts {
     std::string bookName;  // "A:HOUSE"
     int days = 7;          // the window for items without a number
     bool dryRun = false;
+    std::vector<std::size_t> alreadyReconciled;  // items an earlier run matched: they mark nothing
+    std::string idsNote;                         // a line on the statement ids kept, when they were not used
 };
 
 // Writes the whole report, UTF-8, one line end after each line.

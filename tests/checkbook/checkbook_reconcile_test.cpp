@@ -159,7 +159,12 @@ TEST(Reconcile, ASecondRunMarksNothingNewAndADryRunWritesNothing) {
     const Outcome second = h.reconcile(marchOfx1);
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(h.file("HOUSE"), marked);
-    EXPECT_NE(second.out.find("Marked returned (0):\n\nReturned on an earlier statement (3):"),
+    // The first run kept the ids of the items that marked: the second knows them, not only
+    // the records they returned.
+    EXPECT_NE(first.out.find("Statement ids: none kept yet"), std::string::npos) << first.out;
+    EXPECT_EQ(second.out.find("Statement ids:"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Marked returned (0):\n\nAlready reconciled, marking nothing (3):\n"
+                              "  04-01-2009  101                 -50.00  Caf\xC3\xA9 Roma\n"),
               std::string::npos)
         << second.out;
     EXPECT_NE(second.out.find("0 records marked returned in A:HOUSE."), std::string::npos) << second.out;

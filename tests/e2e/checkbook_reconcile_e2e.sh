@@ -72,4 +72,16 @@ cp "$work/HOUSE" "$work/marked"
 check "second run: exit 0" [ "$(run HOUSE march.ofx)" = 0 ]
 check "second run marks nothing new" grep -q '^Marked returned (0):' "$work/out"
 check "second run: book unchanged" cmp -s "$work/HOUSE" "$work/marked"
+check "second run: the items known by their ids" grep -q '^Already reconciled, marking nothing (2):' "$work/out"
+check "the ids kept beside the book" grep -q '^book HOUSE$' "$work/HOUSE.RID"
+cp "$work/HOUSE.RID" "$work/ids"
+check "-o never takes the place of the ids" bash -c "cd '$work' && ! '$bin' export -o HOUSE.RID HOUSE 2>/dev/null"
+check "-o refused: the ids as they were" cmp -s "$work/HOUSE.RID" "$work/ids"
+for ids in removed damaged; do
+    if [ $ids = removed ]; then rm -f "$work/HOUSE.RID"; else printf 'checkbook statement ids 1\nbook HO' >"$work/HOUSE.RID"; fi
+    check "ids $ids: exit 0" [ "$(run HOUSE march.ofx)" = 0 ]
+    check "ids $ids: said so" grep -q '^Statement ids: .*records returned before take part' "$work/out"
+    check "ids $ids: book unchanged" cmp -s "$work/HOUSE" "$work/marked"
+    check "ids $ids: rebuilt" cmp -s "$work/HOUSE.RID" "$work/ids"
+done
 exit $fail
