@@ -3,6 +3,9 @@
 // bank puts above it, then one row per item.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "statements/statement.h"
@@ -16,5 +19,18 @@ bool looksLikeCsv(std::string_view bytes);
 // field above 12 says day first, a second above 12 month first) or order; a file that stays
 // ambiguous, or a row with fewer fields than the header, is refused.
 StatementRead readCsv(std::string_view bytes, DayOrder order);
+
+// The columns of a CSV file as the user names them, counted from 0, for a file whose header the
+// reader does not know or that has none.
+struct CsvColumns {
+    std::size_t date = 0;
+    std::optional<std::size_t> amount, debit, credit, number, text, status;
+    bool header = true;  // the first row names the columns and is passed over
+};
+// "date=N,amount=N[,debit=N,credit=N,number=N,text=N,status=N]", columns counted from 1; none,
+// with why in error, when the text is not such a list or names no date or no amount.
+std::optional<CsvColumns> parseCsvColumns(std::string_view text, std::string& error);
+// Reads a CSV file laid out as columns says.
+StatementRead readCsv(std::string_view bytes, DayOrder order, const CsvColumns& columns);
 
 }  // namespace statements

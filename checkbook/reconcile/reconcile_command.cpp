@@ -14,6 +14,7 @@
 #include "checkbook/reconcile/statement_match.h"
 #include "conlib/arguments.h"
 #include "conlib/files.h"
+#include "statements/csv_reader.h"
 #include "statements/statement.h"
 
 namespace checkbook {
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* usage =
     "Usage: checkbook reconcile [--dry-run] [--days N] [--account ID] [--date-format mm/dd/yyyy|dd/mm/yyyy]\n"
-    "                           NAME STATEMENT\n";
+    "                           [--columns date=N,amount=N[,...]] [--no-header] NAME STATEMENT\n";
 
 constexpr const char* help =
     "Marks the checks and deposits that the bank's own statement file returns in the\n"
@@ -34,7 +35,12 @@ constexpr const char* help =
     "NAME is a checkbook as the main menu names it: HOUSE, or B:HOUSE for the one on\n"
     "drive B (without a drive, the data drive the program last chose). STATEMENT is an\n"
     "OFX or QFX file, a QIF file or a CSV file with a header row, told apart by what\n"
-    "is in it; - reads it from standard input.\n"
+    "is in it; - reads it from standard input. A CSV header's names are found in their\n"
+    "common forms and languages (Date, Posting Date, Booking Date, Value Date, Amount,\n"
+    "Amount (EUR), Debit, Credit, Transaction Type, Check Number, Description, Memo;\n"
+    "Buchungstag, Valuta, Betrag, Soll/Haben, Verwendungszweck; Fecha, Importe,\n"
+    "Concepto; Date de valeur, Montant, Debit/Credit, Libelle); the separator (, ; or\n"
+    "tab) and a decimal comma are found from the file, dd.mm.yyyy is day first.\n"
     "\n"
     "Items with a check number match the outstanding record with that number when the\n"
     "amounts agree to the cent. Other items match the outstanding record of the same\n"
@@ -50,6 +56,9 @@ constexpr const char* help =
     "  --account ID   the account to use when the statement holds several\n"
     "  --date-format  the order of day and month for a CSV or QIF file whose dates\n"
     "                 do not show it (no day above 12)\n"
+    "  --columns LIST the CSV's columns, counted from 1, for a header not known:\n"
+    "                 date=N,amount=N[,debit=N,credit=N,number=N,text=N,status=N]\n"
+    "  --no-header    with --columns: the CSV has no header row\n"
     "  --help         show this text and exit\n"
     "\n"
     "The report is written first, to standard output; the marks are written only\n"
@@ -76,6 +85,8 @@ struct Options {
     int days = defaultMatchDays;
     std::optional<std::string> account;
     DayOrder order = DayOrder::FromFile;
+    std::optional<CsvColumns> columns;  // the CSV's columns as named
+    bool noHeader = false;
     std::string name, statement;
 };
 
@@ -103,8 +114,12 @@ std::optional<DayOrder> dayOrderOf(std::string text) {
 
 // The options as readCommandArguments reads them, each value checked in the order given.
 Parsed parseArguments(const std::vector<std::string>& args) {
-    const conlib::CommandArguments read = conlib::readCommandArguments(
-        args, {{"dry-run", 0, true}, {"days", 0}, {"account", 0}, {"date-format", 0}});
+    const conlib::CommandArguments read = conlib::readCommandArguments(args, {{"dry-run", 0, true},
+                                                                              {"days", 0},
+                                                                              {"account", 0},
+                                                                              {"date-format", 0},
+                                                                              {"columns", 0},
+                                                                              {"no-header", 0, true}});
     Parsed p;
     if (!read.error.empty()) {
         p.refused = read.error;
@@ -124,6 +139,15 @@ Parsed parseArguments(const std::vector<std::string>& args) {
             p.options.days = *n;
         } else if (option == "account") {
             p.options.account = value;
+        } else if (option == "no-header") {
+            p.options.noHeader = true;
+        } else if (option == "columns") {
+            std::string error;
+            p.options.columns = parseCsvColumns(value, error);
+            if (!p.options.columns) {
+                p.refused = error;
+                return p;
+            }
         } else {
             const auto order = dayOrderOf(value);
             if (!order) {
@@ -133,6 +157,11 @@ Parsed parseArguments(const std::vector<std::string>& args) {
             p.options.order = *order;
         }
     }
+    if (p.options.noHeader && !p.options.columns) {
+        p.refused = "--no-header needs --columns to name the columns";
+        return p;
+    }
+    if (p.options.columns) p.options.columns->header = !p.options.noHeader;
     const std::vector<std::string>& names = read.operands;
     if (names.size() != 2) {
         p.refused =
@@ -321,7 +350,9 @@ int reconcileCommand(const std::vector<std::string>& args, const conlib::Setting
 
     std::string bytes;
     if (std::string error = readStatementFile(o.statement, bytes); !error.empty()) return failed(err, error);
-    const StatementRead statement = readStatement(bytes, o.order);
+    // Columns named make the file a CSV, whatever its header says.
+    const StatementRead statement =
+        o.columns ? readCsv(bytes, o.order, *o.columns) : readStatement(bytes, o.order);
     if (!statement.ok()) return failed(err, o.statement + ": " + statement.error);
     const StatementAccount* account = nullptr;
     if (std::string error = chooseAccount(statement.statement, o.account, account); !error.empty())

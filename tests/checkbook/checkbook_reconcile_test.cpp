@@ -580,3 +580,45 @@ TEST(Reconcile, TheProgramHoldingDriveDatOrLedgerDatStopsNoCommand) {
         EXPECT_EQ(h.file("DRIVE.DAT"), drive);
     }
 }
+
+// The two CSV shapes once read wrong: an unsigned amount whose sign is in a type column (read
+// as deposits, check 101 never matched) and a check number under "CheckNumber" (check 102
+// matched by amount to the nearer cash withdrawal of the same amount instead).
+TEST(Reconcile, CsvShapesBanksWriteMarkTheRightRecords) {
+    struct Case {
+        const char* what;
+        std::string statement;
+        std::vector<std::string> options;
+        std::vector<int> returned;
+    } cases[] = {
+        {"an unsigned amount and a transaction type",
+         "Date,Description,Amount,Transaction Type\n03/30/2009,CAFE ROMA,50.00,debit\n"
+         "03/02/2009,PAYROLL,1000.00,credit\n03/14/2009,ATM,12.30,debit\n",
+         {},
+         {1, 2, 5}},
+        {"a run-together check number",
+         "Date,CheckNumber,Description,Amount\n03/15/2009,102,GROCER,-12.30\n",
+         {},
+         {3}},
+        {"columns named, no header",
+         "15.03.2009;-12,30;102\n",
+         {"--columns", "date=1,amount=2,number=3", "--no-header"},
+         {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Household h;
+        const Outcome o = h.reconcile(c.statement, c.options);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned(c.returned)) << o.out;
+    }
+    Household h;
+    const Outcome noColumns = h.reconcile("15.03.2009;-12,30;102\n", {"--no-header"});
+    EXPECT_EQ(noColumns.status, 2);
+    EXPECT_NE(noColumns.err.find("--no-header needs --columns"), std::string::npos) << noColumns.err;
+    const Outcome badColumns = h.reconcile("15.03.2009;-12,30;102\n", {"--columns", "date=1"});
+    EXPECT_EQ(badColumns.status, 2);
+    EXPECT_NE(badColumns.err.find("--columns needs date=N and amount=N"), std::string::npos)
+        << badColumns.err;
+    EXPECT_EQ(h.file("HOUSE"), h.book());
+}

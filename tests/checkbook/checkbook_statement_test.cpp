@@ -475,3 +475,129 @@ TEST(CsvReader, RefusesWhatIsNotWholeOrNotReadable) {
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
     }
 }
+
+TEST(CsvReader, ShapesBanksWrite) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"an unsigned amount signed by a transaction type",
+         "Date,Description,Amount,Transaction "
+         "Type\n04/01/2009,SHOP,29.99,debit\n04/02/2009,PAY,29.99,credit\n"
+         "04/13/2009,ODD,1.00,\n",
+         {"2009-04-01 -29.99 SHOP", "2009-04-02 29.99 PAY", "2009-04-13 1.00 ODD"}},
+        {"CR/DR column and suffixes",
+         "Date,Amount,CR/DR\n2009-04-01,5.00,DR\n2009-04-02,6.00,CR\n",
+         {"2009-04-01 -5.00 ", "2009-04-02 6.00 "}},
+        {"an amount with DR after it",
+         "Date,Amount\n2009-04-01,5.00 DR\n2009-04-02,-1.00\n",
+         {"2009-04-01 -5.00 ", "2009-04-02 -1.00 "}},
+        {"a run-together check number",
+         "Date,CheckNumber,Description,Amount\n2009-04-01,558,RENT,-75.00\n",
+         {"2009-04-01 -75.00 #558 RENT"}},
+        {"started and completed dates, a currency after the amount",
+         "Type,Started Date,Completed Date,Description,Amount (EUR),Currency\n"
+         "CARD,2009-03-30 10:00:00,2009-04-01 09:00:00,CAFE,-2.50,EUR\n",
+         {"2009-04-01 -2.50 CAFE"}},
+        {"German: semicolons, decimal commas, dotted dates, Soll/Haben, a bank's lines above",
+         "Kontonummer;12345\n\nZeitraum;01.04.2009 - 30.04.2009\n"
+         "Buchungstag;Valuta;Auftraggeber/Empf\xC3\xA4nger;Verwendungszweck;Betrag (EUR);Soll/Haben\n"
+         "02.04.2009;01.04.2009;M\xC3\xBCller;Miete April;1.234,56;S\n"
+         "03.04.2009;03.04.2009;Arbeitgeber;Gehalt;2.000,00;H\n",
+         {"2009-04-02 -1234.56 Müller | Miete April", "2009-04-03 2000.00 Arbeitgeber | Gehalt"}},
+        {"German signed amounts, Windows-1252",
+         "Datum;Empf\xE4nger;Betrag\n01.02.2009;Stra\xDF"
+         "e;-12,50\n",
+         {"2009-02-01 -12.50 Straße"}},
+        {"Spanish",
+         "Fecha;Fecha valor;Concepto;Importe\n13/04/2009;12/04/2009;RECIBO LUZ;-45,10\n",
+         {"2009-04-13 -45.10 RECIBO LUZ"}},
+        {"French debit and credit columns",
+         "Date;Date de valeur;Libell\xC3\xA9;D\xC3\xA9"
+         "bit;Cr\xC3\xA9"
+         "dit\n"
+         "14/04/2009;15/04/2009;LOYER;700,00;\n15/04/2009;15/04/2009;SALAIRE;;1 500,00\n",
+         {"2009-04-14 -700.00 LOYER", "2009-04-15 1500.00 SALAIRE"}},
+        {"a value date after the booking date",
+         "Value Date,Booking Date,Amount\n2009-03-30,2009-04-01,-1\n",
+         {"2009-04-01 -1.00 "}},
+        {"a header ending in a comma",
+         "Date,Description,Amount,\n2009-04-01,X,-1.00\n2009-04-02,Y,2.00\n",
+         {"2009-04-01 -1.00 X", "2009-04-02 2.00 Y"}},
+        {"a reference of digits",
+         "Date,Reference,Amount\n2009-04-01,0101,-50.00\n",
+         {"2009-04-01 -50.00 #101 "}},
+    };
+    for (const Case& c : cases) {
+        const StatementRead r = read(c.bytes);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+        ASSERT_EQ(r.statement.accounts.size(), 1u) << c.what;
+        EXPECT_EQ(shownItems(r.statement.accounts[0]), c.items) << c.what;
+    }
+}
+
+// A row the bank has not booked yet, by its status column (named or counted), is pending.
+TEST(CsvReader, ARowWhoseStatusSaysPendingIsAPendingItem) {
+    const StatementRead named = readCsv(
+        "Date,Description,Amount,Status\n2009-04-01,RENT,-700.00,Posted\n2009-04-02,CAFE,-4.50,Pending\n"
+        "2009-04-03,SHOP,-9.00,\n",
+        DayOrder::FromFile);
+    ASSERT_TRUE(named.ok()) << named.error;
+    std::vector<bool> pending;
+    for (const auto& item : named.statement.accounts.at(0).items) pending.push_back(item.pending);
+    EXPECT_EQ(pending, (std::vector<bool>{false, true, false}));
+    std::string error;
+    CsvColumns counted = *parseCsvColumns("date=1,amount=2,status=3", error);
+    counted.header = false;
+    const StatementRead r =
+        readCsv("2009-04-01,-1.00,vorgemerkt\n2009-04-01,-2.00,gebucht\n", DayOrder::FromFile, counted);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.statement.accounts.at(0).items.size(), 2u);
+    EXPECT_TRUE(r.statement.accounts.at(0).items[0].pending);
+    EXPECT_FALSE(r.statement.accounts.at(0).items[1].pending);
+}
+
+TEST(CsvReader, ColumnsNamedByTheUser) {
+    std::string error;
+    const std::optional<CsvColumns> named = parseCsvColumns("date=2,amount=4,number=1,text=3", error);
+    ASSERT_TRUE(named) << error;
+    CsvColumns headerless = *named;
+    headerless.header = false;
+    const StatementRead r =
+        readCsv("0101;13.04.2009;RENT;-700,00\n;14.04.2009;PAY;1.000,00\n", DayOrder::FromFile, headerless);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(shownItems(r.statement.accounts.at(0)),
+              (std::vector<std::string>{"2009-04-13 -700.00 #101 RENT", "2009-04-14 1000.00 PAY"}));
+    // With a header, its row is passed over whatever it says.
+    const StatementRead withHeader = readCsv("A,B,C,D\n1,2009-04-01,X,-1\n", DayOrder::FromFile, *named);
+    ASSERT_TRUE(withHeader.ok()) << withHeader.error;
+    EXPECT_EQ(shownItems(withHeader.statement.accounts.at(0)),
+              (std::vector<std::string>{"2009-04-01 -1.00 #1 X"}));
+    const StatementRead shortRow = readCsv("1,2009-04-01\n", DayOrder::FromFile, headerless);
+    EXPECT_NE(shortRow.error.find("line 1 has 2 fields, the columns named need 4"), std::string::npos)
+        << shortRow.error;
+
+    const struct {
+        const char* list;
+        const char* message;
+    } wrong[] = {
+        {"date=1", "needs date=N and amount=N"},
+        {"date=1,amount=0", "counted from 1, not 'amount=0'"},
+        {"date=1,amount=x", "not 'amount=x'"},
+        {"date=1,amount=2,payee=3", "not 'payee'"},
+        {"date=1,date=2,amount=3", "the date column twice"},
+    };
+    for (const auto& w : wrong) {
+        EXPECT_FALSE(parseCsvColumns(w.list, error)) << w.list;
+        EXPECT_NE(error.find(w.message), std::string::npos) << w.list << ": " << error;
+    }
+}
+
+TEST(CsvReader, AnUnknownHeaderIsRefusedWithTheNamesKnown) {
+    const StatementRead r = readCsv("When,What,How much\n2009-04-01,X,-1\n", DayOrder::FromFile);
+    ASSERT_FALSE(r.ok());
+    for (const char* part : {"Posting Date", "Buchungstag", "Betrag", "Check Number",
+                             "--columns date=N,amount=N", "--no-header"})
+        EXPECT_NE(r.error.find(part), std::string::npos) << part << ": " << r.error;
+}
