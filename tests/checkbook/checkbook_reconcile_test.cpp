@@ -193,7 +193,7 @@ TEST(Reconcile, StatementsThatCannotBeUsedWriteNothing) {
         {"an amount with a part of a cent",
          sgmlFile(sgmlStatement("1", sgmlItem("DEBIT", "20090401", "-50.001", "1", "", "X"))),
          {},
-         "is not an amount in cents"},
+         "line 13: the amount \"-50.001\" has a part of a cent (3 decimals)"},
         {"no statement at all", "Dear customer,\n", {}, "not a statement file"},
         {"two bank accounts",
          twoBanks,
