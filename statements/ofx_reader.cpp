@@ -514,7 +514,9 @@ std::string readItem(const Tree& t, const Known& k, const Element& trn, Statemen
     const Element* amount = childNamed(t, trn, k.trnamt);
     if (!amount) return at() + "a transaction without its amount (TRNAMT)";
     const std::optional<conlib::Cents> cents = parseAmount(t.valueOf(*amount), AmountStyle::Ofx);
-    if (!cents) return at() + "the amount " + quoted(t.valueOf(*amount)) + " is not an amount in cents";
+    if (!cents)
+        return "line " + std::to_string(amount->line) + ": the amount " + quoted(t.valueOf(*amount)) + " " +
+               amountRefusal(t.valueOf(*amount), AmountStyle::Ofx);
     item.amount = *cents;
     item.checkNumber = checkNumberOf(valueOf(t, trn, k.checknum));
     const Element* name = childNamed(t, trn, k.name);
@@ -552,12 +554,15 @@ std::string readAccount(const Tree& t, const Known& k, const Element& stmt, Stat
             for (StatementItem& item : account.items)
                 if (item.posted > end->day) item.pending = true;
     }
-    if (const Element* ledger = childNamed(t, stmt, k.ledgerbal)) {
+    // An empty ledger balance, as some banks send, is no balance: the items are still the
+    // statement's.
+    const Element* ledger = childNamed(t, stmt, k.ledgerbal);
+    if (ledger && !trimmed(valueOf(t, *ledger, k.balamt)).empty()) {
         const std::string_view amount = valueOf(t, *ledger, k.balamt);
         const std::optional<conlib::Cents> cents = parseAmount(amount, AmountStyle::Ofx);
         if (!cents)
-            return "line " + std::to_string(ledger->line) + ": the ledger balance " + quoted(amount) +
-                   " is not an amount in cents";
+            return "line " + std::to_string(ledger->line) + ": the ledger balance " + quoted(amount) + " " +
+                   amountRefusal(amount, AmountStyle::Ofx);
         account.ledgerBalance = cents;
         if (const auto asOf = parseOfxDate(valueOf(t, *ledger, k.dtasof)))
             account.ledgerBalanceDay = asOf->day;
@@ -602,6 +607,37 @@ StatementRead collect(const Tree& t, const Known& k, const Element& root) {
     return r;
 }
 
+// Why a file without a bank statement cannot be used, when it says what it is instead: the
+// bank's error response (a STATUS whose CODE is not 0, with its MESSAGE), an investment
+// statement, or a credit card statement that is not whole. Empty when it is none of them; a
+// file with a bank statement is not looked into.
+std::string notABankStatement(const Tree& t, const Element& root) {
+    const Names& n = t.names;
+    const std::uint32_t none = Names::none;
+    if (n.find("STMTRS") != none) return {};
+    if (const std::uint32_t status = n.find("STATUS"); status != none) {
+        const std::uint32_t code = n.find("CODE"), message = n.find("MESSAGE");
+        for (const Element& e : t.elements) {
+            if (e.name != status || code == none) continue;
+            const std::string_view value = trimmed(valueOf(t, e, code));
+            if (checkNumberOf(value).empty()) continue;  // 0: the request went well
+            const std::string said =
+                message == none ? std::string() : statementText(valueOf(t, e, message), true);
+            return "the bank sent an error instead of a statement: code " + statementText(value, true) +
+                   (said.empty() ? std::string(", with no message") : ", \"" + said + "\"") +
+                   "; download the statement again, or ask the bank";
+        }
+    }
+    if (n.find("INVSTMTMSGSRSV1") != none || n.find("INVSTMTRS") != none)
+        return "an investment (brokerage) statement, which holds no bank account; reconcile a checking or "
+               "savings account's statement";
+    if ((n.find("CCSTMTRS") != none || n.find("CREDITCARDMSGSRSV1") != none) &&
+        (t.unclosed != 0 || !root.closed))
+        return "a credit card statement, which holds no bank account (and it is not whole); reconcile a "
+               "checking or savings account's statement";
+    return {};
+}
+
 }  // namespace
 
 StatementRead readOfx(std::string_view bytes) {
@@ -611,6 +647,7 @@ StatementRead readOfx(std::string_view bytes) {
     const Known k(t.names);
     const Element* root = childNamed(t, t.elements[0], k.ofx);
     if (!root) return statementError("an OFX file without its <OFX> element");
+    if (std::string what = notABankStatement(t, *root); !what.empty()) return statementError(std::move(what));
     if (!root->closed) return statementError(notWhole(t, *root));
     if (t.unclosed != 0)
         return statementError(notWhole(t, t.elements[t.unclosed]), t.elements[t.unclosed].line);

@@ -93,15 +93,23 @@ public:
 
     // The statement, once the order of day and month is settled.
     StatementRead finish(DayOrder order) && {
-        // QIF writes the month first unless its own dates show otherwise.
-        if (StatementRead refused = settleDayOrder(order, evidence_, DayOrder::MonthFirst); !refused.ok())
+        // Programs write the month first in some countries and the day first in others, and a
+        // QIF file does not say which: a file whose dates read either way is refused unless the
+        // user says, since a wrong guess would match the wrong records.
+        if (StatementRead refused = settleDayOrder(order, evidence_, DayOrder::FromFile); !refused.ok())
             return refused;
         for (RawItem& item : raw_) {
-            const std::optional<Day> day = dayOf(item.date, order);
+            // Dates written with points are day first, whatever the others are.
+            const DayOrder itemOrder = item.date.dotted ? DayOrder::DayFirst : order;
+            if (!item.date.yearFirst && itemOrder == DayOrder::FromFile)
+                return unsettledDayOrder(item.item.line);
+            const std::optional<Day> day = dayOf(item.date, itemOrder);
             if (!day)
                 return statementError("line " + std::to_string(item.item.line) + ": the date " +
                                           quoted(item.dateText) + " is not a date in the order " +
-                                          (order == DayOrder::DayFirst ? "dd/mm/yyyy" : "mm/dd/yyyy"),
+                                          (item.date.dotted                  ? "dd.mm.yyyy"
+                                           : itemOrder == DayOrder::DayFirst ? "dd/mm/yyyy"
+                                                                             : "mm/dd/yyyy"),
                                       item.item.line);
             item.item.posted = *day;
             r_.statement.accounts[item.account].items.push_back(std::move(item.item));
@@ -190,11 +198,19 @@ private:
         if (!date) return at + "the date " + quoted(*done.date) + " is not a date";
         item.date = *date;
         item.dateText = *done.date;
-        evidence_.note(*date, done.line);
+        // A dotted date is day first whatever its fields are; it says so of the file's others.
+        if (!date->dotted) {
+            evidence_.note(*date, done.line);
+        } else if (!evidence_.dayFirstSeen) {
+            evidence_.dayFirstSeen = true;
+            evidence_.dayFirstLine = done.line;
+        }
         const std::optional<std::string>& amountText = done.amount ? done.amount : done.altAmount;
         if (!amountText) return at + "an item without its amount (T)";
         const std::optional<conlib::Cents> cents = parseAmount(*amountText, AmountStyle::Written);
-        if (!cents) return at + "the amount " + quoted(*amountText) + " is not an amount in cents";
+        if (!cents)
+            return at + "the amount " + quoted(*amountText) + " " +
+                   amountRefusal(*amountText, AmountStyle::Written);
         item.item.amount = *cents;
         if (done.number) item.item.checkNumber = checkNumberOf(*done.number);
         if (done.payee) item.item.name = statementText(*done.payee, utf8_);

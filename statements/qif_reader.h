@@ -9,9 +9,10 @@
 
 namespace statements {
 
-// Reads a QIF file. Dates are month first, as the format writes them, unless the file's own
-// dates show day first or order says otherwise. A file whose last record has no "^" is not
-// whole, and is refused.
+// Reads a QIF file. The order of day and month is the one order gives, else the one the file's
+// own dates show (a day above 12); a file whose dates read either way is refused. Dates written
+// with points ("01.02.2004") are day first. A file whose last record has no "^" is not whole,
+// and is refused.
 StatementRead readQif(std::string_view bytes, DayOrder order);
 
 }  // namespace statements

@@ -269,6 +269,18 @@ std::optional<conlib::Cents> parseAmount(std::string_view text, AmountStyle styl
     return style == AmountStyle::Ofx ? parseOfxAmount(text) : parseWrittenAmount(text);
 }
 
+std::string amountRefusal(std::string_view text, AmountStyle style) {
+    text = trimmed(text);
+    if (!text.empty() && text.back() == ')') text.remove_suffix(1);
+    const std::size_t point = text.find_last_of(style == AmountStyle::Ofx ? ".," : ".");
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (fraction.size() > 2 && allDigits(fraction))
+        return "has a part of a cent (" + std::to_string(fraction.size()) +
+               " decimals); amounts are read in whole cents";
+    return "is not an amount in cents";
+}
+
 std::string checkNumberOf(std::string_view text) {
     text = trimmed(text);
     if (!allDigits(text)) return {};
@@ -378,6 +390,7 @@ std::optional<WrittenDate> parseWrittenDate(std::string_view text) {
     d.first = static_cast<int>(digitsValue(fields[0]));
     d.second = static_cast<int>(digitsValue(fields[1]));
     d.year = static_cast<int>(digitsValue(fields[2]));
+    d.dotted = separators[0] == '.' && separators[1] == '.';
     if (fields[2].size() == 2) {
         // An apostrophe before the year is the 2000s; otherwise two digits pivot at 70.
         d.year += separators[1] == '\'' || d.year < 70 ? 2000 : 1900;
@@ -422,6 +435,12 @@ StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, 
             : evidence.monthFirstSeen ? DayOrder::MonthFirst
                                       : unsettled;
     return {};
+}
+
+StatementRead unsettledDayOrder(int line) {
+    return statementError("the dates could be month first or day first (no day above 12); say which with "
+                          "--date-format mm/dd/yyyy or --date-format dd/mm/yyyy",
+                          line);
 }
 
 }  // namespace statements

@@ -37,6 +37,10 @@ enum class AmountStyle {
 // The amount in cents; none when the text is no amount, has a part of a cent, or is a billion
 // dollars or more.
 std::optional<conlib::Cents> parseAmount(std::string_view text, AmountStyle style);
+// Why a text parseAmount refused is no amount in cents, for the message after the quoted text:
+// "has a part of a cent (3 decimals); amounts are read in whole cents" for a fraction of more
+// than two digits, else "is not an amount in cents".
+std::string amountRefusal(std::string_view text, AmountStyle style);
 
 // A check number as matching compares it: the digits without blanks and leading zeros. Empty for
 // a text that is not digits ("ATM", "DEP") and for 0, which banks write for no number.
@@ -56,6 +60,7 @@ std::optional<OfxDateTime> parseOfxDate(std::string_view text);
 // "T12:20:17Z") is passed over.
 struct WrittenDate {
     bool yearFirst = false;
+    bool dotted = false;                  // "dd.mm.yyyy": written with points, as only day-first countries do
     int first = 0, second = 0, year = 0;  // year first: first is the month, second the day
 };
 std::optional<WrittenDate> parseWrittenDate(std::string_view text);
@@ -73,5 +78,7 @@ struct DayOrderEvidence {
 // orders, else the order they show, or unsettled when they show neither. Any other order is
 // the one asked for and stays.
 StatementRead settleDayOrder(DayOrder& order, const DayOrderEvidence& evidence, DayOrder unsettled);
+// The refusal of a file whose dates read either way, for the item on line.
+StatementRead unsettledDayOrder(int line);
 
 }  // namespace statements

@@ -140,6 +140,39 @@ TEST(Reconcile, EachKindOfStatementMarksExactlyTheRightRecords) {
     }
 }
 
+TEST(Reconcile, AnEmptyLedgerBalanceMarksTheItemsWithNoVerdict) {
+    std::string statement = marchOfx1;
+    const std::string balance = "<BALAMT>935.20";
+    statement.replace(statement.find(balance), balance.size(), "<BALAMT></BALAMT>");
+    Household h;
+    const Outcome o = h.reconcile(statement);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({2, 1, 5}));
+    EXPECT_NE(
+        o.out.find("Outstanding deposits:  $0.00\nThe statement gives no ledger balance to compare with.\n"),
+        std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.out.find("Statement balance:"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("Checkbook balances"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("out of balance"), std::string::npos) << o.out;
+}
+
+TEST(Reconcile, AQifWhoseDatesReadEitherWayIsReadInTheOrderGiven) {
+    // A UK export: check 101 on 1 April and the payroll of 2 March, every day 12 or less.
+    const std::string uk = "!Type:Bank\r\nD01/04/2009\r\nT-50.00\r\nN101\r\nPCAFE ROMA\r\n^\r\n"
+                           "D02/03/2009\r\nT1,000.00\r\nPPAYROLL\r\n^\r\n";
+    Household h;
+    const Outcome refused = h.reconcile(uk);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("say which with --date-format mm/dd/yyyy or --date-format dd/mm/yyyy"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(h.file("HOUSE"), h.book());
+    const Outcome told = h.reconcile(uk, {"--date-format", "dd/mm/yyyy"});
+    EXPECT_EQ(told.status, 0) << told.err;
+    EXPECT_EQ(h.file("HOUSE"), h.bookWithReturned({2, 1}));
+}
+
 TEST(Reconcile, ASecondRunMarksNothingNewAndADryRunWritesNothing) {
     Household h;
     const Outcome dry = h.reconcile(marchOfx1, {"--dry-run"});
@@ -198,7 +231,7 @@ TEST(Reconcile, StatementsThatCannotBeUsedWriteNothing) {
         {"an amount with a part of a cent",
          sgmlFile(sgmlStatement("1", sgmlItem("DEBIT", "20090401", "-50.001", "1", "", "X"))),
          {},
-         "is not an amount in cents"},
+         "line 13: the amount \"-50.001\" has a part of a cent (3 decimals)"},
         {"no statement at all", "Dear customer,\n", {}, "not a statement file"},
         {"two bank accounts",
          twoBanks,

@@ -302,7 +302,7 @@ TEST(OfxReader, RefusesWhatIsNotWholeOrNotReadable) {
         {"no <OFX> at all", ofxHeader + "<HTML></HTML>", "without its <OFX> element"},
         {"an amount with a part of a cent",
          sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<TRNAMT>-1.005</STMTTRN>")),
-         "line 13: the amount \"-1.005\" is not an amount in cents"},
+         "line 13: the amount \"-1.005\" has a part of a cent (3 decimals); amounts are read in whole cents"},
         {"no amount", sgmlFile(sgmlStatement("1", "<STMTTRN><DTPOSTED>20090101<NAME>X</STMTTRN>")),
          "without its amount"},
         {"a date that is none",
@@ -363,7 +363,7 @@ TEST(QifReader, AccountsAndRefusals) {
         "!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD01/03/2009\nT-2.00\n^\n"
         "!Type:Cat\nNGroceries\nE\n^\n"
         "!Account\nNSavings\nTBank\n^\n!Type:Bank\nD01/04/2009\nT3.00\n^\n";
-    const StatementRead r = read(accounts);
+    const StatementRead r = read(accounts, DayOrder::MonthFirst);
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.statement.accounts.size(), 3u);
     EXPECT_EQ(r.statement.accounts[0].id, "Checking");
@@ -385,6 +385,9 @@ TEST(QifReader, AccountsAndRefusals) {
         {"dates both ways", "!Type:Bank\nD25/04/2009\nT1\n^\nD04/25/2009\nT1\n^\n", "dates in both orders"},
         {"a date against the order given", "!Type:Bank\nD25/04/2009\nT1\n^\n", "in the order mm/dd/yyyy"},
         {"an amount that is none", "!Type:Bank\nD01/02/2009\nTten\n^\n", "the amount \"ten\""},
+        {"an amount with a part of a cent", "!Type:Bank\nD01/13/2009\nT-1,234.567\n^\n",
+         "line 2: the amount \"-1,234.567\" has a part of a cent (3 decimals); amounts are read in whole "
+         "cents"},
     };
     for (const Case& c : cases) {
         const StatementRead q =
@@ -392,6 +395,145 @@ TEST(QifReader, AccountsAndRefusals) {
                                                                                     : DayOrder::FromFile);
         EXPECT_FALSE(q.ok()) << c.what;
         EXPECT_NE(q.error.find(c.message), std::string::npos) << c.what << ": " << q.error;
+    }
+}
+
+TEST(QifReader, TheOrderOfDayAndMonthIsNeverGuessed) {
+    // A UK export: every day 12 or less, so each date reads either way.
+    const std::string uk = "!Type:Bank\nD05/02/2009\nT-1.00\nPSHOP\n^\nD11/03/2009\nT2.00\nPPAY\n^\n";
+    const StatementRead guessed = read(uk);
+    EXPECT_FALSE(guessed.ok());
+    EXPECT_EQ(guessed.error, "the dates could be month first or day first (no day above 12); say which with "
+                             "--date-format mm/dd/yyyy or --date-format dd/mm/yyyy");
+    EXPECT_EQ(guessed.errorLine, 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        DayOrder order;
+        std::vector<std::string> items;  // empty: refused
+        const char* message = "";
+    } cases[] = {
+        {"the UK file told day first",
+         uk,
+         DayOrder::DayFirst,
+         {"2009-02-05 -1.00 SHOP", "2009-03-11 2.00 PAY"}},
+        {"the UK file told month first",
+         uk,
+         DayOrder::MonthFirst,
+         {"2009-05-02 -1.00 SHOP", "2009-11-03 2.00 PAY"}},
+        {"dotted dates are day first",
+         "!Type:Bank\nD01.02.2004\nT-1\nPA\n^\nD12.03.2004\nT2\nPB\n^\n",
+         DayOrder::FromFile,
+         {"2004-02-01 -1.00 A", "2004-03-12 2.00 B"}},
+        {"dotted dates are day first even when told otherwise",
+         "!Type:Bank\nD01.02.2004\nT-1\nPA\n^\n",
+         DayOrder::MonthFirst,
+         {"2004-02-01 -1.00 A"}},
+        {"a dotted date settles the others",
+         "!Type:Bank\nD01/02/2004\nT-1\nPA\n^\nD03.02.2004\nT2\nPB\n^\n",
+         DayOrder::FromFile,
+         {"2004-02-01 -1.00 A", "2004-02-03 2.00 B"}},
+        {"a dotted date against a month-first one",
+         "!Type:Bank\nD02/13/2004\nT-1\n^\nD03.02.2004\nT2\n^\n",
+         DayOrder::FromFile,
+         {},
+         "dates in both orders: line 5 has the day first, line 2 the month first"},
+        {"a dotted date with its month above 12",
+         "!Type:Bank\nD02.13.2004\nT-1\n^\n",
+         DayOrder::FromFile,
+         {},
+         "line 2: the date \"02.13.2004\" is not a date in the order dd.mm.yyyy"},
+        {"a day above 12 settles the file",
+         "!Type:Bank\nD05/02/2009\nT-1\nPA\n^\nD25/02/2009\nT2\nPB\n^\n",
+         DayOrder::FromFile,
+         {"2009-02-05 -1.00 A", "2009-02-25 2.00 B"}},
+        {"year-first dates read one way",
+         "!Type:Bank\nD2009-05-02\nT-1\nPA\n^\n",
+         DayOrder::FromFile,
+         {"2009-05-02 -1.00 A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StatementRead r = readQif(c.bytes, c.order);
+        if (c.items.empty()) {
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.error, c.message);
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(shownItems(r.statement.accounts.at(0)), c.items);
+    }
+}
+
+TEST(OfxReader, FilesThatHoldNoBankStatementSayWhatTheyHold) {
+    const std::string errorResponse =
+        ofxHeader + "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><LANGUAGE>ENG</SONRS>"
+                    "</SIGNONMSGSRSV1><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>2000<SEVERITY>ERROR"
+                    "<MESSAGE>Account &amp; date range unavailable</STATUS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+    const std::string brokerage =
+        ofxHeader +
+        "<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><INVSTMTRS>"
+        "<DTASOF>20090401<CURDEF>USD<INVACCTFROM><BROKERID>example.com<ACCTID>X1</INVACCTFROM>"
+        "<INVTRANLIST><DTSTART>20090301<DTEND>20090401</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS>"
+        "</INVSTMTMSGSRSV1></OFX>";
+    const std::string card =
+        sgmlFile("", sgmlCardStatement("4111", sgmlItem("DEBIT", "20090331", "-3", "1", "", "X")));
+    const std::string cardOpenList =
+        card.substr(0, card.find("</BANKTRANLIST>")) + card.substr(card.find("</BANKTRANLIST>") + 15);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"an error response", errorResponse,
+         "the bank sent an error instead of a statement: code 2000, \"Account & date range unavailable\"; "
+         "download the statement again, or ask the bank"},
+        {"an error response without a message",
+         ofxHeader + "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>15500<SEVERITY>ERROR</STATUS></SONRS>"
+                     "</SIGNONMSGSRSV1></OFX>",
+         "the bank sent an error instead of a statement: code 15500, with no message"},
+        {"a brokerage statement", brokerage,
+         "an investment (brokerage) statement, which holds no bank account; reconcile a checking or savings "
+         "account's statement"},
+        {"a card statement without the end of its list", cardOpenList,
+         "a credit card statement, which holds no bank account (and it is not whole); reconcile a checking "
+         "or "
+         "savings account's statement"},
+        {"a card statement cut short", card.substr(0, card.find("</OFX>")),
+         "a credit card statement, which holds no bank account (and it is not whole)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StatementRead r = readOfx(c.bytes);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.substr(0, std::string(c.message).size()), c.message) << r.error;
+    }
+    // A whole card statement is still read, for the command to name; a bank statement beside an
+    // error status of another request is read as ever.
+    EXPECT_EQ(readOfx(card).statement.accounts.at(0).kind, AccountKind::CreditCard);
+    const StatementRead both =
+        readOfx(sgmlFile(sgmlStatement("1", sgmlItem("DEBIT", "20090331", "-3", "1", "", "X")),
+                         "<CCSTMTTRNRS><TRNUID>2<STATUS><CODE>2000<SEVERITY>ERROR"
+                         "</STATUS></CCSTMTTRNRS>"));
+    ASSERT_TRUE(both.ok()) << both.error;
+    EXPECT_EQ(both.statement.accounts.at(0).items.size(), 1u);
+}
+
+TEST(OfxReader, AnEmptyLedgerBalanceLeavesTheItems) {
+    for (const char* ledger :
+         {"<LEDGERBAL><BALAMT></BALAMT><DTASOF>20090401</LEDGERBAL>",
+          "<LEDGERBAL><BALAMT><DTASOF>20090401</LEDGERBAL>", "<LEDGERBAL><BALAMT> </LEDGERBAL>"}) {
+        SCOPED_TRACE(ledger);
+        const StatementRead r =
+            readOfx(sgmlFile(sgmlStatement("1",
+                                           sgmlItem("DEBIT", "20090331", "-3", "1", "", "SHOP") +
+                                               sgmlItem("DEP", "20090401", "5", "2", "", "PAY"),
+                                           ledger)));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(shownItems(r.statement.accounts.at(0)),
+                  (std::vector<std::string>{"2009-03-31 -3.00 SHOP", "2009-04-01 5.00 PAY"}));
+        EXPECT_FALSE(r.statement.accounts[0].ledgerBalance);
+        EXPECT_FALSE(r.statement.accounts[0].ledgerBalanceDay);
     }
 }
 
