@@ -39,6 +39,8 @@ struct Weekly : Checkbook {
     }
     Outcome reconcile(const std::string& statement, std::vector<std::string> options = {}) {
         put("STMT", statement);
+        // Its QIF dates have no day above 12: the order is said, as a user must.
+        options.insert(options.begin(), {"--date-format", "mm/dd/yyyy"});
         options.push_back("HOUSE");
         options.push_back(dir.file("STMT"));
         std::ostringstream out, err;
