@@ -22,7 +22,8 @@ constexpr conlib::ProgramInfo kInfo{
     "marks what a bank's own statement file returns (see 'checkbook reconcile --help').\n",
     "       checkbook export [--format journal|beancount|csv|qif] [-o FILE] NAME\n"
     "       checkbook reconcile [--dry-run] [--days N] [--account ID]\n"
-    "                           [--date-format ORDER] NAME STATEMENT\n"};
+    "                           [--date-format ORDER] [--columns LIST] [--no-header]\n"
+    "                           NAME STATEMENT\n"};
 }  // namespace
 
 int main(int argc, char** argv) {
