@@ -14,18 +14,6 @@ namespace conlib {
 
 namespace {
 
-// Writes all of bytes to fd: 0 or the errno of the failure.
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return errno;
-        if (w == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(w));
-    }
-    return 0;
-}
-
 std::string failure(std::string_view target, int err) {
     return std::string(target) + ": " + std::strerror(err);
 }

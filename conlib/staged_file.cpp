@@ -77,9 +77,9 @@ int stageFile(const std::string& path, std::optional<mode_t> sourceMode, StagedF
     return 0;
 }
 
-int writeStaged(StagedFile& file, std::string_view bytes) {
+int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t w = ::write(file.fd, bytes.data(), bytes.size());
+        const ssize_t w = ::write(fd, bytes.data(), bytes.size());
         if (w < 0 && errno == EINTR) continue;
         if (w < 0) return errno;
         if (w == 0) return EIO;
@@ -87,6 +87,8 @@ int writeStaged(StagedFile& file, std::string_view bytes) {
     }
     return 0;
 }
+
+int writeStaged(StagedFile& file, std::string_view bytes) { return writeAll(file.fd, bytes); }
 
 int closeStaged(StagedFile& file) {
     if (file.fd < 0) return 0;

@@ -28,6 +28,8 @@ struct StagedFile {
 // the umask.
 // Returns 0 with the staged file open, or the errno.
 int stageFile(const std::string& path, std::optional<mode_t> sourceMode, StagedFile& out);
+// Writes all of bytes to fd, whatever it is (a file, a pipe, a device): 0 or the errno.
+int writeAll(int fd, std::string_view bytes);
 // Writes all of bytes to the staged file: 0 or the errno.
 int writeStaged(StagedFile& file, std::string_view bytes);
 // Puts what was written on the disk and closes it (nothing when closed already): 0 or the errno.

@@ -36,20 +36,6 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Writes all of bytes to fd: 0, or the errno of the failure.
-int writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // A failure to report: the whole message, and the exit status.
 struct Failure {
     std::string message;
@@ -98,7 +84,7 @@ public:
 
     // Adds bytes to an output; a Failure when they cannot be written.
     static void write(Output& output, std::string_view bytes) {
-        if (int err = writeAll(output.fd(), bytes))
+        if (int err = conlib::writeAll(output.fd(), bytes))
             throw Failure{"cannot write " + quotedName(output.path) + ": " + std::strerror(err)};
     }
 
@@ -184,7 +170,7 @@ private:
                 break;
             }
             if (device >= 0) {
-                error = writeAll(device, std::string_view(buffer, static_cast<size_t>(n)));
+                error = conlib::writeAll(device, std::string_view(buffer, static_cast<size_t>(n)));
                 if (error == EPIPE && o.path == "-") conlib::endByBrokenPipe();
                 ok = error == 0;
             } else {
