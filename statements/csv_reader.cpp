@@ -260,14 +260,6 @@ constexpr std::size_t headerSearchRows = 20;
 // How much of the file the search for the header reads.
 constexpr std::size_t headerSearchBytes = std::size_t{64} * 1024;
 
-// Whether a status column says the bank has not booked the row yet ("Pending", "Vorgemerkt").
-bool isPendingStatus(std::string_view status) {
-    std::string key;
-    for (const char c : trimmed(status)) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return key == "pending" || key == "vorgemerkt" || key == "pendiente" || key == "en attente" ||
-           key == "authorized" || key == "authorised";
-}
-
 struct Layout {
     char delimiter = ',';
     std::size_t headerRow = 0;
@@ -366,6 +358,15 @@ int typeSign(std::string_view text, bool utf8) {
     return 0;
 }
 
+// Whether a status column's word says the bank has not booked the row yet ("Pending",
+// "Vorgemerkt"), folded as the type words are.
+bool isPendingStatus(std::string_view text, bool utf8) {
+    static constexpr std::array pendingWords = {"pending",   "vorgemerkt", "pendiente",
+                                                "enattente", "authorized", "authorised"};
+    const std::string key = headerKey(text, utf8);
+    return !key.empty() && std::find(pendingWords.begin(), pendingWords.end(), key) != pendingWords.end();
+}
+
 struct AmountStyleOfFile {
     bool decimalComma = false;
     bool utf8 = true;
@@ -453,7 +454,7 @@ StatementRead readRow(const Row& row, const Layout& layout, const AmountStyleOfF
     item.item.checkNumber = checkNumberOf(cell(row, col.check));
     item.item.name = statementText(cell(row, col.name), style.utf8);
     item.item.memo = statementText(cell(row, col.memo), style.utf8);
-    item.item.pending = isPendingStatus(cell(row, col.status));
+    item.item.pending = isPendingStatus(cell(row, col.status), style.utf8);
     item.account = accountIndex(statement.accounts, statementText(cell(row, col.account), style.utf8));
     return {};
 }
