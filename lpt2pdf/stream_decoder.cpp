@@ -561,6 +561,7 @@ void StreamDecoder::place(std::u32string_view chunk, const Style& style) {
             if (chunk.empty()) return;
         }
         runs.push_back(TextRun{x_, y_, style, std::u32string(chunk)});
+        printBottom_ = std::max(printBottom_, y_ + 1);
         lastRun_ = static_cast<int>(runs.size()) - 1;
     }
     x_ += w * static_cast<int>(chunk.size());
@@ -622,20 +623,23 @@ void StreamDecoder::newPage() {
     if (pages_ == 0) firstLength_ = page_.length;
     ++pages_;
     handOn(std::exchange(page_, Page{formLength_, {}, {}}));
+    printBottom_ = 0;
 }
 
 // Escape "C" and escape "@" make the current line the top of a form of the given length. The
 // paper does not move: a form that already holds print goes on to a form length below this
-// line, and a blank one simply starts here.
+// line, and a blank one simply starts here. A form never ends above print it already holds (the
+// head may have been fed back above it).
 void StreamDecoder::setTopOfForm(int length) {
     formLength_ = length;
     skipPerforation_ = 0;
     if (page_.blank()) {
         page_.length = length;
         y_ = 0;
-    } else {
-        page_.length = y_ + length;
+        lastRun_ = -1;
+        return;
     }
+    page_.length = std::max(y_ + length, printBottom_);
     lastRun_ = -1;
 }
 
@@ -689,8 +693,10 @@ void StreamDecoder::endImage() {
     BitImage& image = incoming_.image;
     // The head crosses every column sent, up to the right margin.
     if (x_ < rightMargin_) x_ = std::min(x_ + incoming_.column * image.dotWidth, rightMargin_);
-    if (std::any_of(image.bits.begin(), image.bits.end(), [](unsigned char b) { return b != 0; }))
+    if (std::any_of(image.bits.begin(), image.bits.end(), [](unsigned char b) { return b != 0; })) {
+        printBottom_ = std::max(printBottom_, image.y + 1);
         page_.images.push_back(std::move(image));
+    }
     incoming_ = Incoming{};
 }
 

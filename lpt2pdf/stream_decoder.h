@@ -76,7 +76,8 @@ private:
     int firstLength_ = kDefaultFormLength;           // of the first form, for a stream without print
     std::vector<std::pair<int, size_t>> heldBlank_;  // blank forms held back: length, count
     bool stopped_ = false;                           // the stream fed too many forms
-    int lastRun_ = -1;  // index in the current form of the run the next character may extend
+    int lastRun_ = -1;     // index in the current form of the run the next character may extend
+    int printBottom_ = 0;  // just below the lowest line the current form holds print on (0: none)
 
     Mode mode_ = Mode::Text;
     std::string seq_;  // command byte and the parameters read so far

@@ -314,7 +314,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, DecoderPages, ::testing::Values(
     // A reset or a form length where print stands: that form ends a form length below the line.
     PageCase{"ResetWherePrintStands", "A\r\n\r\n" + esc("@") + lines(66) + "B", {72 + 2376, 2376}},
     PageCase{"FormLengthWherePrintStands", "A\r\n" + esc("C") + bytes({17}) + lines(17) + "B",
-             {36 + 612, 612}}
+             {36 + 612, 612}},
+    // Fed back above its print, a form still ends below that print, never through it.
+    PageCase{"FormLengthAbovePrintKeepsThePrint",
+             "\r\n\r\nA" + esc("j") + bytes({72}) + esc("C") + bytes({1}), {72 + 1}}
 ), pageCaseName);
 // clang-format on
 
